@@ -1,0 +1,76 @@
+#include "datahora.h"
+
+#include <cmath>
+
+namespace {
+const QDate kBase(1899, 12, 30);
+constexpr double kMsPorDia = 86400000.0;
+}
+
+namespace datahora {
+
+TDateTime CodificaData(int ano, int mes, int dia)
+{
+    return double(kBase.daysTo(QDate(ano, mes, dia)));
+}
+
+TDateTime CodificaHora(int hora, int minuto, int segundo, int ms)
+{
+    return ((hora * 60.0 + minuto) * 60.0 + segundo + ms / 1000.0) / 86400.0;
+}
+
+TDateTime DeQDate(const QDate& d) { return double(kBase.daysTo(d)); }
+
+TDateTime DeQDateTime(const QDateTime& dt)
+{
+    if (!dt.isValid())
+        return 0.0;
+    return DeQDate(dt.date()) + dt.time().msecsSinceStartOfDay() / kMsPorDia;
+}
+
+QDate ParaQDate(TDateTime v) { return kBase.addDays(qint64(std::floor(v + 1e-9))); }
+
+QTime ParaQTime(TDateTime v)
+{
+    // Rounded to the millisecond so 10:00 stored as 0.41666... reads back 10:00:00.000.
+    qint64 ms = qint64(std::llround((v - std::floor(v + 1e-9)) * kMsPorDia));
+    if (ms < 0)
+        ms = 0;
+    if (ms >= qint64(kMsPorDia))
+        ms = qint64(kMsPorDia) - 1;
+    return QTime::fromMSecsSinceStartOfDay(int(ms));
+}
+
+QDateTime ParaQDateTime(TDateTime v) { return QDateTime(ParaQDate(v), ParaQTime(v)); }
+
+TDateTime Data(TDateTime v) { return std::floor(v + 1e-9); }
+TDateTime Hora(TDateTime v) { return v - Data(v) < 0 ? 0.0 : v - Data(v); }
+TDateTime Agora() { return DeQDateTime(QDateTime::currentDateTime()); }
+
+double Arredonda9(TDateTime v) { return std::round(v * 1e9) / 1e9; }
+
+QString FormataData(TDateTime v) { return ParaQDate(v).toString(QStringLiteral("dd/MM/yyyy")); }
+QString FormataHora(TDateTime v) { return ParaQTime(v).toString(QStringLiteral("hh:mm")); }
+QString FormataDataHora(TDateTime v) { return FormataData(v) + u' ' + FormataHora(v); }
+
+bool LeDataHora(const QString& texto, TDateTime& v)
+{
+    const QString t = texto.trimmed();
+    const QString parteData = t.section(u' ', 0, 0);
+    const QString parteHora = t.section(u' ', 1).trimmed();
+    const QDate d = QDate::fromString(parteData, QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid())
+        return false;
+    QTime h(0, 0);
+    if (!parteHora.isEmpty()) {
+        h = QTime::fromString(parteHora, QStringLiteral("hh:mm:ss"));
+        if (!h.isValid())
+            h = QTime::fromString(parteHora, QStringLiteral("hh:mm"));
+        if (!h.isValid())
+            return false;
+    }
+    v = DeQDateTime(QDateTime(d, h));
+    return true;
+}
+
+} // namespace datahora

@@ -1,0 +1,146 @@
+#include "ambiente.h"
+#include "arquivoini.h"
+#include "cp1252.h"
+#include "datahora.h"
+#include "formato.h"
+#include "pastas.h"
+#include "registro.h"
+
+#include <QFile>
+#include <QtTest>
+
+class TstBasicos : public QObject {
+    Q_OBJECT
+private slots:
+    void formataNumero_data();
+    void formataNumero();
+    void leNumero();
+    void cp1252IdaVolta();
+    void cp1252ForaDaPagina();
+    void caixa();
+    void dataHora();
+    void ini();
+    void pastaDados();
+    void registro();
+};
+
+void TstBasicos::formataNumero_data()
+{
+    QTest::addColumn<double>("v");
+    QTest::addColumn<QString>("mascara");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("meio sobe") << 2.45 << "0.0" << "2,5";
+    QTest::newRow("meio negativo") << -2.45 << "0.0" << "-2,5";
+    QTest::newRow("2.675") << 2.675 << "0.00" << "2,68";
+    QTest::newRow("inteiro") << 120.5 << "0" << "121";
+    QTest::newRow("zero 0.0") << 0.0 << "0.0" << "0,0";
+    QTest::newRow("opcionais") << 12.5 << "##.##" << "12,5";
+    QTest::newRow("opcionais inteiro") << 12.0 << "##.##" << "12";
+    QTest::newRow("vai um") << 9.96 << "0.0" << "10,0";
+    QTest::newRow("milhares") << 1234567.0 << "#,##0" << "1.234.567";
+    QTest::newRow("negativo que zera") << -0.04 << "0.0" << "0,0";
+}
+
+void TstBasicos::formataNumero()
+{
+    QFETCH(double, v);
+    QFETCH(QString, mascara);
+    QFETCH(QString, esperado);
+    QCOMPARE(formato::FormataNumero(v, mascara), esperado);
+}
+
+void TstBasicos::leNumero()
+{
+    double v = -1;
+    QVERIFY(formato::LeNumero(QStringLiteral("1,5"), v));
+    QCOMPARE(v, 1.5);
+    QVERIFY(formato::LeNumero(QString(), v));
+    QCOMPARE(v, 0.0);
+    QVERIFY(!formato::LeNumero(QStringLiteral("abc"), v));
+    QCOMPARE(formato::Arredonda(1.005, 2), 1.01);
+}
+
+void TstBasicos::cp1252IdaVolta()
+{
+    QByteArray todos;
+    for (int i = 0; i < 256; ++i)
+        todos.append(char(i));
+    QCOMPARE(cp1252::Codifica(cp1252::Decodifica(todos)), todos);
+    QCOMPARE(cp1252::Codifica(QStringLiteral("Atenção €")), QByteArray("Aten\xE7\xE3o \x80"));
+}
+
+void TstBasicos::cp1252ForaDaPagina()
+{
+    QCOMPARE(cp1252::Codifica(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
+    QCOMPARE(cp1252::Codifica(QString::fromUtf8("x\xF0\x9F\x98\x80y")), QByteArray("x?y"));
+}
+
+void TstBasicos::caixa()
+{
+    QCOMPARE(MaiusculasAZ(QStringLiteral("josé ação")), QStringLiteral("JOSé AçãO"));
+    QCOMPARE(MaiusculasPagina(QStringLiteral("josé ação ÿ œ µ ß")), QStringLiteral("JOSÉ AÇÃO Ÿ Œ µ ß"));
+    QCOMPARE(MinusculasAZ(QStringLiteral("NÂO")), QStringLiteral("nÂo"));
+    QCOMPARE(MinusculasPagina(QStringLiteral("NÂO")), QStringLiteral("nâo"));
+}
+
+void TstBasicos::dataHora()
+{
+    QCOMPARE(datahora::CodificaData(1899, 12, 30), 0.0);
+    QCOMPARE(datahora::CodificaData(2000, 1, 1), 36526.0);
+    const TDateTime v = datahora::CodificaData(2026, 12, 17) + datahora::CodificaHora(23, 59);
+    QCOMPARE(datahora::FormataDataHora(v), QStringLiteral("17/12/2026 23:59"));
+    QCOMPARE(datahora::DeQDateTime(datahora::ParaQDateTime(v)), v);
+    TDateTime lido = 0;
+    QVERIFY(datahora::LeDataHora(QStringLiteral("17/12/2026 23:59"), lido));
+    QCOMPARE(datahora::Arredonda9(lido), datahora::Arredonda9(v));
+    QVERIFY(!datahora::LeDataHora(QStringLiteral("31/02/2026"), lido));
+}
+
+void TstBasicos::ini()
+{
+    TAmbienteTeste amb;
+    const QString caminho = amb.Arquivo(QStringLiteral("t.ini"));
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[DataBase]\r\nTIPO = rede\r\nLocal=C:\\Dados\\P.GDB\r\n[dlls]\nDriver=x.dll\n");
+    f.close();
+    TArquivoIni ini(caminho);
+    QCOMPARE(ini.LeTexto(QStringLiteral("database"), QStringLiteral("Tipo")), QStringLiteral("rede"));
+    QCOMPARE(ini.LeTexto(QStringLiteral("DATABASE"), QStringLiteral("LOCAL")), QStringLiteral("C:\\Dados\\P.GDB"));
+    QCOMPARE(ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Ip"), QStringLiteral("pad")), QStringLiteral("pad"));
+    ini.EscreveTexto(QStringLiteral("DLLS"), QStringLiteral("driver"), QStringLiteral("y.dll"));
+    ini.EscreveTexto(QStringLiteral("Nova"), QStringLiteral("Ação"), QStringLiteral("sim"));
+    QVERIFY(ini.Grava());
+    TArquivoIni relido(caminho);
+    QCOMPARE(relido.LeTexto(QStringLiteral("Dlls"), QStringLiteral("Driver")), QStringLiteral("y.dll"));
+        QCOMPARE(relido.LeTexto(QStringLiteral("nova"), QStringLiteral("Ação")), QStringLiteral("sim"));
+}
+
+void TstBasicos::pastaDados()
+{
+    TAmbienteTeste amb;
+    QCOMPARE(pastas::DadosCompartilhados(), amb.PastaDados());
+    QCOMPARE(pastas::CaminhoLocal(QStringLiteral("DB\\Pressoria.GDB"), QStringLiteral("/x/y")),
+             QStringLiteral("/x/y/DB/Pressoria.GDB"));
+    QCOMPARE(pastas::CaminhoLocal(QStringLiteral("/abs/P.GDB"), QStringLiteral("/x")), QStringLiteral("/abs/P.GDB"));
+}
+
+void TstBasicos::registro()
+{
+    TAmbienteTeste amb;
+    {
+        TRegistro r;
+        QVERIFY(!r.AbreChave(QStringLiteral("Software\\Velantis\\Pressoria\\Relatorio"), false));
+        QVERIFY(r.AbreChave(QStringLiteral("Software\\Velantis\\Pressoria\\Relatorio"), true));
+        r.EscreveTexto(QStringLiteral("Cor"), QStringLiteral("255"));
+        r.FechaChave();
+    }
+    TRegistro r;
+    QVERIFY(r.AbreChave(QStringLiteral("Software\\Velantis\\Pressoria\\Relatorio"), false));
+    QVERIFY(r.ValorExiste(QStringLiteral("Cor")));
+    QCOMPARE(r.LeTexto(QStringLiteral("Cor")), QStringLiteral("255"));
+    QVERIFY(QFile::exists(amb.Raiz() + QStringLiteral("/config/Velantis/Pressoria.ini")));
+}
+
+QTEST_GUILESS_MAIN(TstBasicos)
+#include "tst_basicos.moc"
