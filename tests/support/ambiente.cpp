@@ -8,10 +8,12 @@ TAmbienteTeste::TAmbienteTeste()
     const QString raiz = m_dir.path();
     QDir(raiz).mkpath(QStringLiteral("public"));
     QDir(raiz).mkpath(QStringLiteral("config"));
-    QDir(raiz).mkpath(QStringLiteral("fblock"));
     qputenv("PUBLIC", QFile::encodeName(raiz + QStringLiteral("/public")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(raiz + QStringLiteral("/config")));
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(raiz + QStringLiteral("/fblock")));
+    // The engine reads its lock folder once per process, so it is one
+    // folder for the whole test program.
+    static QTemporaryDir trava(QDir::tempPath() + QStringLiteral("/pressoria-fblock-XXXXXX"));
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(trava.path()));
     QDir().mkpath(PastaDados());
 }
 

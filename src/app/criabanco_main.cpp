@@ -1,0 +1,47 @@
+// pressoria-criabanco FILE [--substitui]: creates a database file with the
+// current schema and stock rows. Used by the run script and the tests.
+#include "criabanco.h"
+#include "db/banco.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "uso: pressoria-criabanco ARQUIVO [--substitui]\n");
+        return 2;
+    }
+    const QString trava = qEnvironmentVariable("FIREBIRD_LOCK");
+    if (!trava.isEmpty())
+        QDir().mkpath(trava);
+    const QString destino = QFileInfo(args.first()).absoluteFilePath();
+    if (QFile::exists(destino)) {
+        if (!args.contains(QStringLiteral("--substitui"))) {
+            std::fprintf(stderr, "O arquivo %s já existe.\n", qPrintable(destino));
+            return 1;
+        }
+        QFile::remove(destino);
+    }
+    QDir().mkpath(QFileInfo(destino).absolutePath());
+    // Built apart and moved into place, so a half-made file never stands under the real name.
+    const QString temporario = destino + QStringLiteral(".novo");
+    QFile::remove(temporario);
+    try {
+        CriaBancoPadrao(temporario, QStringLiteral(PRESSORIA_RECURSOS));
+    } catch (const std::exception& e) {
+        QFile::remove(temporario);
+        std::fprintf(stderr, "Erro ao criar a base de dados: %s\n", e.what());
+        return 1;
+    }
+    if (!QFile::rename(temporario, destino)) {
+        std::fprintf(stderr, "Não foi possível gravar %s.\n", qPrintable(destino));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Seam for the modal message boxes the domain code shows: the program
+// installs a QMessageBox-based presenter; tests install a recorder.
+#include <QString>
+#include <functional>
+
+enum class TIconeMensagem { Nenhum, Informacao, Exclamacao, Erro, Pergunta };
+
+enum TBotaoMensagem : int {
+    BotaoOk = 1,
+    BotaoCancelar = 2,
+    BotaoSim = 4,
+    BotaoNao = 8,
+};
+
+using TApresentadorMensagem =
+    std::function<int(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes)>;
+
+// Answers the button pressed (a TBotaoMensagem value).
+int MostraMensagem(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes = BotaoOk);
+void AjustaApresentadorMensagem(TApresentadorMensagem apresentador);
+
+// The application is told to end (after the current event).
+void SolicitaTerminoAplicacao();
+bool TerminoSolicitado();
+void AjustaTerminoSolicitado(bool valor);

@@ -1,0 +1,91 @@
+#pragma once
+// Objects that map to database rows by fixed SQL, the collections of owned
+// children saved with their owner, and the identifier counter.
+#include "db/banco.h"
+
+#include <QList>
+#include <cstdint>
+#include <functional>
+
+class TObjetoPersistente {
+public:
+    enum : uint8_t { Novo = 0, Modificado = 1, Gravado = 2 };
+
+    TObjetoPersistente() = default;
+    virtual ~TObjetoPersistente() = default;
+
+    int PegaID() const { return m_id; }
+    void AjustaID(int id) { m_id = id; }
+    // The own state, or the children's when the object itself is stored.
+    uint8_t PegaEstado() const;
+    uint8_t PegaEstadoProprio() const { return m_estado; }
+    // A request for "modified" is ignored while the object is new.
+    void AjustaEstado(uint8_t estado);
+    bool PegaRemovido() const { return m_removido; }
+    void AjustaRemovido(bool removido) { m_removido = removido; }
+
+    void Recupera(int id);
+    void RecuperaDoDataSet(const db::TRegistro& registro);
+    void Grava();
+    void Apaga();
+
+protected:
+    virtual void Carrega(int id) {}
+    virtual void CarregaDoDataSet(const db::TRegistro& registro) {}
+    virtual void Insere() {}
+    virtual void Atualiza(int id) {}
+    virtual void Exclui(int id) {}
+    virtual void AposGravar() {}
+    virtual uint8_t PegaEstadoDosFilhos() const { return Gravado; }
+
+    // For setters: marks the object modified when the value changes.
+    template <typename T>
+    void Muda(T& campo, const T& valor)
+    {
+        if (!(campo == valor)) {
+            campo = valor;
+            AjustaEstado(Modificado);
+        }
+    }
+
+private:
+    int m_id = 0;
+    bool m_removido = false;
+    uint8_t m_estado = Novo;
+};
+
+// Ordered list of stored objects; removed ones wait at the tail until the
+// owner is saved. It never frees its items: the owner does.
+class TColecaoDeObjetosPersistentes {
+public:
+    using Comparacao = std::function<int(TObjetoPersistente*, TObjetoPersistente*)>;
+
+    TObjetoPersistente* PegaItem(int posicao) const;
+    int PegaQuantidade() const { return int(m_itens.size()) - m_removidos; }
+    int PegaQuantidadeTotal() const { return int(m_itens.size()); }
+    int PegaQuantidadeRemovidos() const { return m_removidos; }
+    void Adiciona(TObjetoPersistente* objeto);
+    void RemoveNaPosicao(int posicao);
+    void Remove(TObjetoPersistente* objeto);
+    void Limpa();
+    void Ordena(const Comparacao& compara);
+    // Saves live items (Grava) and deletes removed ones (Apaga).
+    void Grava();
+    // Forgets every item, removed tail included (the owner frees them).
+    void Esvazia();
+    // 1 when a live item is new or modified (the owner must be updated), else 2.
+    uint8_t EstadoDosItens() const;
+
+    template <typename T>
+    T* Item(int posicao) const { return static_cast<T*>(PegaItem(posicao)); }
+
+private:
+    QList<TObjetoPersistente*> m_itens;
+    int m_removidos = 0;
+};
+
+// Identifiers for new rows of the table numbered by 'classe'. Reserves
+// 'quantidade' identifiers in one step, in a transaction of its own so a
+// long save never holds the counter row, and answers the first of them.
+int PegaProximoID(const QString& classe, int quantidade = 1);
+int PegaProximoID(db::TConexao& conexao, const QString& classe, int quantidade = 1);

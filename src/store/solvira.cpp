@@ -1,0 +1,112 @@
+#include "solvira.h"
+
+#include "arquivoini.h"
+#include "datamodule.h"
+#include "mensagens.h"
+#include "pastas.h"
+#include "registro.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+TSolvira* pSolvira = nullptr;
+
+TSolvira::TSolvira()
+{
+    if (!pSolvira)
+        pSolvira = this;
+    m_caminhoArquivoConfiguracao = MontaCaminhoArquivoConfiguracao();
+}
+
+TSolvira::~TSolvira()
+{
+    if (pSolvira == this)
+        pSolvira = nullptr;
+}
+
+QString TSolvira::MontaCaminhoArquivoConfiguracao()
+{
+    return pastas::DadosCompartilhados() + QStringLiteral("DBC.INI");
+}
+
+QString TSolvira::SenhaBancoDeDados()
+{
+    TRegistro r;
+    if (r.AbreChave(QStringLiteral("Software\\Velantis\\Pressoria\\Instalacao"), false) &&
+        r.ValorExiste(QStringLiteral("SenhaBanco")))
+        return r.LeTexto(QStringLiteral("SenhaBanco"));
+    return QStringLiteral("masterkey");
+}
+
+bool TSolvira::ConectaBaseDeDados()
+{
+    m_conectado = false;
+    const QString caminho = m_caminhoArquivoConfiguracao;
+    QString banco;
+    if (QFileInfo::exists(caminho)) {
+        TArquivoIni ini(caminho);
+        const QString tipo = ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Tipo"));
+        const QString local = ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Local"),
+                                          QStringLiteral("Pressoria.GDB"));
+        if (tipo.compare(QStringLiteral("Local"), Qt::CaseInsensitive) == 0) {
+            // A relative path is taken from the shared-data folder.
+            banco = pastas::CaminhoLocal(local, pastas::DadosCompartilhados());
+        } else if (tipo.compare(QStringLiteral("Rede"), Qt::CaseInsensitive) == 0) {
+            banco = ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Ip")) + u':' + local;
+        }
+        // The client and driver library names are read for compatibility;
+        // this build links the Firebird client directly.
+        m_conectado = true;
+    } else {
+        QDir().mkpath(QFileInfo(caminho).absolutePath());
+        TArquivoIni ini(caminho);
+        ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("TIPO"), QStringLiteral("LOCAL"));
+        ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Ip"), QStringLiteral("127.0.0.1"));
+        ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("LOCAL"), QStringLiteral("DB\\Pressoria.GDB"));
+        ini.EscreveTexto(QStringLiteral("DLLS"), QStringLiteral("DRIVER"), QStringLiteral("dbexpint.Dll"));
+        ini.EscreveTexto(QStringLiteral("DLLS"), QStringLiteral("SERVER"), QStringLiteral("fbclient.Dll"));
+        ini.EscreveTexto(QStringLiteral("DLLS"), QStringLiteral("LOCAL"), QStringLiteral("fbclient.Dll"));
+        ini.Grava();
+        MostraMensagem(QStringLiteral("O Pressoria não poderá ser executado, pois o arquivo de configuração não foi "
+                                      "encontrado.\nO sistema criou um arquivo de configuração padrão.\nReinicie o "
+                                      "Pressoria para indicar o local da base de dados."),
+                       QStringLiteral("Atenção"), TIconeMensagem::Exclamacao);
+        SolicitaTerminoAplicacao();
+        return false;
+    }
+
+    m_banco = banco;
+    const QString senha = SenhaBancoDeDados();
+    m_parametros = QStringList{
+        QStringLiteral("DriverName=Interbase"), QStringLiteral("DataBase=") + banco,
+        QStringLiteral("BlobSize=80"), QStringLiteral("CommitRetain=False"),
+        QStringLiteral("ErrorResourceFile="), QStringLiteral("LocaleCode=0000"),
+        QStringLiteral("Password=") + QString(senha.size(), u'*'), // never kept in the clear
+        QStringLiteral("User_Name=sysdba"), QStringLiteral("RoleName=RoleName"),
+        QStringLiteral("ServerCharSet="), QStringLiteral("SQLDialect=3"),
+        QStringLiteral("Interbase TransIsolation=ReadCommited"), QStringLiteral("WaitOnLocks=False")};
+    try {
+        pDataModule->pSQLConnection.Abre(banco, QStringLiteral("SYSDBA"), senha);
+        pDataModule->AbreDataSets();
+    } catch (const db::EBancoDeDados& e) {
+        try {
+            pDataModule->pSQLConnection.Fecha();
+        } catch (...) {
+        }
+        MostraMensagem(QStringLiteral("Erro ao conectar à base de dados: ") + e.Mensagem(), QStringLiteral("Erro"),
+                       TIconeMensagem::Erro);
+        m_conectado = false;
+    }
+    return m_conectado;
+}
+
+void TSolvira::DesconectaBaseDeDados()
+{
+    try {
+        pDataModule->FechaDataSets();
+        pDataModule->pSQLConnection.Fecha();
+    } catch (const std::exception& e) {
+        MostraMensagem(QString::fromStdString(e.what()), QStringLiteral("Atenção"), TIconeMensagem::Erro);
+    }
+    m_conectado = false;
+}

@@ -1,0 +1,44 @@
+#include "bancoteste.h"
+
+#include "arquivoini.h"
+
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
+
+QString CaminhoBancoModelo() { return qEnvironmentVariable("PRESSORIA_TEMPLATE_DB"); }
+
+TBancoTeste::TBancoTeste(const TAmbienteTeste& ambiente)
+    : m_pasta(ambiente.PastaDados()), m_caminho(ambiente.PastaDados() + QStringLiteral("DB/Pressoria.GDB"))
+{
+    QDir().mkpath(m_pasta + QStringLiteral("DB"));
+    const QString modelo = CaminhoBancoModelo();
+    if (modelo.isEmpty() || !QFile::copy(modelo, m_caminho))
+        throw std::runtime_error("banco modelo ausente: " + modelo.toStdString());
+    QFile::setPermissions(m_caminho, QFile::ReadOwner | QFile::WriteOwner);
+    m_dm = std::make_unique<TpDataModule>();
+    m_dm->pSQLConnection.Abre(m_caminho);
+}
+
+TBancoTeste::~TBancoTeste()
+{
+    try {
+        m_dm->pSQLConnection.Fecha();
+    } catch (...) {
+    }
+}
+
+void TBancoTeste::GravaDbcIni() const
+{
+    TArquivoIni ini(m_pasta + QStringLiteral("DBC.INI"));
+    ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Tipo"), QStringLiteral("Local"));
+    ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Local"), QStringLiteral("DB\\Pressoria.GDB"));
+    ini.Grava();
+}
+
+int TBancoTeste::Conta(const QString& sqlCount)
+{
+    db::TConsulta q(Conexao(), sqlCount);
+    q.Abre();
+    return int(q.Campo(0).ComoInteiro());
+}

@@ -1,0 +1,28 @@
+#pragma once
+// A fresh database for one test: the template built once per run is copied
+// into the test's shared-data folder ("DB/Pressoria.GDB") and the data
+// module's connection is opened on it.
+#include "ambiente.h"
+#include "datamodule.h"
+
+#include <memory>
+
+class TBancoTeste {
+public:
+    explicit TBancoTeste(const TAmbienteTeste& ambiente);
+    ~TBancoTeste();
+    QString Caminho() const { return m_caminho; }
+    db::TConexao& Conexao() { return m_dm->pSQLConnection; }
+    // Writes DBC.INI for a local database at the default relative path.
+    void GravaDbcIni() const;
+    // Counts rows (fixed statements only: the text is the test's own).
+    int Conta(const QString& sqlCount);
+
+private:
+    QString m_pasta;
+    QString m_caminho;
+    std::unique_ptr<TpDataModule> m_dm;
+};
+
+// Path of the template database file (built by the ctest fixture).
+QString CaminhoBancoModelo();
