@@ -1,6 +1,6 @@
 #include "solvira.h"
 
-#include "arquivoini.h"
+#include "arquivoconexao.h"
 #include "datamodule.h"
 #include "mensagens.h"
 #include "pastas.h"
@@ -42,31 +42,9 @@ bool TSolvira::ConectaBaseDeDados()
 {
     m_conectado = false;
     const QString caminho = m_caminhoArquivoConfiguracao;
-    QString banco;
-    if (QFileInfo::exists(caminho)) {
-        TArquivoIni ini(caminho);
-        const QString tipo = ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Tipo"));
-        const QString local = ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Local"),
-                                          QStringLiteral("Pressoria.GDB"));
-        if (tipo.compare(QStringLiteral("Local"), Qt::CaseInsensitive) == 0) {
-            // A relative path is taken from the shared-data folder.
-            banco = pastas::CaminhoLocal(local, pastas::DadosCompartilhados());
-        } else if (tipo.compare(QStringLiteral("Rede"), Qt::CaseInsensitive) == 0) {
-            banco = ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Ip")) + u':' + local;
-        }
-        // The client and driver library names are read for compatibility;
-        // this build links the Firebird client directly.
-        m_conectado = true;
-    } else {
-        QDir().mkpath(QFileInfo(caminho).absolutePath());
-        TArquivoIni ini(caminho);
-        ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("TIPO"), QStringLiteral("LOCAL"));
-        ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Ip"), QStringLiteral("127.0.0.1"));
-        ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("LOCAL"), QStringLiteral("DB\\Pressoria.GDB"));
-        ini.EscreveTexto(QStringLiteral("DLLS"), QStringLiteral("DRIVER"), QStringLiteral("dbexpint.Dll"));
-        ini.EscreveTexto(QStringLiteral("DLLS"), QStringLiteral("SERVER"), QStringLiteral("fbclient.Dll"));
-        ini.EscreveTexto(QStringLiteral("DLLS"), QStringLiteral("LOCAL"), QStringLiteral("fbclient.Dll"));
-        ini.Grava();
+    const TArquivoConexao arquivo = LeArquivoConexao(caminho);
+    if (!arquivo.existe) {
+        GravaArquivoConexaoPadrao(caminho);
         MostraMensagem(QStringLiteral("O Pressoria não poderá ser executado, pois o arquivo de configuração não foi "
                                       "encontrado.\nO sistema criou um arquivo de configuração padrão.\nReinicie o "
                                       "Pressoria para indicar o local da base de dados."),
@@ -74,7 +52,10 @@ bool TSolvira::ConectaBaseDeDados()
         SolicitaTerminoAplicacao();
         return false;
     }
-
+    // The client and driver library names are read for compatibility;
+    // this build links the Firebird client directly.
+    m_conectado = true;
+    const QString banco = arquivo.banco;
     m_banco = banco;
     const QString senha = SenhaBancoDeDados();
     m_parametros = QStringList{
