@@ -1,6 +1,7 @@
 #include "solvira.h"
 
 #include "arquivoconexao.h"
+#include "configuracao.h"
 #include "datamodule.h"
 #include "mensagens.h"
 #include "pastas.h"
@@ -15,11 +16,14 @@ TSolvira::TSolvira()
 {
     if (!pSolvira)
         pSolvira = this;
+    m_configuracao = new TConfiguracao;
     m_caminhoArquivoConfiguracao = MontaCaminhoArquivoConfiguracao();
 }
 
 TSolvira::~TSolvira()
 {
+    delete m_configuracao;
+    m_configuracao = nullptr;
     if (pSolvira == this)
         pSolvira = nullptr;
 }

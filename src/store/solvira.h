@@ -5,10 +5,15 @@
 #include <QString>
 #include <QStringList>
 
+class TConfiguracao;
+
 class TSolvira {
 public:
     TSolvira();
     virtual ~TSolvira();
+
+    // The settings object, made with the context and freed with it.
+    TConfiguracao* PegaConfiguracao() const { return m_configuracao; }
 
     // Full path of DBC.INI in the shared-data folder.
     static QString MontaCaminhoArquivoConfiguracao();
@@ -34,6 +39,7 @@ public:
     static QString SenhaBancoDeDados();
 
 private:
+    TConfiguracao* m_configuracao = nullptr;
     QString m_caminhoArquivoConfiguracao;
     bool m_novoLogin = false;
     bool m_conectado = false;

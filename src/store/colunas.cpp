@@ -1,0 +1,61 @@
+#include "colunas.h"
+
+#include "cp1252.h"
+
+#include <cmath>
+
+namespace colunas {
+
+namespace {
+// 01/01/0001 and 01/01/10000 as days since 30/12/1899.
+constexpr double kPrimeiroDia = -693593.0;
+constexpr double kAlemDoUltimoDia = 2958466.0;
+}
+
+QString Apara(const QString& texto)
+{
+    qsizetype ini = 0;
+    qsizetype fim = texto.size();
+    while (ini < fim && texto[ini].unicode() <= u' ')
+        ++ini;
+    while (fim > ini && texto[fim - 1].unicode() <= u' ')
+        --fim;
+    return texto.mid(ini, fim - ini);
+}
+
+void ConfereTextos(std::initializer_list<TTexto> textos, const QString& deQuem)
+{
+    for (const TTexto& t : textos) {
+        for (qsizetype i = 0; i < t.valor.size(); ++i) {
+            if (cp1252::Representavel(t.valor[i]))
+                continue;
+            const bool par = t.valor[i].isHighSurrogate() && i + 1 < t.valor.size();
+            throw db::EBancoDeDados(
+                QStringLiteral("O campo \"%1\" %2 contém o caractere \"%3\", que a base de dados não aceita.")
+                    .arg(QString::fromUtf8(t.campo), deQuem, t.valor.mid(i, par ? 2 : 1)));
+        }
+        if (t.largura >= 0 && t.valor.size() > t.largura)
+            throw db::EBancoDeDados(
+                QStringLiteral("O campo \"%1\" %2 aceita no máximo %3 caracteres; foram informados %4.")
+                    .arg(QString::fromUtf8(t.campo), deQuem)
+                    .arg(t.largura)
+                    .arg(t.valor.size()));
+    }
+}
+
+void ConfereDataHora(TDateTime valor, const char* campo, const QString& deQuem)
+{
+    if (!std::isfinite(valor) || valor < kPrimeiroDia || valor >= kAlemDoUltimoDia)
+        throw db::EBancoDeDados(
+            QStringLiteral("O campo \"%1\" %2 tem uma data fora do intervalo aceito (01/01/0001 a 31/12/9999).")
+                .arg(QString::fromUtf8(campo), deQuem));
+}
+
+void ConfereLinhaAtualizada(int linhas, const QString& oQue)
+{
+    if (linhas < 1)
+        throw db::EBancoDeDados(
+            QStringLiteral("%1 não existe mais na base de dados; a alteração não foi gravada.").arg(oQue));
+}
+
+} // namespace colunas

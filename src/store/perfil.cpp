@@ -1,0 +1,71 @@
+#include "perfil.h"
+
+#include "colunas.h"
+#include "datamodule.h"
+
+using db::TConsulta;
+
+namespace {
+
+void ConfereValores(const TPerfilDeUsuario* p)
+{
+    // Width of DESIGNACAO (resources/db/schema.sql).
+    colunas::ConfereTextos({{p->PegaDesignacao(), 30, "Designação"}}, QStringLiteral("do perfil"));
+}
+
+void PoeCampos(TConsulta& q, const TPerfilDeUsuario* p, int id)
+{
+    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
+    q.Param(QStringLiteral("DESIGNACAO")).AjustaTexto(p->PegaDesignacao());
+    q.Param(QStringLiteral("PRIVILEGIOS")).AjustaInteiro(p->PegaPrivilegios());
+}
+
+} // namespace
+
+void TPerfilDeUsuarioPersistente::Carrega(int id)
+{
+    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("SELECT DESIGNACAO, PRIVILEGIOS FROM PERFUSUARIOS WHERE ID = :ID"));
+    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
+    q.Abre();
+    if (q.Eof()) {
+        m_perfil->AjustaDesignacao(QString());
+        m_perfil->AjustaPrivilegios(0);
+        return;
+    }
+    m_perfil->AjustaDesignacao(q.Campo(QStringLiteral("DESIGNACAO")).ComoTexto());
+    m_perfil->AjustaPrivilegios(int(q.Campo(QStringLiteral("PRIVILEGIOS")).ComoInteiro()));
+}
+
+void TPerfilDeUsuarioPersistente::CarregaDoDataSet(const db::TRegistro& registro)
+{
+    m_perfil->AjustaDesignacao(registro.Campo(QStringLiteral("DESIGNACAO")).ComoTexto());
+    m_perfil->AjustaPrivilegios(int(registro.Campo(QStringLiteral("PRIVILEGIOS")).ComoInteiro()));
+    AjustaID(int(registro.Campo(QStringLiteral("ID")).ComoInteiro()));
+}
+
+void TPerfilDeUsuarioPersistente::Insere()
+{
+    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("INSERT INTO PERFUSUARIOS(ID, DESIGNACAO, PRIVILEGIOS) \n"
+                                                            "values (:ID, :DESIGNACAO, :PRIVILEGIOS)"));
+    ConfereValores(m_perfil);
+    const int id = PegaProximoID(QStringLiteral("PERFUSUARIOS"));
+    PoeCampos(q, m_perfil, id);
+    q.Executa();
+    AjustaID(id);
+}
+
+void TPerfilDeUsuarioPersistente::Atualiza(int id)
+{
+    TConsulta q(pDataModule->pSQLConnection,
+                QStringLiteral("UPDATE PERFUSUARIOS SET DESIGNACAO =:DESIGNACAO, PRIVILEGIOS = :PRIVILEGIOS WHERE ID = :ID"));
+    ConfereValores(m_perfil);
+    PoeCampos(q, m_perfil, id);
+    colunas::ConfereLinhaAtualizada(q.Executa(), QStringLiteral("O perfil"));
+}
+
+void TPerfilDeUsuarioPersistente::Exclui(int id)
+{
+    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("DELETE FROM PERFUSUARIOS WHERE ID = :ID"));
+    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
+    q.Executa();
+}

@@ -1,0 +1,91 @@
+#include "periodo.h"
+
+#include "colunas.h"
+#include "configuracao.h"
+#include "datamodule.h"
+#include "tipoperiodo.h"
+
+using db::TConsulta;
+
+void TPeriodo::AjustaIdTipoPeriodo(int id)
+{
+    if (id == m_idTipoPeriodo)
+        return;
+    m_idTipoPeriodo = id;
+    TConfiguracao* config = ConfiguracaoAtual();
+    m_tipoPeriodo = config ? config->PegaTipoPeriodoPorId(id) : nullptr;
+    AjustaEstado(Modificado);
+}
+
+void TPeriodoPersistente::LePeriodo(const db::TRegistro& r)
+{
+    TPeriodo* p = m_periodo;
+    p->AjustaNome(colunas::Apara(r.Campo(QStringLiteral("NOME")).ComoTexto()));
+    p->AjustaIdTipoPeriodo(int(r.Campo(QStringLiteral("TIPOPERIODO")).ComoInteiro()));
+    p->AjustaHoraInicial(r.Campo(QStringLiteral("HORAINICIAL")).ComoTexto());
+    p->AjustaHoraFinal(r.Campo(QStringLiteral("HORAFINAL")).ComoTexto());
+    p->AjustaIntervalo(int(r.Campo(QStringLiteral("INTERVALO")).ComoInteiro()));
+    p->AjustaBip(r.Campo(QStringLiteral("BIP")).ComoInteiro() != 0);
+}
+
+void TPeriodoPersistente::PoeCampos(TConsulta& q) const
+{
+    const TPeriodo* p = m_periodo;
+    // Widths of the PERIODOS columns (resources/db/schema.sql).
+    colunas::ConfereTextos({{p->PegaNome(), 60, "Nome"},
+                            {p->PegaHoraInicial(), 10, "Hora inicial"},
+                            {p->PegaHoraFinal(), 10, "Hora final"}},
+                           QStringLiteral("do período"));
+    q.Param(QStringLiteral("NOME")).AjustaTexto(p->PegaNome());
+    // A period whose type is not loaded keeps the type its row had.
+    const TTipoPeriodo* tipo = p->PegaTipoPeriodo();
+    q.Param(QStringLiteral("TIPOPERIODO")).AjustaInteiro(tipo ? tipo->PegaID() : p->PegaIdTipoPeriodo());
+    q.Param(QStringLiteral("HORAINICIAL")).AjustaTexto(p->PegaHoraInicial());
+    q.Param(QStringLiteral("HORAFINAL")).AjustaTexto(p->PegaHoraFinal());
+    q.Param(QStringLiteral("INTERVALO")).AjustaInteiro(p->PegaIntervalo());
+    q.Param(QStringLiteral("BIP")).AjustaBool(p->PegaBip());
+}
+
+void TPeriodoPersistente::Carrega(int id)
+{
+    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("SELECT * FROM PERIODOS WHERE ID = :ID ORDER BY ID"));
+    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
+    q.Abre();
+    if (!q.Eof())
+        LePeriodo(q);
+}
+
+void TPeriodoPersistente::CarregaDoDataSet(const db::TRegistro& registro)
+{
+    LePeriodo(registro);
+    AjustaID(int(registro.Campo(QStringLiteral("ID")).ComoInteiro()));
+}
+
+void TPeriodoPersistente::Insere()
+{
+    TConsulta q(pDataModule->pSQLConnection,
+                QStringLiteral("INSERT INTO PERIODOS(ID, NOME, TIPOPERIODO, HORAINICIAL, HORAFINAL, INTERVALO, BIP) \n"
+                               "VALUES (:ID, :NOME, :TIPOPERIODO, :HORAINICIAL, :HORAFINAL, :INTERVALO, :BIP)"));
+    PoeCampos(q); // checks the values before an identifier is spent
+    const int id = PegaProximoID(QStringLiteral("PERIODOS"));
+    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
+    q.Executa();
+    AjustaID(id);
+}
+
+void TPeriodoPersistente::Atualiza(int id)
+{
+    TConsulta q(pDataModule->pSQLConnection,
+                QStringLiteral("UPDATE PERIODOS SET NOME=:NOME, TIPOPERIODO=:TIPOPERIODO, HORAINICIAL=:HORAINICIAL, "
+                               "HORAFINAL=:HORAFINAL, INTERVALO=:INTERVALO, BIP=:BIP \nWHERE ID=:ID"));
+    PoeCampos(q);
+    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
+    colunas::ConfereLinhaAtualizada(q.Executa(), QStringLiteral("O período"));
+}
+
+void TPeriodoPersistente::Exclui(int id)
+{
+    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("DELETE FROM PERIODOS WHERE ID=:ID"));
+    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
+    q.Executa();
+}

@@ -1,0 +1,83 @@
+#include "tipoperiodo.h"
+
+#include "colunas.h"
+#include "datamodule.h"
+
+using db::TConsulta;
+
+void TTipoPeriodoPersistente::LeTipoPeriodo(const db::TRegistro& r)
+{
+    auto inteiro = [&r](const char* coluna) { return int(r.Campo(QString::fromLatin1(coluna)).ComoInteiro()); };
+    TTipoPeriodo* t = m_tipoPeriodo;
+    t->AjustaNome(colunas::Apara(r.Campo(QStringLiteral("NOME")).ComoTexto()));
+    t->AjustaTipo(inteiro("TIPO"));
+    t->AjustaLimiteMaiorPAS(inteiro("LIMITEMAIORPAS"));
+    t->AjustaLimiteMenorPAS(inteiro("LIMITEMENORPAS"));
+    t->AjustaLimiteMaiorPAD(inteiro("LIMITEMAIORPAD"));
+    t->AjustaLimiteMenorPAD(inteiro("LIMITEMENORPAD"));
+    t->AjustaLimiteMaiorFC(inteiro("LIMITEMAIORFC"));
+    t->AjustaLimiteMenorFC(inteiro("LIMITEMENORFC"));
+}
+
+void TTipoPeriodoPersistente::PoeCampos(TConsulta& q) const
+{
+    const TTipoPeriodo* t = m_tipoPeriodo;
+    // Width of NOME (resources/db/schema.sql).
+    colunas::ConfereTextos({{t->PegaNome(), 60, "Nome"}}, QStringLiteral("do tipo de período"));
+    q.Param(QStringLiteral("NOME")).AjustaTexto(t->PegaNome());
+    q.Param(QStringLiteral("TIPO")).AjustaInteiro(t->PegaTipo());
+    q.Param(QStringLiteral("LIMITEMAIORPAS")).AjustaInteiro(t->PegaLimiteMaiorPAS());
+    q.Param(QStringLiteral("LIMITEMENORPAS")).AjustaInteiro(t->PegaLimiteMenorPAS());
+    q.Param(QStringLiteral("LIMITEMAIORPAD")).AjustaInteiro(t->PegaLimiteMaiorPAD());
+    q.Param(QStringLiteral("LIMITEMENORPAD")).AjustaInteiro(t->PegaLimiteMenorPAD());
+    q.Param(QStringLiteral("LIMITEMAIORFC")).AjustaInteiro(t->PegaLimiteMaiorFC());
+    q.Param(QStringLiteral("LIMITEMENORFC")).AjustaInteiro(t->PegaLimiteMenorFC());
+}
+
+void TTipoPeriodoPersistente::Carrega(int id)
+{
+    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("SELECT * FROM TIPOSPERIODOS WHERE ID = :ID"));
+    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
+    q.Abre();
+    if (!q.Eof())
+        LeTipoPeriodo(q);
+}
+
+void TTipoPeriodoPersistente::CarregaDoDataSet(const db::TRegistro& registro)
+{
+    LeTipoPeriodo(registro);
+    AjustaID(int(registro.Campo(QStringLiteral("ID")).ComoInteiro()));
+}
+
+void TTipoPeriodoPersistente::Insere()
+{
+    TConsulta q(pDataModule->pSQLConnection,
+                QStringLiteral("INSERT INTO TIPOSPERIODOS (ID, NOME, TIPO, LIMITEMAIORPAS, LIMITEMENORPAS, LIMITEMAIORPAD, "
+                               "LIMITEMENORPAD, LIMITEMAIORFC, LIMITEMENORFC) \n"
+                               "VALUES (:ID, :NOME, :TIPO, :LIMITEMAIORPAS, :LIMITEMENORPAS, :LIMITEMAIORPAD, "
+                               ":LIMITEMENORPAD, :LIMITEMAIORFC, :LIMITEMENORFC)"));
+    PoeCampos(q); // checks the values before an identifier is spent
+    const int id = PegaProximoID(QStringLiteral("TIPOSPERIODOS"));
+    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
+    q.Executa();
+    AjustaID(id);
+}
+
+void TTipoPeriodoPersistente::Atualiza(int id)
+{
+    TConsulta q(pDataModule->pSQLConnection,
+                QStringLiteral("UPDATE TIPOSPERIODOS SET NOME=:NOME, TIPO=:TIPO, LIMITEMAIORPAS=:LIMITEMAIORPAS, "
+                               "LIMITEMENORPAS=:LIMITEMENORPAS, LIMITEMAIORPAD=:LIMITEMAIORPAD, "
+                               "LIMITEMENORPAD=:LIMITEMENORPAD, LIMITEMAIORFC=:LIMITEMAIORFC, "
+                               "LIMITEMENORFC=:LIMITEMENORFC \nWHERE ID=:ID"));
+    PoeCampos(q);
+    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
+    colunas::ConfereLinhaAtualizada(q.Executa(), QStringLiteral("O tipo de período"));
+}
+
+void TTipoPeriodoPersistente::Exclui(int id)
+{
+    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("DELETE FROM TIPOSPERIODOS WHERE ID=:ID"));
+    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
+    q.Executa();
+}

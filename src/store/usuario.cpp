@@ -1,0 +1,202 @@
+#include "usuario.h"
+
+#include "colunas.h"
+#include "configuracao.h"
+#include "datamodule.h"
+#include "perfil.h"
+
+#include <QtGlobal>
+#include <sodium.h>
+#include <stdexcept>
+
+using db::TConsulta;
+
+namespace {
+
+const QString kMarcadorHash = QStringLiteral("$argon2id$");
+
+QByteArray SenhaAparada(const QString& senha) { return colunas::Apara(senha).toUtf8(); }
+
+void IniciaSodium()
+{
+    static const int iniciado = sodium_init();
+    if (iniciado < 0)
+        throw std::runtime_error("Não foi possível iniciar a biblioteca de criptografia.");
+}
+
+QString HashDaSenha(const QString& senha)
+{
+    IniciaSodium();
+    const QByteArray s = SenhaAparada(senha);
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(hash, s.constData(), static_cast<unsigned long long>(s.size()),
+                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                              crypto_pwhash_ALG_ARGON2ID13) != 0)
+        throw std::runtime_error("Não foi possível proteger a senha (memória insuficiente).");
+    return QString::fromLatin1(hash);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ user
+
+bool TUsuario::SenhaEmTextoPuro() const { return !m_senha.startsWith(kMarcadorHash); }
+
+bool TUsuario::ConfereSenha(const QString& senha) const
+{
+    if (SenhaEmTextoPuro())
+        return colunas::Apara(senha) == colunas::Apara(m_senha);
+    IniciaSodium();
+    const QByteArray s = SenhaAparada(senha);
+    return crypto_pwhash_str_verify(m_senha.toLatin1().constData(), s.constData(),
+                                    static_cast<unsigned long long>(s.size())) == 0;
+}
+
+void TUsuario::AjustaSenha(const QString& senha)
+{
+    if (!SenhaEmTextoPuro() && ConfereSenha(senha))
+        return;
+    m_senha = HashDaSenha(senha);
+    AjustaEstado(Modificado);
+}
+
+bool TUsuario::ConfereSenhaDoLogin(const QString& senha)
+{
+    if (!ConfereSenha(senha))
+        return false;
+    if (!SenhaEmTextoPuro())
+        return true;
+    try {
+        const QString hash = HashDaSenha(senha);
+        if (PegaEstadoProprio() == Novo) {
+            m_senha = hash; // no row yet: the insert writes it
+            return true;
+        }
+        db::TTransacao t(pDataModule->pSQLConnection);
+        TConsulta q(pDataModule->pSQLConnection, QStringLiteral("UPDATE USUARIOS SET SENHA=:SENHA WHERE ID=:ID"), &t);
+        q.Param(QStringLiteral("SENHA")).AjustaTexto(hash);
+        q.Param(QStringLiteral("ID")).AjustaInteiro(PegaID());
+        const int linhas = q.Executa();
+        t.Confirma();
+        if (linhas > 0)
+            m_senha = hash;
+    } catch (const std::exception& e) {
+        qWarning("Senha do usuário %d mantida em texto: %s", PegaID(), e.what());
+    }
+    return true;
+}
+
+void TUsuario::AjustaPerfil(TPerfilDeUsuario* perfil)
+{
+    if (perfil == m_perfil)
+        return;
+    m_perfil = perfil;
+    if (perfil)
+        m_idPerfil = perfil->PegaID();
+    AjustaEstado(Modificado);
+}
+
+void TUsuario::AjustaIDPerfil(int id)
+{
+    if (id == m_idPerfil)
+        return;
+    m_idPerfil = id;
+    TConfiguracao* config = ConfiguracaoAtual();
+    m_perfil = config ? config->PegaPerfilPorId(id) : nullptr;
+    AjustaEstado(Modificado);
+}
+
+void TUsuario::AjustaAssinatura(const QByteArray& assinatura)
+{
+    if (assinatura.isEmpty())
+        return;
+    m_assinatura = assinatura;
+    AjustaEstado(Modificado);
+}
+
+// ----------------------------------------------------------- persistence
+
+void TUsuarioPersistente::LeUsuario(const db::TRegistro& r)
+{
+    m_usuario->AjustaNome(r.Campo(QStringLiteral("NOME")).ComoTexto());
+    m_usuario->AjustaSenhaArmazenada(r.Campo(QStringLiteral("SENHA")).ComoTexto());
+    m_usuario->AjustaCRM(r.Campo(QStringLiteral("CRM")).ComoTexto());
+    m_usuario->AjustaIDPerfil(int(r.Campo(QStringLiteral("IDPERFIL")).ComoInteiro()));
+    m_usuario->AjustaIdent(r.Campo(QStringLiteral("IDENT")).ComoTexto());
+    m_usuario->AjustaAssinatura(r.Campo(QStringLiteral("ASSINATURA")).ComoBytes());
+}
+
+void TUsuarioPersistente::Carrega(int id)
+{
+    TConsulta q(pDataModule->pSQLConnection,
+                QStringLiteral("SELECT IDPERFIL, NOME, CRM, SENHA, IDENT, ASSINATURA FROM USUARIOS WHERE ID = :ID"));
+    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
+    q.Abre();
+    if (!q.Eof()) {
+        LeUsuario(q);
+        return;
+    }
+    m_usuario->AjustaNome(QString());
+    m_usuario->AjustaSenhaArmazenada(QString());
+    m_usuario->AjustaCRM(QString());
+    m_usuario->AjustaIdent(QString());
+    m_usuario->AjustaIDPerfil(0);
+}
+
+void TUsuarioPersistente::CarregaDoDataSet(const db::TRegistro& registro)
+{
+    LeUsuario(registro);
+    AjustaID(int(registro.Campo(QStringLiteral("ID")).ComoInteiro()));
+}
+
+void TUsuarioPersistente::ConfereValores() const
+{
+    // Widths of the USUARIOS columns (resources/db/schema.sql).
+    colunas::ConfereTextos({{m_usuario->PegaNome(), 60, "Nome"},
+                            {m_usuario->PegaCRM(), 20, "CRM"},
+                            {m_usuario->PegaSenha(), 255, "Senha"},
+                            {m_usuario->PegaIdent(), 20, "Identificação"}},
+                           QStringLiteral("do usuário"));
+}
+
+void TUsuarioPersistente::PoeCampos(TConsulta& q) const
+{
+    q.Param(QStringLiteral("NOME")).AjustaTexto(m_usuario->PegaNome());
+    q.Param(QStringLiteral("CRM")).AjustaTexto(m_usuario->PegaCRM());
+    q.Param(QStringLiteral("SENHA")).AjustaTexto(m_usuario->PegaSenha());
+    q.Param(QStringLiteral("IDENT")).AjustaTexto(m_usuario->PegaIdent());
+    // A user whose profile is gone keeps the identifier its row had.
+    const TPerfilDeUsuario* perfil = m_usuario->PegaPerfil();
+    q.Param(QStringLiteral("IDPERFIL")).AjustaInteiro(perfil ? perfil->PegaID() : m_usuario->PegaIDPerfil());
+    q.Param(QStringLiteral("ASSINATURA")).AjustaBytes(m_usuario->PegaAssinatura());
+}
+
+void TUsuarioPersistente::Insere()
+{
+    ConfereValores();
+    const int id = PegaProximoID(QStringLiteral("USUARIOS"));
+    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("INSERT INTO USUARIOS(ID, NOME, CRM, SENHA, IDENT, IDPERFIL, ASSINATURA) \n"
+                                                            "values (:ID, :NOME, :CRM, :SENHA, :IDENT, :IDPERFIL, :ASSINATURA)"));
+    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
+    PoeCampos(q);
+    q.Executa();
+    AjustaID(id);
+}
+
+void TUsuarioPersistente::Atualiza(int id)
+{
+    ConfereValores();
+    TConsulta q(pDataModule->pSQLConnection,
+                QStringLiteral("UPDATE USUARIOS SET NOME=:NOME, CRM=:CRM, SENHA=:SENHA, IDPERFIL=:IDPERFIL, IDENT=:IDENT, "
+                               "ASSINATURA=:ASSINATURA\nWHERE ID = :ID"));
+    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
+    PoeCampos(q);
+    colunas::ConfereLinhaAtualizada(q.Executa(), QStringLiteral("O usuário"));
+}
+
+void TUsuarioPersistente::Exclui(int id)
+{
+    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("DELETE FROM USUARIOS WHERE ID = :ID"));
+    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
+    q.Executa();
+}
