@@ -1,0 +1,43 @@
+// PressoriaUpdate: brings an existing Pressoria database to the current
+// schema. It shares only the database, the connection file and the phrase
+// library files with Pressoria.
+#include "frmprincipal.h"
+#include "mensagens.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
+
+namespace {
+int CaixaDeMensagem(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes)
+{
+    static const QMap<TIconeMensagem, QMessageBox::Icon> kIcones = {
+        {TIconeMensagem::Nenhum, QMessageBox::NoIcon},           {TIconeMensagem::Informacao, QMessageBox::Information},
+        {TIconeMensagem::Exclamacao, QMessageBox::Warning},      {TIconeMensagem::Erro, QMessageBox::Critical},
+        {TIconeMensagem::Pergunta, QMessageBox::Question}};
+    // The tool asks nothing: every box it shows has the one button.
+    QMessageBox caixa(kIcones.value(icone), titulo, texto, QMessageBox::Ok);
+    caixa.exec();
+    return botoes & BotaoOk ? int(BotaoOk) : botoes;
+}
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    app.setApplicationName(QStringLiteral("Pressoria UPDATE"));
+    app.setApplicationVersion(QStringLiteral(PRESSORIA_VERSAO));
+    AjustaApresentadorMensagem(CaixaDeMensagem);
+
+    bool automatico = false;
+    QString erro;
+    if (!LeLinhaDeComando(QCoreApplication::arguments(), automatico, erro)) {
+        MostraMensagem(erro, app.applicationName(), TIconeMensagem::Erro);
+        return 1;
+    }
+    atualizador::TpFrmPrincipal janela(automatico);
+    atualizador::pFrmPrincipal = &janela;
+    janela.show();
+    return app.exec();
+}
