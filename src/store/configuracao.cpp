@@ -1,7 +1,7 @@
 #include "configuracao.h"
 
-#include "colunas.h"
 #include "datamodule.h"
+#include "entidades.h"
 #include "perfil.h"
 #include "periodo.h"
 #include "protocolo.h"
@@ -44,7 +44,10 @@ void Libera(TColecaoDeObjetosPersistentes& lista)
 
 } // namespace
 
-TConfiguracao* ConfiguracaoAtual() { return pSolvira ? pSolvira->PegaConfiguracao() : nullptr; }
+TConfiguracao* ConfiguracaoAtual()
+{
+    return pSolvira ? pSolvira->PegaConfiguracao() : nullptr;
+}
 
 // ------------------------------------------------------------ persistence
 
@@ -57,7 +60,13 @@ TUsuario* TConfiguracaoPersistente::PegaUsuarioDoBanco(const QString& coluna, co
     db::TConsulta q(pDataModule->pSQLConnection,
                     QStringLiteral("SELECT * FROM USUARIOS WHERE ") + coluna + QStringLiteral(" = :VALOR"));
     q.Param(QStringLiteral("VALOR")).AjustaTexto(valor);
-    q.Abre();
+    try {
+        q.Abre();
+    } catch (const db::EBancoDeDados& e) {
+        if (!entidades::ValorNaoCabe(e))
+            throw;
+        return nullptr; // a login longer than the column is nobody's
+    }
     if (q.Eof())
         return nullptr;
     auto usuario = std::make_unique<TUsuario>();
@@ -80,9 +89,18 @@ TConfiguracao::~TConfiguracao()
     Libera<TTipoPeriodo>(TiposPeriodos);
 }
 
-TPerfilDeUsuario* TConfiguracao::PegaPerfilPorId(int id) const { return ProcuraPorId<TPerfilDeUsuario>(Perfis, id); }
-TProtocoloMRPA* TConfiguracao::PegaProtocoloPorId(int id) const { return ProcuraPorId<TProtocoloMRPA>(Protocolos, id); }
-TPeriodo* TConfiguracao::PegaPeriodoPorId(int id) const { return ProcuraPorId<TPeriodo>(Periodos, id); }
+TPerfilDeUsuario* TConfiguracao::PegaPerfilPorId(int id) const
+{
+    return ProcuraPorId<TPerfilDeUsuario>(Perfis, id);
+}
+TProtocoloMRPA* TConfiguracao::PegaProtocoloPorId(int id) const
+{
+    return ProcuraPorId<TProtocoloMRPA>(Protocolos, id);
+}
+TPeriodo* TConfiguracao::PegaPeriodoPorId(int id) const
+{
+    return ProcuraPorId<TPeriodo>(Periodos, id);
+}
 TTipoPeriodo* TConfiguracao::PegaTipoPeriodoPorId(int id) const
 {
     return ProcuraPorId<TTipoPeriodo>(TiposPeriodos, id);
@@ -92,7 +110,10 @@ TProtocoloMRPA* TConfiguracao::PegaProtocoloPorNome(const QString& nome) const
 {
     return ProcuraPorNome<TProtocoloMRPA>(Protocolos, nome);
 }
-TPeriodo* TConfiguracao::PegaPeriodoPorNome(const QString& nome) const { return ProcuraPorNome<TPeriodo>(Periodos, nome); }
+TPeriodo* TConfiguracao::PegaPeriodoPorNome(const QString& nome) const
+{
+    return ProcuraPorNome<TPeriodo>(Periodos, nome);
+}
 TTipoPeriodo* TConfiguracao::PegaTipoPeriodoPorNome(const QString& nome) const
 {
     return ProcuraPorNome<TTipoPeriodo>(TiposPeriodos, nome);
@@ -115,9 +136,8 @@ TUsuario* TConfiguracao::PegaUsuarioPorNome(const QString& nome)
 
 TUsuario* TConfiguracao::PegaUsuarioPorIdent(const QString& ident)
 {
-    if (TUsuario* u = Procura<TUsuario>(Usuarios, [&ident](const TUsuario* item) {
-            return colunas::Apara(item->PegaIdent()) == ident;
-        }))
+    if (TUsuario* u = Procura<TUsuario>(
+            Usuarios, [&ident](const TUsuario* item) { return entidades::Apara(item->PegaIdent()) == ident; }))
         return u;
     return PegaUsuarioDoBanco(QStringLiteral("IDENT"), ident);
 }

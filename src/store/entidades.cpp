@@ -1,16 +1,19 @@
-#include "colunas.h"
+#include "entidades.h"
 
 #include "cp1252.h"
+#include "datamodule.h"
+
+#include <ibase.h>
 
 #include <cmath>
 
-namespace colunas {
+namespace entidades {
 
 namespace {
-// 01/01/0001 and 01/01/10000 as days since 30/12/1899.
-constexpr double kPrimeiroDia = -693593.0;
-constexpr double kAlemDoUltimoDia = 2958466.0;
-}
+    // 01/01/0001 and 01/01/10000 as days since 30/12/1899.
+    constexpr double kPrimeiroDia = -693593.0;
+    constexpr double kAlemDoUltimoDia = 2958466.0;
+} // namespace
 
 QString Apara(const QString& texto)
 {
@@ -51,6 +54,14 @@ void ConfereDataHora(TDateTime valor, const char* campo, const QString& deQuem)
                 .arg(QString::fromUtf8(campo), deQuem));
 }
 
+bool ValorNaoCabe(const db::EBancoDeDados& erro)
+{
+    // A parameter is checked against the column when the statement runs: the
+    // server reports it as a dynamic SQL error of class -303.
+    return erro.Codigo() == isc_arith_except || erro.Codigo() == isc_string_truncation
+        || (erro.Codigo() == isc_dsql_error && erro.SqlCode() == -303);
+}
+
 void ConfereLinhaAtualizada(int linhas, const QString& oQue)
 {
     if (linhas < 1)
@@ -58,4 +69,22 @@ void ConfereLinhaAtualizada(int linhas, const QString& oQue)
             QStringLiteral("%1 não existe mais na base de dados; a alteração não foi gravada.").arg(oQue));
 }
 
-} // namespace colunas
+bool LeLinhaPorID(const QString& sql, int id, const std::function<void(const db::TRegistro&)>& le)
+{
+    db::TConsulta q(pDataModule->pSQLConnection, sql);
+    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
+    q.Abre();
+    if (q.Eof())
+        return false;
+    le(q);
+    return true;
+}
+
+int ExecutaPorID(const QString& sql, int id)
+{
+    db::TConsulta q(pDataModule->pSQLConnection, sql);
+    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
+    return q.Executa();
+}
+
+} // namespace entidades

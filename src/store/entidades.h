@@ -1,13 +1,15 @@
 #pragma once
-// Checks a stored object makes before it writes its row: a value its column
-// cannot hold is refused with a clear message (the server's own would name
-// neither the field nor the limit) and the row stays as it was.
+// What the stored entities share. Checks made before a row is written: a
+// value its column cannot hold is refused with a clear message (the
+// server's own would name neither the field nor the limit) and the row
+// stays as it was. And the statements on one row by its identifier.
 #include "db/banco.h"
 
 #include <QString>
+#include <functional>
 #include <initializer_list>
 
-namespace colunas {
+namespace entidades {
 
 // Text as trimmed for the database: leading and trailing blanks and control
 // characters removed.
@@ -15,8 +17,8 @@ QString Apara(const QString& texto);
 
 struct TTexto {
     const QString& valor;
-    int largura;         // characters the column holds; -1 for a text blob
-    const char* campo;   // the field as the user knows it ("Nome", "CPF")
+    int largura;       // characters the column holds; -1 for a text blob
+    const char* campo; // the field as the user knows it ("Nome", "CPF")
 };
 
 // Raises db::EBancoDeDados naming the field and the object ("do paciente")
@@ -28,7 +30,17 @@ void ConfereTextos(std::initializer_list<TTexto> textos, const QString& deQuem);
 // (01/01/0001 to 31/12/9999).
 void ConfereDataHora(TDateTime valor, const char* campo, const QString& deQuem);
 
+// The error the server gives for a value longer than the column it is
+// compared with: such a value matches no row, so look-ups answer "none".
+bool ValorNaoCabe(const db::EBancoDeDados& erro);
+
 // An UPDATE that changed no row: the row is gone (another station deleted it).
 void ConfereLinhaAtualizada(int linhas, const QString& oQue);
 
-} // namespace colunas
+// Opens a fixed select with the one parameter ":ID" on the shared
+// connection and reads its first row through 'le'; false when there is none.
+bool LeLinhaPorID(const QString& sql, int id, const std::function<void(const db::TRegistro&)>& le);
+// Runs a fixed statement with the one parameter ":ID"; answers the rows changed.
+int ExecutaPorID(const QString& sql, int id);
+
+} // namespace entidades

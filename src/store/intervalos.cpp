@@ -1,5 +1,7 @@
 #include "intervalos.h"
 
+#include "entidades.h"
+
 using db::TConsulta;
 
 QStringList PegaListaIntervalos(db::TConexao& conexao)
@@ -24,6 +26,12 @@ int PegaMinutosIntervalo(db::TConexao& conexao, const QString& descricao)
 {
     TConsulta q(conexao, QStringLiteral("SELECT * FROM INTERVALOS WHERE DESCRICAO=:DESCRICAO"));
     q.Param(QStringLiteral("DESCRICAO")).AjustaTexto(descricao);
-    q.Abre();
+    try {
+        q.Abre();
+    } catch (const db::EBancoDeDados& e) {
+        if (!entidades::ValorNaoCabe(e))
+            throw;
+        return -1;
+    }
     return q.Eof() ? -1 : int(q.Campo(QStringLiteral("MINUTOS")).ComoInteiro());
 }

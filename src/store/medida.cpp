@@ -1,7 +1,7 @@
 #include "medida.h"
 
-#include "colunas.h"
 #include "datamodule.h"
+#include "entidades.h"
 
 using db::TConsulta;
 
@@ -102,20 +102,20 @@ QByteArray TMedidaPersistente::FormaDeOndaParaGravar() const
 void TMedidaPersistente::ConfereValores() const
 {
     // Widths of the MEDIDAS columns (resources/db/schema.sql).
-    colunas::ConfereTextos({{m_medida->PegaObs(), 100, "Observação"}, {m_medida->PegaTipo(), 1, "Tipo"}}, kDaMedida);
-    colunas::ConfereDataHora(m_medida->PegaDataHora(), "Data e hora", kDaMedida);
+    entidades::ConfereTextos({{m_medida->PegaObs(), 100, "Observação"}, {m_medida->PegaTipo(), 1, "Tipo"}}, kDaMedida);
+    entidades::ConfereDataHora(m_medida->PegaDataHora(), "Data e hora", kDaMedida);
 }
 
 void TMedidaPersistente::Carrega(int id)
 {
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("SELECT * FROM MEDIDAS WHERE ID = :ID"));
-    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    q.Abre();
-    if (!q.Eof())
-        LeMedida(m_medida, q);
+    entidades::LeLinhaPorID(QStringLiteral("SELECT * FROM MEDIDAS WHERE ID = :ID"), id,
+                            [this](const db::TRegistro& r) { LeMedida(m_medida, r); });
 }
 
-void TMedidaPersistente::CarregaDoDataSet(const db::TRegistro& registro) { LeMedida(m_medida, registro); }
+void TMedidaPersistente::CarregaDoDataSet(const db::TRegistro& registro)
+{
+    LeMedida(m_medida, registro);
+}
 
 void TMedidaPersistente::Insere()
 {
@@ -145,12 +145,10 @@ void TMedidaPersistente::Atualiza(int id)
                                "WHERE ID=:ID"));
     q.Param(QStringLiteral("ID")).AjustaInteiro(id);
     PoeCampos(q, m_medida, FormaDeOndaParaGravar());
-    colunas::ConfereLinhaAtualizada(q.Executa(), QStringLiteral("A medida"));
+    entidades::ConfereLinhaAtualizada(q.Executa(), QStringLiteral("A medida"));
 }
 
 void TMedidaPersistente::Exclui(int id)
 {
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("DELETE FROM MEDIDAS \nWHERE ID=:ID"));
-    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    q.Executa();
+    entidades::ExecutaPorID(QStringLiteral("DELETE FROM MEDIDAS \nWHERE ID=:ID"), id);
 }

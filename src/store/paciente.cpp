@@ -1,8 +1,8 @@
 #include "paciente.h"
 
-#include "colunas.h"
 #include "cp1252.h"
 #include "datamodule.h"
+#include "entidades.h"
 
 #include <map>
 
@@ -20,7 +20,8 @@ std::map<QString, TPacientePersistente::TExclusaoDeExames>& ExclusoesDeExames()
 
 void LePaciente(TPaciente* p, const db::TRegistro& r)
 {
-    auto texto = [&r](const char* coluna) { return colunas::Apara(r.Campo(QString::fromLatin1(coluna)).ComoTexto()); };
+    auto texto
+        = [&r](const char* coluna) { return entidades::Apara(r.Campo(QString::fromLatin1(coluna)).ComoTexto()); };
     p->AjustaNome(texto("NOME"));
     p->AjustaDataNascimento(r.Campo(QStringLiteral("DATANASCIMENTO")).ComoDataHora());
     p->AjustaSexo(texto("SEXO"));
@@ -69,33 +70,33 @@ void TPacientePersistente::RegistraExclusaoDeExames(const QString& tabela, TExcl
 
 void TPacientePersistente::Carrega(int id)
 {
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("SELECT * FROM PACIENTES WHERE ID = :ID"));
-    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    q.Abre();
-    if (!q.Eof())
-        LePaciente(m_paciente, q);
+    entidades::LeLinhaPorID(QStringLiteral("SELECT * FROM PACIENTES WHERE ID = :ID"), id,
+                            [this](const db::TRegistro& r) { LePaciente(m_paciente, r); });
 }
 
-void TPacientePersistente::CarregaDoDataSet(const db::TRegistro& registro) { LePaciente(m_paciente, registro); }
+void TPacientePersistente::CarregaDoDataSet(const db::TRegistro& registro)
+{
+    LePaciente(m_paciente, registro);
+}
 
 void TPacientePersistente::ConfereValores() const
 {
     const TPaciente* p = m_paciente;
     // Widths of the PACIENTES columns (resources/db/schema.sql).
-    colunas::ConfereTextos({{p->PegaNome(), 100, "Nome"},
-                            {p->PegaSexo(), 1, "Sexo"},
-                            {p->PegaRG(), 21, "RG"},
-                            {p->PegaCPF(), 17, "CPF"},
-                            {p->PegaProntuario(), 64, "Prontuário"},
-                            {p->PegaObservacoes(), -1, "Observações"},
-                            {p->PegaEndereco(), 100, "Endereço"},
-                            {p->PegaCidade(), 60, "Cidade"},
-                            {p->PegaUF(), 2, "UF"},
-                            {p->PegaCEP(), 10, "CEP"},
-                            {p->PegaFoneTrab(), 20, "Telefone comercial"},
-                            {p->PegaFoneResidencia(), 20, "Telefone residencial"}},
-                           kDoPaciente);
-    colunas::ConfereDataHora(p->PegaDataNascimento(), "Data de nascimento", kDoPaciente);
+    entidades::ConfereTextos({{p->PegaNome(), 100, "Nome"},
+                              {p->PegaSexo(), 1, "Sexo"},
+                              {p->PegaRG(), 21, "RG"},
+                              {p->PegaCPF(), 17, "CPF"},
+                              {p->PegaProntuario(), 64, "Prontuário"},
+                              {p->PegaObservacoes(), -1, "Observações"},
+                              {p->PegaEndereco(), 100, "Endereço"},
+                              {p->PegaCidade(), 60, "Cidade"},
+                              {p->PegaUF(), 2, "UF"},
+                              {p->PegaCEP(), 10, "CEP"},
+                              {p->PegaFoneTrab(), 20, "Telefone comercial"},
+                              {p->PegaFoneResidencia(), 20, "Telefone residencial"}},
+                             kDoPaciente);
+    entidades::ConfereDataHora(p->PegaDataNascimento(), "Data de nascimento", kDoPaciente);
 }
 
 int TPacientePersistente::ProcuraDuplicado(const QString& sql, const QString& paramData) const
@@ -103,7 +104,7 @@ int TPacientePersistente::ProcuraDuplicado(const QString& sql, const QString& pa
     // Names compare trimmed and upper-cased by the code page ("José" is
     // "JOSÉ"), as the database's UPPER does with the stored name.
     TConsulta q(pDataModule->pSQLConnection, sql);
-    q.Param(QStringLiteral("NOME")).AjustaTexto(MaiusculasPagina(colunas::Apara(m_paciente->PegaNome())));
+    q.Param(QStringLiteral("NOME")).AjustaTexto(MaiusculasPagina(entidades::Apara(m_paciente->PegaNome())));
     q.Param(paramData).AjustaDataHora(datahora::Data(m_paciente->PegaDataNascimento()));
     q.Param(QStringLiteral("SEXO")).AjustaTexto(m_paciente->PegaSexo());
     q.Abre();
@@ -126,11 +127,12 @@ void TPacientePersistente::Insere()
         throw EPacienteExistente();
     }
     const int id = PegaProximoID(QStringLiteral("PACIENTES"));
-    TConsulta q(pDataModule->pSQLConnection,
-                QStringLiteral("INSERT INTO PACIENTES(ID, NOME, DATANASCIMENTO, SEXO, RG, CPF, PRONTUARIO, OBSERVACOES, "
-                               "ENDERECO, CIDADE, UF, CEP, FONETRAB, FONERESIDENCIA) \n"
-                               "VALUES (:ID, :NOME, :DATANASCIMENTO, :SEXO, :RG, :CPF, :PRONTUARIO, :OBSERVACOES, "
-                               ":ENDERECO, :CIDADE, :UF, :CEP, :FONETRAB, :FONERESIDENCIA)"));
+    TConsulta q(
+        pDataModule->pSQLConnection,
+        QStringLiteral("INSERT INTO PACIENTES(ID, NOME, DATANASCIMENTO, SEXO, RG, CPF, PRONTUARIO, OBSERVACOES, "
+                       "ENDERECO, CIDADE, UF, CEP, FONETRAB, FONERESIDENCIA) \n"
+                       "VALUES (:ID, :NOME, :DATANASCIMENTO, :SEXO, :RG, :CPF, :PRONTUARIO, :OBSERVACOES, "
+                       ":ENDERECO, :CIDADE, :UF, :CEP, :FONETRAB, :FONERESIDENCIA)"));
     q.Param(QStringLiteral("ID")).AjustaInteiro(id);
     PoeCampos(q, m_paciente);
     q.Executa();
@@ -144,7 +146,8 @@ void TPacientePersistente::Atualiza(int id)
     // update, whichever order the rows come in.
     if (ProcuraDuplicado(QStringLiteral("SELECT * FROM PACIENTES WHERE UPPER(NOME) = :NOME AND DATANASCIMENTO = "
                                         ":DATANASCIMENTO AND SEXO = :SEXO"),
-                         QStringLiteral("DATANASCIMENTO")) != 0)
+                         QStringLiteral("DATANASCIMENTO"))
+        != 0)
         throw EPacienteExistente();
     TConsulta q(pDataModule->pSQLConnection,
                 QStringLiteral("UPDATE PACIENTES SET NOME=:NOME, SEXO=:SEXO, DATANASCIMENTO=:DATANASCIMENTO, RG=:RG, "
@@ -153,7 +156,7 @@ void TPacientePersistente::Atualiza(int id)
                                "WHERE ID = :ID"));
     q.Param(QStringLiteral("ID")).AjustaInteiro(id);
     PoeCampos(q, m_paciente);
-    colunas::ConfereLinhaAtualizada(q.Executa(), QStringLiteral("O paciente"));
+    entidades::ConfereLinhaAtualizada(q.Executa(), QStringLiteral("O paciente"));
 }
 
 void TPacientePersistente::Exclui(int id)
@@ -176,11 +179,9 @@ void TPacientePersistente::Exclui(int id)
             continue;
         const auto exclusao = ExclusoesDeExames().find(tabela);
         if (exclusao == ExclusoesDeExames().end() || !exclusao->second)
-            throw db::EBancoDeDados(
-                QStringLiteral("O paciente tem exames que não podem ser excluídos agora; o paciente não foi excluído."));
+            throw db::EBancoDeDados(QStringLiteral(
+                "O paciente tem exames que não podem ser excluídos agora; o paciente não foi excluído."));
         exclusao->second(ids);
     }
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("DELETE FROM PACIENTES \nWHERE ID = :ID"));
-    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    q.Executa();
+    entidades::ExecutaPorID(QStringLiteral("DELETE FROM PACIENTES \nWHERE ID = :ID"), id);
 }

@@ -1,7 +1,7 @@
 #include "perfil.h"
 
-#include "colunas.h"
 #include "datamodule.h"
+#include "entidades.h"
 
 using db::TConsulta;
 
@@ -10,7 +10,7 @@ namespace {
 void ConfereValores(const TPerfilDeUsuario* p)
 {
     // Width of DESIGNACAO (resources/db/schema.sql).
-    colunas::ConfereTextos({{p->PegaDesignacao(), 30, "Designação"}}, QStringLiteral("do perfil"));
+    entidades::ConfereTextos({{p->PegaDesignacao(), 30, "Designação"}}, QStringLiteral("do perfil"));
 }
 
 void PoeCampos(TConsulta& q, const TPerfilDeUsuario* p, int id)
@@ -24,29 +24,30 @@ void PoeCampos(TConsulta& q, const TPerfilDeUsuario* p, int id)
 
 void TPerfilDeUsuarioPersistente::Carrega(int id)
 {
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("SELECT DESIGNACAO, PRIVILEGIOS FROM PERFUSUARIOS WHERE ID = :ID"));
-    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    q.Abre();
-    if (q.Eof()) {
+    if (!entidades::LeLinhaPorID(QStringLiteral("SELECT DESIGNACAO, PRIVILEGIOS FROM PERFUSUARIOS WHERE ID = :ID"), id,
+                                 [this](const db::TRegistro& r) { LePerfil(r); })) {
         m_perfil->AjustaDesignacao(QString());
         m_perfil->AjustaPrivilegios(0);
-        return;
     }
-    m_perfil->AjustaDesignacao(q.Campo(QStringLiteral("DESIGNACAO")).ComoTexto());
-    m_perfil->AjustaPrivilegios(int(q.Campo(QStringLiteral("PRIVILEGIOS")).ComoInteiro()));
 }
 
 void TPerfilDeUsuarioPersistente::CarregaDoDataSet(const db::TRegistro& registro)
 {
-    m_perfil->AjustaDesignacao(registro.Campo(QStringLiteral("DESIGNACAO")).ComoTexto());
-    m_perfil->AjustaPrivilegios(int(registro.Campo(QStringLiteral("PRIVILEGIOS")).ComoInteiro()));
+    LePerfil(registro);
     AjustaID(int(registro.Campo(QStringLiteral("ID")).ComoInteiro()));
+}
+
+void TPerfilDeUsuarioPersistente::LePerfil(const db::TRegistro& r)
+{
+    m_perfil->AjustaDesignacao(r.Campo(QStringLiteral("DESIGNACAO")).ComoTexto());
+    m_perfil->AjustaPrivilegios(int(r.Campo(QStringLiteral("PRIVILEGIOS")).ComoInteiro()));
 }
 
 void TPerfilDeUsuarioPersistente::Insere()
 {
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("INSERT INTO PERFUSUARIOS(ID, DESIGNACAO, PRIVILEGIOS) \n"
-                                                            "values (:ID, :DESIGNACAO, :PRIVILEGIOS)"));
+    TConsulta q(pDataModule->pSQLConnection,
+                QStringLiteral("INSERT INTO PERFUSUARIOS(ID, DESIGNACAO, PRIVILEGIOS) \n"
+                               "values (:ID, :DESIGNACAO, :PRIVILEGIOS)"));
     ConfereValores(m_perfil);
     const int id = PegaProximoID(QStringLiteral("PERFUSUARIOS"));
     PoeCampos(q, m_perfil, id);
@@ -56,16 +57,15 @@ void TPerfilDeUsuarioPersistente::Insere()
 
 void TPerfilDeUsuarioPersistente::Atualiza(int id)
 {
-    TConsulta q(pDataModule->pSQLConnection,
-                QStringLiteral("UPDATE PERFUSUARIOS SET DESIGNACAO =:DESIGNACAO, PRIVILEGIOS = :PRIVILEGIOS WHERE ID = :ID"));
+    TConsulta q(
+        pDataModule->pSQLConnection,
+        QStringLiteral("UPDATE PERFUSUARIOS SET DESIGNACAO =:DESIGNACAO, PRIVILEGIOS = :PRIVILEGIOS WHERE ID = :ID"));
     ConfereValores(m_perfil);
     PoeCampos(q, m_perfil, id);
-    colunas::ConfereLinhaAtualizada(q.Executa(), QStringLiteral("O perfil"));
+    entidades::ConfereLinhaAtualizada(q.Executa(), QStringLiteral("O perfil"));
 }
 
 void TPerfilDeUsuarioPersistente::Exclui(int id)
 {
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("DELETE FROM PERFUSUARIOS WHERE ID = :ID"));
-    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    q.Executa();
+    entidades::ExecutaPorID(QStringLiteral("DELETE FROM PERFUSUARIOS WHERE ID = :ID"), id);
 }

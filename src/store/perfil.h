@@ -18,6 +18,7 @@ protected:
     void Exclui(int id) override;
 
 private:
+    void LePerfil(const db::TRegistro& r);
     TPerfilDeUsuario* m_perfil;
 };
 

@@ -1,8 +1,8 @@
 #include "periodo.h"
 
-#include "colunas.h"
 #include "configuracao.h"
 #include "datamodule.h"
+#include "entidades.h"
 #include "tipoperiodo.h"
 
 using db::TConsulta;
@@ -20,7 +20,7 @@ void TPeriodo::AjustaIdTipoPeriodo(int id)
 void TPeriodoPersistente::LePeriodo(const db::TRegistro& r)
 {
     TPeriodo* p = m_periodo;
-    p->AjustaNome(colunas::Apara(r.Campo(QStringLiteral("NOME")).ComoTexto()));
+    p->AjustaNome(entidades::Apara(r.Campo(QStringLiteral("NOME")).ComoTexto()));
     p->AjustaIdTipoPeriodo(int(r.Campo(QStringLiteral("TIPOPERIODO")).ComoInteiro()));
     p->AjustaHoraInicial(r.Campo(QStringLiteral("HORAINICIAL")).ComoTexto());
     p->AjustaHoraFinal(r.Campo(QStringLiteral("HORAFINAL")).ComoTexto());
@@ -32,10 +32,10 @@ void TPeriodoPersistente::PoeCampos(TConsulta& q) const
 {
     const TPeriodo* p = m_periodo;
     // Widths of the PERIODOS columns (resources/db/schema.sql).
-    colunas::ConfereTextos({{p->PegaNome(), 60, "Nome"},
-                            {p->PegaHoraInicial(), 10, "Hora inicial"},
-                            {p->PegaHoraFinal(), 10, "Hora final"}},
-                           QStringLiteral("do período"));
+    entidades::ConfereTextos({{p->PegaNome(), 60, "Nome"},
+                              {p->PegaHoraInicial(), 10, "Hora inicial"},
+                              {p->PegaHoraFinal(), 10, "Hora final"}},
+                             QStringLiteral("do período"));
     q.Param(QStringLiteral("NOME")).AjustaTexto(p->PegaNome());
     // A period whose type is not loaded keeps the type its row had.
     const TTipoPeriodo* tipo = p->PegaTipoPeriodo();
@@ -48,11 +48,8 @@ void TPeriodoPersistente::PoeCampos(TConsulta& q) const
 
 void TPeriodoPersistente::Carrega(int id)
 {
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("SELECT * FROM PERIODOS WHERE ID = :ID ORDER BY ID"));
-    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    q.Abre();
-    if (!q.Eof())
-        LePeriodo(q);
+    entidades::LeLinhaPorID(QStringLiteral("SELECT * FROM PERIODOS WHERE ID = :ID ORDER BY ID"), id,
+                            [this](const db::TRegistro& r) { LePeriodo(r); });
 }
 
 void TPeriodoPersistente::CarregaDoDataSet(const db::TRegistro& registro)
@@ -80,12 +77,10 @@ void TPeriodoPersistente::Atualiza(int id)
                                "HORAFINAL=:HORAFINAL, INTERVALO=:INTERVALO, BIP=:BIP \nWHERE ID=:ID"));
     PoeCampos(q);
     q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    colunas::ConfereLinhaAtualizada(q.Executa(), QStringLiteral("O período"));
+    entidades::ConfereLinhaAtualizada(q.Executa(), QStringLiteral("O período"));
 }
 
 void TPeriodoPersistente::Exclui(int id)
 {
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("DELETE FROM PERIODOS WHERE ID=:ID"));
-    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    q.Executa();
+    entidades::ExecutaPorID(QStringLiteral("DELETE FROM PERIODOS WHERE ID=:ID"), id);
 }

@@ -1,8 +1,8 @@
 #include "periodoprotocolo.h"
 
-#include "colunas.h"
 #include "configuracao.h"
 #include "datamodule.h"
+#include "entidades.h"
 #include "periodo.h"
 #include "protocolo.h"
 
@@ -42,16 +42,14 @@ void TPeriodoProtocoloPersistente::PoeCampos(TConsulta& q) const
     const TPeriodo* periodo = m_periodoProtocolo->PegaPeriodo();
     q.Param(QStringLiteral("IDPROTOCOLO"))
         .AjustaInteiro(protocolo ? protocolo->PegaID() : m_periodoProtocolo->PegaIdProtocolo());
-    q.Param(QStringLiteral("IDPERIODO")).AjustaInteiro(periodo ? periodo->PegaID() : m_periodoProtocolo->PegaIdPeriodo());
+    q.Param(QStringLiteral("IDPERIODO"))
+        .AjustaInteiro(periodo ? periodo->PegaID() : m_periodoProtocolo->PegaIdPeriodo());
 }
 
 void TPeriodoProtocoloPersistente::Carrega(int id)
 {
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("SELECT * FROM PROTOCOLOSPERIODOS WHERE ID = :ID"));
-    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    q.Abre();
-    if (!q.Eof())
-        LePeriodoProtocolo(q);
+    entidades::LeLinhaPorID(QStringLiteral("SELECT * FROM PROTOCOLOSPERIODOS WHERE ID = :ID"), id,
+                            [this](const db::TRegistro& r) { LePeriodoProtocolo(r); });
 }
 
 void TPeriodoProtocoloPersistente::CarregaDoDataSet(const db::TRegistro& registro)
@@ -63,8 +61,9 @@ void TPeriodoProtocoloPersistente::CarregaDoDataSet(const db::TRegistro& registr
 void TPeriodoProtocoloPersistente::Insere()
 {
     const int id = PegaProximoID(QStringLiteral("PERIODOSPROTOCOLOS"));
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("INSERT INTO PROTOCOLOSPERIODOS (ID, IDPROTOCOLO, IDPERIODO) \n"
-                                                            "VALUES (:ID, :IDPROTOCOLO, :IDPERIODO)"));
+    TConsulta q(pDataModule->pSQLConnection,
+                QStringLiteral("INSERT INTO PROTOCOLOSPERIODOS (ID, IDPROTOCOLO, IDPERIODO) \n"
+                               "VALUES (:ID, :IDPROTOCOLO, :IDPERIODO)"));
     q.Param(QStringLiteral("ID")).AjustaInteiro(id);
     PoeCampos(q);
     q.Executa();
@@ -73,16 +72,15 @@ void TPeriodoProtocoloPersistente::Insere()
 
 void TPeriodoProtocoloPersistente::Atualiza(int id)
 {
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("UPDATE PROTOCOLOSPERIODOS SET ID=:ID, IDPROTOCOLO=:IDPROTOCOLO, "
-                                                            "IDPERIODO=:IDPERIODO \nWHERE ID=:ID"));
+    TConsulta q(pDataModule->pSQLConnection,
+                QStringLiteral("UPDATE PROTOCOLOSPERIODOS SET ID=:ID, IDPROTOCOLO=:IDPROTOCOLO, "
+                               "IDPERIODO=:IDPERIODO \nWHERE ID=:ID"));
     q.Param(QStringLiteral("ID")).AjustaInteiro(id);
     PoeCampos(q);
-    colunas::ConfereLinhaAtualizada(q.Executa(), QStringLiteral("O período do protocolo"));
+    entidades::ConfereLinhaAtualizada(q.Executa(), QStringLiteral("O período do protocolo"));
 }
 
 void TPeriodoProtocoloPersistente::Exclui(int id)
 {
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("DELETE FROM PROTOCOLOSPERIODOS WHERE ID=:ID"));
-    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    q.Executa();
+    entidades::ExecutaPorID(QStringLiteral("DELETE FROM PROTOCOLOSPERIODOS WHERE ID=:ID"), id);
 }

@@ -1,7 +1,7 @@
 #include "protocolo.h"
 
-#include "colunas.h"
 #include "datamodule.h"
+#include "entidades.h"
 #include "periodo.h"
 #include "periodoprotocolo.h"
 
@@ -9,7 +9,10 @@ using db::TConsulta;
 
 // ------------------------------------------------------------- protocol
 
-TProtocoloMRPA::~TProtocoloMRPA() { LiberaPeriodos(); }
+TProtocoloMRPA::~TProtocoloMRPA()
+{
+    LiberaPeriodos();
+}
 
 void TProtocoloMRPA::LiberaPeriodos()
 {
@@ -35,7 +38,10 @@ void TProtocoloMRPA::RemovePeriodo(TPeriodoProtocolo* periodoProtocolo)
     AjustaEstado(Modificado);
 }
 
-void TProtocoloMRPA::LimpaPeriodos() { m_periodos.Limpa(); }
+void TProtocoloMRPA::LimpaPeriodos()
+{
+    m_periodos.Limpa();
+}
 
 TPeriodoProtocolo* TProtocoloMRPA::PegaPeriodo(int posicao)
 {
@@ -63,7 +69,7 @@ void TProtocoloMRPAPersistente::LeProtocolo(const db::TRegistro& r)
 {
     auto inteiro = [&r](const char* coluna) { return int(r.Campo(QString::fromLatin1(coluna)).ComoInteiro()); };
     TProtocoloMRPA* p = m_protocolo;
-    p->AjustaNome(colunas::Apara(r.Campo(QStringLiteral("NOME")).ComoTexto()));
+    p->AjustaNome(entidades::Apara(r.Campo(QStringLiteral("NOME")).ComoTexto()));
     p->AjustaTipo(inteiro("TIPO"));
     p->AjustaDuracao(inteiro("DURACAO"));
     p->AjustaTipoDuracao(inteiro("TIPODURACAO"));
@@ -72,7 +78,7 @@ void TProtocoloMRPAPersistente::LeProtocolo(const db::TRegistro& r)
     p->AjustaGravador(inteiro("GRAVADOR"));
     p->AjustaEfetuarDesenco(inteiro("EFETUARDESENCO") != 0);
     p->AjustaUnificarPeriodos(inteiro("UNIFICARPERIODOS") != 0);
-    p->AjustaObservacoes(colunas::Apara(r.Campo(QStringLiteral("OBSERVACOES")).ComoTexto()));
+    p->AjustaObservacoes(entidades::Apara(r.Campo(QStringLiteral("OBSERVACOES")).ComoTexto()));
 }
 
 void TProtocoloMRPAPersistente::CarregaPeriodos(int id)
@@ -80,7 +86,8 @@ void TProtocoloMRPAPersistente::CarregaPeriodos(int id)
     // Links held before are freed, not moved to the removed tail: the next
     // save would otherwise delete the rows just read again.
     m_protocolo->LiberaPeriodos();
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("SELECT * FROM PROTOCOLOSPERIODOS WHERE IDPROTOCOLO = :ID"));
+    TConsulta q(pDataModule->pSQLConnection,
+                QStringLiteral("SELECT * FROM PROTOCOLOSPERIODOS WHERE IDPROTOCOLO = :ID"));
     q.Param(QStringLiteral("ID")).AjustaInteiro(id);
     q.Abre();
     for (; !q.Eof(); q.Proximo()) {
@@ -98,27 +105,22 @@ void TProtocoloMRPAPersistente::CarregaPeriodos(int id)
 
 void TProtocoloMRPAPersistente::Carrega(int id)
 {
-    {
-        TConsulta q(pDataModule->pSQLConnection, QStringLiteral("SELECT * FROM PROTOCOLOS WHERE ID = :ID"));
-        q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-        q.Abre();
-        if (!q.Eof())
-            LeProtocolo(q);
-        else {
-            TProtocoloMRPA* p = m_protocolo;
-            p->AjustaNome(QString());
-            p->AjustaDuracao(0);
-            p->AjustaTipoDuracao(-1);
-            p->AjustaDuracaoDescarte(0);
-            p->AjustaTipoDuracaoDescarte(-1);
-            p->AjustaGravador(-1);
-            p->AjustaEfetuarDesenco(false);
-            p->AjustaUnificarPeriodos(false);
-            p->AjustaObservacoes(QString());
-            return;
-        }
+    if (entidades::LeLinhaPorID(QStringLiteral("SELECT * FROM PROTOCOLOS WHERE ID = :ID"), id,
+                                [this](const db::TRegistro& r) { LeProtocolo(r); })) {
+        CarregaPeriodos(id);
+        return;
     }
-    CarregaPeriodos(id);
+    // No row: the exam kind is left as it was and no period is read.
+    TProtocoloMRPA* p = m_protocolo;
+    p->AjustaNome(QString());
+    p->AjustaDuracao(0);
+    p->AjustaTipoDuracao(-1);
+    p->AjustaDuracaoDescarte(0);
+    p->AjustaTipoDuracaoDescarte(-1);
+    p->AjustaGravador(-1);
+    p->AjustaEfetuarDesenco(false);
+    p->AjustaUnificarPeriodos(false);
+    p->AjustaObservacoes(QString());
 }
 
 void TProtocoloMRPAPersistente::CarregaDoDataSet(const db::TRegistro& registro)
@@ -132,8 +134,8 @@ void TProtocoloMRPAPersistente::PoeCampos(TConsulta& q) const
 {
     const TProtocoloMRPA* p = m_protocolo;
     // Width of NOME (resources/db/schema.sql); OBSERVACOES is a text blob.
-    colunas::ConfereTextos({{p->PegaNome(), 100, "Nome"}, {p->PegaObservacoes(), -1, "Observações"}},
-                           QStringLiteral("do protocolo"));
+    entidades::ConfereTextos({{p->PegaNome(), 100, "Nome"}, {p->PegaObservacoes(), -1, "Observações"}},
+                             QStringLiteral("do protocolo"));
     q.Param(QStringLiteral("NOME")).AjustaTexto(p->PegaNome());
     q.Param(QStringLiteral("DURACAO")).AjustaInteiro(p->PegaDuracao());
     q.Param(QStringLiteral("TIPODURACAO")).AjustaInteiro(p->PegaTipoDuracao());
@@ -172,26 +174,23 @@ void TProtocoloMRPAPersistente::Insere()
 void TProtocoloMRPAPersistente::Atualiza(int id)
 {
     {
-        TConsulta q(pDataModule->pSQLConnection,
-                    QStringLiteral("UPDATE PROTOCOLOS SET NOME=:NOME, DURACAO=:DURACAO, TIPODURACAO=:TIPODURACAO, "
-                                   "DURACAODESCARTE=:DURACAODESCARTE, TIPODURACAODESCARTE=:TIPODURACAODESCARTE, "
-                                   "GRAVADOR=:GRAVADOR, UNIFICARPERIODOS=:UNIFICARPERIODOS, "
-                                   "EFETUARDESENCO=:EFETUARDESENCO, OBSERVACOES=:OBSERVACOES, TIPO=:TIPO\nWHERE ID=:ID"));
+        TConsulta q(
+            pDataModule->pSQLConnection,
+            QStringLiteral("UPDATE PROTOCOLOS SET NOME=:NOME, DURACAO=:DURACAO, TIPODURACAO=:TIPODURACAO, "
+                           "DURACAODESCARTE=:DURACAODESCARTE, TIPODURACAODESCARTE=:TIPODURACAODESCARTE, "
+                           "GRAVADOR=:GRAVADOR, UNIFICARPERIODOS=:UNIFICARPERIODOS, "
+                           "EFETUARDESENCO=:EFETUARDESENCO, OBSERVACOES=:OBSERVACOES, TIPO=:TIPO\nWHERE ID=:ID"));
         PoeCampos(q);
         q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-        colunas::ConfereLinhaAtualizada(q.Executa(), QStringLiteral("O protocolo"));
+        entidades::ConfereLinhaAtualizada(q.Executa(), QStringLiteral("O protocolo"));
     }
     m_protocolo->m_periodos.Grava();
 }
 
 void TProtocoloMRPAPersistente::Exclui(int id)
 {
-    for (const QString& sql : {QStringLiteral("DELETE FROM PROTOCOLOSPERIODOS WHERE IDPROTOCOLO = :ID"),
-                               QStringLiteral("DELETE FROM PROTOCOLOS WHERE ID = :ID")}) {
-        TConsulta q(pDataModule->pSQLConnection, sql);
-        q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-        q.Executa();
-    }
+    entidades::ExecutaPorID(QStringLiteral("DELETE FROM PROTOCOLOSPERIODOS WHERE IDPROTOCOLO = :ID"), id);
+    entidades::ExecutaPorID(QStringLiteral("DELETE FROM PROTOCOLOS WHERE ID = :ID"), id);
 }
 
 uint8_t TProtocoloMRPAPersistente::PegaEstadoDosFilhos() const

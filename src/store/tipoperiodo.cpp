@@ -1,7 +1,7 @@
 #include "tipoperiodo.h"
 
-#include "colunas.h"
 #include "datamodule.h"
+#include "entidades.h"
 
 using db::TConsulta;
 
@@ -9,7 +9,7 @@ void TTipoPeriodoPersistente::LeTipoPeriodo(const db::TRegistro& r)
 {
     auto inteiro = [&r](const char* coluna) { return int(r.Campo(QString::fromLatin1(coluna)).ComoInteiro()); };
     TTipoPeriodo* t = m_tipoPeriodo;
-    t->AjustaNome(colunas::Apara(r.Campo(QStringLiteral("NOME")).ComoTexto()));
+    t->AjustaNome(entidades::Apara(r.Campo(QStringLiteral("NOME")).ComoTexto()));
     t->AjustaTipo(inteiro("TIPO"));
     t->AjustaLimiteMaiorPAS(inteiro("LIMITEMAIORPAS"));
     t->AjustaLimiteMenorPAS(inteiro("LIMITEMENORPAS"));
@@ -23,7 +23,7 @@ void TTipoPeriodoPersistente::PoeCampos(TConsulta& q) const
 {
     const TTipoPeriodo* t = m_tipoPeriodo;
     // Width of NOME (resources/db/schema.sql).
-    colunas::ConfereTextos({{t->PegaNome(), 60, "Nome"}}, QStringLiteral("do tipo de período"));
+    entidades::ConfereTextos({{t->PegaNome(), 60, "Nome"}}, QStringLiteral("do tipo de período"));
     q.Param(QStringLiteral("NOME")).AjustaTexto(t->PegaNome());
     q.Param(QStringLiteral("TIPO")).AjustaInteiro(t->PegaTipo());
     q.Param(QStringLiteral("LIMITEMAIORPAS")).AjustaInteiro(t->PegaLimiteMaiorPAS());
@@ -36,11 +36,8 @@ void TTipoPeriodoPersistente::PoeCampos(TConsulta& q) const
 
 void TTipoPeriodoPersistente::Carrega(int id)
 {
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("SELECT * FROM TIPOSPERIODOS WHERE ID = :ID"));
-    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    q.Abre();
-    if (!q.Eof())
-        LeTipoPeriodo(q);
+    entidades::LeLinhaPorID(QStringLiteral("SELECT * FROM TIPOSPERIODOS WHERE ID = :ID"), id,
+                            [this](const db::TRegistro& r) { LeTipoPeriodo(r); });
 }
 
 void TTipoPeriodoPersistente::CarregaDoDataSet(const db::TRegistro& registro)
@@ -51,11 +48,12 @@ void TTipoPeriodoPersistente::CarregaDoDataSet(const db::TRegistro& registro)
 
 void TTipoPeriodoPersistente::Insere()
 {
-    TConsulta q(pDataModule->pSQLConnection,
-                QStringLiteral("INSERT INTO TIPOSPERIODOS (ID, NOME, TIPO, LIMITEMAIORPAS, LIMITEMENORPAS, LIMITEMAIORPAD, "
-                               "LIMITEMENORPAD, LIMITEMAIORFC, LIMITEMENORFC) \n"
-                               "VALUES (:ID, :NOME, :TIPO, :LIMITEMAIORPAS, :LIMITEMENORPAS, :LIMITEMAIORPAD, "
-                               ":LIMITEMENORPAD, :LIMITEMAIORFC, :LIMITEMENORFC)"));
+    TConsulta q(
+        pDataModule->pSQLConnection,
+        QStringLiteral("INSERT INTO TIPOSPERIODOS (ID, NOME, TIPO, LIMITEMAIORPAS, LIMITEMENORPAS, LIMITEMAIORPAD, "
+                       "LIMITEMENORPAD, LIMITEMAIORFC, LIMITEMENORFC) \n"
+                       "VALUES (:ID, :NOME, :TIPO, :LIMITEMAIORPAS, :LIMITEMENORPAS, :LIMITEMAIORPAD, "
+                       ":LIMITEMENORPAD, :LIMITEMAIORFC, :LIMITEMENORFC)"));
     PoeCampos(q); // checks the values before an identifier is spent
     const int id = PegaProximoID(QStringLiteral("TIPOSPERIODOS"));
     q.Param(QStringLiteral("ID")).AjustaInteiro(id);
@@ -72,12 +70,10 @@ void TTipoPeriodoPersistente::Atualiza(int id)
                                "LIMITEMENORFC=:LIMITEMENORFC \nWHERE ID=:ID"));
     PoeCampos(q);
     q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    colunas::ConfereLinhaAtualizada(q.Executa(), QStringLiteral("O tipo de período"));
+    entidades::ConfereLinhaAtualizada(q.Executa(), QStringLiteral("O tipo de período"));
 }
 
 void TTipoPeriodoPersistente::Exclui(int id)
 {
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("DELETE FROM TIPOSPERIODOS WHERE ID=:ID"));
-    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    q.Executa();
+    entidades::ExecutaPorID(QStringLiteral("DELETE FROM TIPOSPERIODOS WHERE ID=:ID"), id);
 }

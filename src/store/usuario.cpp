@@ -1,8 +1,8 @@
 #include "usuario.h"
 
-#include "colunas.h"
 #include "configuracao.h"
 #include "datamodule.h"
+#include "entidades.h"
 #include "perfil.h"
 
 #include <QtGlobal>
@@ -15,7 +15,10 @@ namespace {
 
 const QString kMarcadorHash = QStringLiteral("$argon2id$");
 
-QByteArray SenhaAparada(const QString& senha) { return colunas::Apara(senha).toUtf8(); }
+QByteArray SenhaAparada(const QString& senha)
+{
+    return entidades::Apara(senha).toUtf8();
+}
 
 void IniciaSodium()
 {
@@ -31,7 +34,8 @@ QString HashDaSenha(const QString& senha)
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str_alg(hash, s.constData(), static_cast<unsigned long long>(s.size()),
                               crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                              crypto_pwhash_ALG_ARGON2ID13) != 0)
+                              crypto_pwhash_ALG_ARGON2ID13)
+        != 0)
         throw std::runtime_error("Não foi possível proteger a senha (memória insuficiente).");
     return QString::fromLatin1(hash);
 }
@@ -40,16 +44,20 @@ QString HashDaSenha(const QString& senha)
 
 // ------------------------------------------------------------------ user
 
-bool TUsuario::SenhaEmTextoPuro() const { return !m_senha.startsWith(kMarcadorHash); }
+bool TUsuario::SenhaEmTextoPuro() const
+{
+    return !m_senha.startsWith(kMarcadorHash);
+}
 
 bool TUsuario::ConfereSenha(const QString& senha) const
 {
     if (SenhaEmTextoPuro())
-        return colunas::Apara(senha) == colunas::Apara(m_senha);
+        return entidades::Apara(senha) == entidades::Apara(m_senha);
     IniciaSodium();
     const QByteArray s = SenhaAparada(senha);
     return crypto_pwhash_str_verify(m_senha.toLatin1().constData(), s.constData(),
-                                    static_cast<unsigned long long>(s.size())) == 0;
+                                    static_cast<unsigned long long>(s.size()))
+        == 0;
 }
 
 void TUsuario::AjustaSenha(const QString& senha)
@@ -128,14 +136,10 @@ void TUsuarioPersistente::LeUsuario(const db::TRegistro& r)
 
 void TUsuarioPersistente::Carrega(int id)
 {
-    TConsulta q(pDataModule->pSQLConnection,
-                QStringLiteral("SELECT IDPERFIL, NOME, CRM, SENHA, IDENT, ASSINATURA FROM USUARIOS WHERE ID = :ID"));
-    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    q.Abre();
-    if (!q.Eof()) {
-        LeUsuario(q);
+    if (entidades::LeLinhaPorID(
+            QStringLiteral("SELECT IDPERFIL, NOME, CRM, SENHA, IDENT, ASSINATURA FROM USUARIOS WHERE ID = :ID"), id,
+            [this](const db::TRegistro& r) { LeUsuario(r); }))
         return;
-    }
     m_usuario->AjustaNome(QString());
     m_usuario->AjustaSenhaArmazenada(QString());
     m_usuario->AjustaCRM(QString());
@@ -152,11 +156,11 @@ void TUsuarioPersistente::CarregaDoDataSet(const db::TRegistro& registro)
 void TUsuarioPersistente::ConfereValores() const
 {
     // Widths of the USUARIOS columns (resources/db/schema.sql).
-    colunas::ConfereTextos({{m_usuario->PegaNome(), 60, "Nome"},
-                            {m_usuario->PegaCRM(), 20, "CRM"},
-                            {m_usuario->PegaSenha(), 255, "Senha"},
-                            {m_usuario->PegaIdent(), 20, "Identificação"}},
-                           QStringLiteral("do usuário"));
+    entidades::ConfereTextos({{m_usuario->PegaNome(), 60, "Nome"},
+                              {m_usuario->PegaCRM(), 20, "CRM"},
+                              {m_usuario->PegaSenha(), 255, "Senha"},
+                              {m_usuario->PegaIdent(), 20, "Identificação"}},
+                             QStringLiteral("do usuário"));
 }
 
 void TUsuarioPersistente::PoeCampos(TConsulta& q) const
@@ -175,8 +179,9 @@ void TUsuarioPersistente::Insere()
 {
     ConfereValores();
     const int id = PegaProximoID(QStringLiteral("USUARIOS"));
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("INSERT INTO USUARIOS(ID, NOME, CRM, SENHA, IDENT, IDPERFIL, ASSINATURA) \n"
-                                                            "values (:ID, :NOME, :CRM, :SENHA, :IDENT, :IDPERFIL, :ASSINATURA)"));
+    TConsulta q(pDataModule->pSQLConnection,
+                QStringLiteral("INSERT INTO USUARIOS(ID, NOME, CRM, SENHA, IDENT, IDPERFIL, ASSINATURA) \n"
+                               "values (:ID, :NOME, :CRM, :SENHA, :IDENT, :IDPERFIL, :ASSINATURA)"));
     q.Param(QStringLiteral("ID")).AjustaInteiro(id);
     PoeCampos(q);
     q.Executa();
@@ -186,17 +191,16 @@ void TUsuarioPersistente::Insere()
 void TUsuarioPersistente::Atualiza(int id)
 {
     ConfereValores();
-    TConsulta q(pDataModule->pSQLConnection,
-                QStringLiteral("UPDATE USUARIOS SET NOME=:NOME, CRM=:CRM, SENHA=:SENHA, IDPERFIL=:IDPERFIL, IDENT=:IDENT, "
-                               "ASSINATURA=:ASSINATURA\nWHERE ID = :ID"));
+    TConsulta q(
+        pDataModule->pSQLConnection,
+        QStringLiteral("UPDATE USUARIOS SET NOME=:NOME, CRM=:CRM, SENHA=:SENHA, IDPERFIL=:IDPERFIL, IDENT=:IDENT, "
+                       "ASSINATURA=:ASSINATURA\nWHERE ID = :ID"));
     q.Param(QStringLiteral("ID")).AjustaInteiro(id);
     PoeCampos(q);
-    colunas::ConfereLinhaAtualizada(q.Executa(), QStringLiteral("O usuário"));
+    entidades::ConfereLinhaAtualizada(q.Executa(), QStringLiteral("O usuário"));
 }
 
 void TUsuarioPersistente::Exclui(int id)
 {
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("DELETE FROM USUARIOS WHERE ID = :ID"));
-    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    q.Executa();
+    entidades::ExecutaPorID(QStringLiteral("DELETE FROM USUARIOS WHERE ID = :ID"), id);
 }

@@ -34,6 +34,18 @@ public:
     }
     int Conta(const QString& sql) { return m_banco.Conta(sql); }
 
+    // The message of the database error a save raises; "(gravado)" when it
+    // raises none.
+    static QString ErroAoGravar(TObjetoPersistente& objeto)
+    {
+        try {
+            objeto.Grava();
+        } catch (const db::EBancoDeDados& e) {
+            return e.Mensagem();
+        }
+        return QStringLiteral("(gravado)");
+    }
+
     // The settings object's lists from the stored rows, in the order the
     // items refer to each other: types, periods, protocols, profiles, users.
     void CarregaListas()

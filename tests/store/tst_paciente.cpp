@@ -30,7 +30,10 @@ private:
     std::unique_ptr<TAmbienteEntidades> m_amb;
 };
 
-void TstPaciente::init() { m_amb = std::make_unique<TAmbienteEntidades>(); }
+void TstPaciente::init()
+{
+    m_amb = std::make_unique<TAmbienteEntidades>();
+}
 void TstPaciente::cleanup()
 {
     TPacientePersistente::RegistraExclusaoDeExames(QStringLiteral("EXAMES"), nullptr);
@@ -140,13 +143,20 @@ void TstPaciente::duplicado_data()
     QTest::addColumn<double>("nascimento");
     QTest::addColumn<bool>("duplicado");
     const double dia = CodificaData(1950, 5, 10);
-    QTest::newRow("mesmo nome") << "José da Silva" << "M" << dia << true;
-    QTest::newRow("minúsculas e brancos") << "  josé da silva  " << "M" << dia << true;
-    QTest::newRow("maiúsculas acentuadas") << "JOSÉ DA SILVA" << "M" << dia << true;
-    QTest::newRow("nascimento com hora") << "José da Silva" << "M" << dia + CodificaHora(9, 30) << true;
-    QTest::newRow("sem acento é outro nome") << "Jose da Silva" << "M" << dia << false;
-    QTest::newRow("outro sexo") << "José da Silva" << "F" << dia << false;
-    QTest::newRow("outro nascimento") << "José da Silva" << "M" << dia + 1 << false;
+    QTest::newRow("mesmo nome") << "José da Silva"
+                                << "M" << dia << true;
+    QTest::newRow("minúsculas e brancos") << "  josé da silva  "
+                                          << "M" << dia << true;
+    QTest::newRow("maiúsculas acentuadas") << "JOSÉ DA SILVA"
+                                           << "M" << dia << true;
+    QTest::newRow("nascimento com hora") << "José da Silva"
+                                         << "M" << dia + CodificaHora(9, 30) << true;
+    QTest::newRow("sem acento é outro nome") << "Jose da Silva"
+                                             << "M" << dia << false;
+    QTest::newRow("outro sexo") << "José da Silva"
+                                << "F" << dia << false;
+    QTest::newRow("outro nascimento") << "José da Silva"
+                                      << "M" << dia + 1 << false;
 }
 
 void TstPaciente::duplicado()
@@ -245,9 +255,8 @@ void TstPaciente::excluiComExames()
 
     QMap<QString, QList<int>> excluidos;
     for (const QString& tabela : {QStringLiteral("EXAMES"), QStringLiteral("EXAMESITB"), QStringLiteral("EXAMESAFR")})
-        TPacientePersistente::RegistraExclusaoDeExames(tabela, [&excluidos, tabela](const QList<int>& ids) {
-            excluidos[tabela] += ids;
-        });
+        TPacientePersistente::RegistraExclusaoDeExames(
+            tabela, [&excluidos, tabela](const QList<int>& ids) { excluidos[tabela] += ids; });
     p.Apaga();
     QCOMPARE(excluidos.value(QStringLiteral("EXAMES")), (QList<int>{101, 102}));
     QCOMPARE(excluidos.value(QStringLiteral("EXAMESITB")), (QList<int>{103}));
@@ -262,10 +271,15 @@ void TstPaciente::valorQueNaoCabe_data()
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("mensagem");
     QTest::newRow("nome longo") << "nome" << QString(101, u'A') << "\"Nome\" do paciente aceita no máximo 100";
-    QTest::newRow("UF") << "uf" << "SPX" << "\"UF\" do paciente aceita no máximo 2";
-    QTest::newRow("fora da página") << "nome" << QStringLiteral("Zoë Ωmega") << "\"Nome\" do paciente contém o caractere \"Ω\"";
+    QTest::newRow("UF") << "uf"
+                        << "SPX"
+                        << "\"UF\" do paciente aceita no máximo 2";
+    QTest::newRow("fora da página") << "nome" << QStringLiteral("Zoë Ωmega")
+                                    << "\"Nome\" do paciente contém o caractere \"Ω\"";
     QTest::newRow("observações") << "obs" << QStringLiteral("nota 😀") << "\"Observações\" do paciente contém";
-    QTest::newRow("nascimento") << "nascimento" << "" << "\"Data de nascimento\" do paciente tem uma data fora";
+    QTest::newRow("nascimento") << "nascimento"
+                                << ""
+                                << "\"Data de nascimento\" do paciente tem uma data fora";
 }
 
 void TstPaciente::valorQueNaoCabe()
@@ -287,12 +301,8 @@ void TstPaciente::valorQueNaoCabe()
     TPaciente novo;
     novo.AjustaNome(QStringLiteral("Ana"));
     ajusta(novo);
-    try {
-        novo.Grava();
-        QFAIL("valor aceito");
-    } catch (const db::EBancoDeDados& e) {
-        QVERIFY2(e.Mensagem().contains(mensagem), qPrintable(e.Mensagem()));
-    }
+    const QString erro = TAmbienteEntidades::ErroAoGravar(novo);
+    QVERIFY2(erro.contains(mensagem), qPrintable(erro));
     QCOMPARE(novo.PegaEstado(), TObjetoPersistente::Novo);
     QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM PACIENTES")), 0);
     QCOMPARE(m_amb->Conta(QStringLiteral("SELECT ID FROM BASEID WHERE CLASSE = 'PACIENTES'")), 0);
