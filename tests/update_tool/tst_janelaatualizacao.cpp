@@ -1,0 +1,283 @@
+// The update tool's window and command line: start-up, connection, the
+// manual and the automatic run, and the log file.
+#include "ambiente.h"
+#include "arquivoini.h"
+#include "bancosatualizacao.h"
+#include "cp1252.h"
+#include "frmprincipal.h"
+#include "mensagens.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using atualizador::TpFrmPrincipal;
+
+namespace {
+
+struct TMensagem {
+    QString texto, titulo;
+    TIconeMensagem icone;
+};
+QList<TMensagem> g_mensagens;
+
+// A legacy database at the path DBC.INI names ("DB\Pressoria.GDB").
+QString PreparaBanco(const TAmbienteTeste& amb, bool gravaIni = true)
+{
+    QDir().mkpath(amb.PastaDados() + QStringLiteral("DB"));
+    const QString caminho = amb.PastaDados() + QStringLiteral("DB/Pressoria.GDB");
+    bancos::Cria(caminho, bancos::TOrigem::Anterior);
+    if (gravaIni) {
+        TArquivoIni ini(amb.PastaDados() + QStringLiteral("DBC.INI"));
+        ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Tipo"), QStringLiteral("Local"));
+        ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Local"), QStringLiteral("DB\\Pressoria.GDB"));
+        ini.Grava();
+    }
+    return caminho;
+}
+
+QStringList LinhasDoLog()
+{
+    QFile f(TAtualizacao::CaminhoLog());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString texto = cp1252::Decodifica(f.readAll());
+    if (!texto.endsWith(QStringLiteral("\r\n")))
+        return {QStringLiteral("(sem CR LF no fim)")};
+    texto.chop(2);
+    return texto.split(QStringLiteral("\r\n"));
+}
+
+void Prepara(TpFrmPrincipal& janela)
+{
+    janela.Atualizacao().AjustaPastaFrases(bancos::PastaFrasesEnviada());
+    janela.show();
+}
+
+} // namespace
+
+class TstJanelaAtualizacao : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void linhaDeComando_data();
+    void linhaDeComando();
+    void janela();
+    void execucaoAutomatica();
+    void semArquivoDeConfiguracao();
+    void falhaDeConexao();
+    void execucaoManual_data();
+    void execucaoManual();
+    void outroBanco();
+};
+
+void TstJanelaAtualizacao::init()
+{
+    g_mensagens.clear();
+    AjustaTerminoSolicitado(false);
+    AjustaApresentadorMensagem([](const QString& t, const QString& c, TIconeMensagem i, int) {
+        g_mensagens.append({t, c, i});
+        return int(BotaoOk);
+    });
+}
+
+void TstJanelaAtualizacao::linhaDeComando_data()
+{
+    QTest::addColumn<QStringList>("argumentos");
+    QTest::addColumn<bool>("valida");
+    QTest::addColumn<bool>("automatico");
+    QTest::newRow("sem argumento") << QStringList{} << true << false;
+    QTest::newRow("0") << QStringList{QStringLiteral("0")} << true << false;
+    QTest::newRow("1") << QStringList{QStringLiteral("1")} << true << true;
+    QTest::newRow("outro número") << QStringList{QStringLiteral("-7")} << true << true;
+    QTest::newRow("texto") << QStringList{QStringLiteral("abc")} << false << false;
+    QTest::newRow("dois argumentos") << QStringList{QStringLiteral("1"), QStringLiteral("2")} << false << false;
+}
+
+void TstJanelaAtualizacao::linhaDeComando()
+{
+    QFETCH(QStringList, argumentos);
+    QFETCH(bool, valida);
+    QFETCH(bool, automatico);
+    bool automaticoLido = !automatico;
+    QString erro;
+    QCOMPARE(LeLinhaDeComando(QStringList{QStringLiteral("PressoriaUpdate")} + argumentos, automaticoLido, erro),
+             valida);
+    if (valida) {
+        QCOMPARE(automaticoLido, automatico);
+        QVERIFY(erro.isEmpty());
+    } else {
+        QCOMPARE(erro, QString::fromUtf8("'%1' não é um valor inteiro válido.").arg(argumentos.join(u' ')));
+    }
+}
+
+void TstJanelaAtualizacao::janela()
+{
+    TAmbienteTeste amb;
+    TpFrmPrincipal janela;
+    QCOMPARE(janela.windowTitle(), QStringLiteral("Pressoria UPDATE"));
+    QCOMPARE(janela.size(), QSize(631, 434));
+    QCOMPARE(janela.btnConfirma->text(), QStringLiteral("Iniciar"));
+    QVERIFY(!janela.btnConfirma->isEnabled());
+    QCOMPARE(janela.SpeedButton1->toolTip(), QStringLiteral("Permite selecionar outro banco de dados"));
+    QCOMPARE(janela.Label1->text(), QStringLiteral("Update 3.10"));
+    QVERIFY(janela.pMemo->isReadOnly());
+    QVERIFY(!janela.EdtLocalGDB->isEnabledTo(&janela)); // shown, never typed
+    QVERIFY(!(janela.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+}
+
+void TstJanelaAtualizacao::execucaoAutomatica()
+{
+    TAmbienteTeste amb;
+    PreparaBanco(amb);
+    TpFrmPrincipal janela(true);
+    QStringList memoNaCaixa;
+    AjustaApresentadorMensagem([&](const QString& t, const QString& c, TIconeMensagem i, int) {
+        g_mensagens.append({t, c, i});
+        memoNaCaixa = janela.pMemo->toPlainText().split(u'\n');
+        return int(BotaoOk);
+    });
+    Prepara(janela);
+    QTRY_VERIFY(!g_mensagens.isEmpty());
+    QCOMPARE(g_mensagens.size(), 1);
+    QCOMPARE(g_mensagens[0].texto, QString::fromUtf8("Procedimento de atualização realizado."));
+    QCOMPARE(g_mensagens[0].titulo, QStringLiteral("Update"));
+    QCOMPARE(g_mensagens[0].icone, TIconeMensagem::Informacao);
+    // The box comes at the end of the update, before the closing line.
+    QCOMPARE(memoNaCaixa.last(), QStringLiteral("Aumentando tamanho do campo MEDICOSOLICITANTE na tabela Exames..."));
+    QVERIFY(!janela.isVisible());
+    QCOMPARE(janela.btnConfirma->text(), QStringLiteral("&OK"));
+    const QStringList log = LinhasDoLog();
+    QCOMPARE(log.first(), QString::fromUtf8("Iniciando atualização do banco de dados ..."));
+    QCOMPARE(log.last(), QString::fromUtf8("Processo Concluído com sucesso."));
+    QCOMPARE(log, janela.pMemo->toPlainText().split(u'\n'));
+    QVERIFY(log.contains(QStringLiteral("Total de medidas Atualizada - 6")));
+}
+
+void TstJanelaAtualizacao::semArquivoDeConfiguracao()
+{
+    TAmbienteTeste amb;
+    TpFrmPrincipal janela(true);
+    Prepara(janela);
+    QTRY_VERIFY(!g_mensagens.isEmpty());
+    QTest::qWait(50);
+    QCOMPARE(g_mensagens.size(), 1); // no connection attempt
+    QCOMPARE(g_mensagens[0].texto, QStringLiteral("Nao foi possivel localizar o arquivo de configuracao."));
+    QCOMPARE(g_mensagens[0].titulo, QString::fromUtf8("Erro de inicialização"));
+    QCOMPARE(g_mensagens[0].icone, TIconeMensagem::Exclamacao);
+    QVERIFY(TerminoSolicitado());
+    QVERIFY(janela.EdtLocalGDB->text().isEmpty());
+    QVERIFY(!janela.btnConfirma->isEnabled());
+    QVERIFY(janela.pMemo->toPlainText().isEmpty());
+}
+
+void TstJanelaAtualizacao::falhaDeConexao()
+{
+    TAmbienteTeste amb;
+    TArquivoIni ini(amb.PastaDados() + QStringLiteral("DBC.INI"));
+    ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Tipo"), QStringLiteral("Local"));
+    ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Local"), QStringLiteral("DB\\Ausente.GDB"));
+    ini.Grava();
+    TpFrmPrincipal janela(true);
+    Prepara(janela);
+    QTRY_VERIFY(!g_mensagens.isEmpty());
+    QTest::qWait(50);
+    QCOMPARE(g_mensagens.size(), 1);
+    QCOMPARE(g_mensagens[0].texto, QStringLiteral("Ocorreu erro ao conectar no Banco de Dados"));
+    QCOMPARE(g_mensagens[0].titulo, QStringLiteral("Erro"));
+    QCOMPARE(g_mensagens[0].icone, TIconeMensagem::Erro);
+    // Even in automatic mode the window waits for the user.
+    QVERIFY(janela.isVisible());
+    QCOMPARE(janela.EdtLocalGDB->text(), amb.PastaDados() + QStringLiteral("DB/Ausente.GDB"));
+    QVERIFY(janela.pMemo->toPlainText().isEmpty());
+    QVERIFY(!QFile::exists(TAtualizacao::CaminhoLog()));
+    QVERIFY(!QFile::exists(amb.PastaDados() + QStringLiteral("DB/Ausente.GDB")));
+}
+
+void TstJanelaAtualizacao::execucaoManual_data()
+{
+    QTest::addColumn<bool>("comFrases");
+    QTest::addColumn<QString>("fechamento");
+    QTest::newRow("sem falhas") << true << QString::fromUtf8("Processo Concluído com sucesso.");
+    QTest::newRow("sem a biblioteca de frases") << false
+                                                << QStringLiteral("Processo encerrado com erro(s), verifique.");
+}
+
+void TstJanelaAtualizacao::execucaoManual()
+{
+    QFETCH(bool, comFrases);
+    QFETCH(QString, fechamento);
+    TAmbienteTeste amb;
+    PreparaBanco(amb);
+    TpFrmPrincipal janela;
+    Prepara(janela);
+    if (!comFrases)
+        janela.Atualizacao().AjustaPastaFrases(amb.Arquivo(QStringLiteral("Frases/")));
+    QTRY_VERIFY(janela.btnConfirma->isEnabled());
+    QTest::qWait(50);
+    QVERIFY(janela.pMemo->toPlainText().isEmpty()); // waits for the user
+
+    QTest::mouseClick(janela.btnConfirma, Qt::LeftButton);
+    const QStringList memo = janela.pMemo->toPlainText().split(u'\n');
+    QCOMPARE(memo.first(), QString::fromUtf8("Iniciando atualização do banco de dados ..."));
+    QCOMPARE(memo.at(memo.size() - 2), QString());
+    QCOMPARE(memo.last(), fechamento);
+    QCOMPARE(LinhasDoLog(), memo);
+    QCOMPARE(janela.btnConfirma->text(), QStringLiteral("&OK"));
+    QVERIFY(janela.isVisible());
+    QVERIFY(g_mensagens.isEmpty());
+
+    // "&OK" only closes the window and saves the same log again.
+    QFile::remove(TAtualizacao::CaminhoLog());
+    QTest::mouseClick(janela.btnConfirma, Qt::LeftButton);
+    QVERIFY(!janela.isVisible());
+    QCOMPARE(LinhasDoLog(), memo);
+}
+
+void TstJanelaAtualizacao::outroBanco()
+{
+    TAmbienteTeste amb;
+    const QString banco = PreparaBanco(amb);
+    TpFrmPrincipal janela;
+    QString escolha = amb.Arquivo(QStringLiteral("nenhum.fdb"));
+    janela.AjustaEscolhaArquivo([&] { return escolha; });
+    Prepara(janela);
+    QTRY_VERIFY(janela.btnConfirma->isEnabled());
+
+    // A file that is not a database: the box, the button off, the path gone.
+    QTest::mouseClick(janela.SpeedButton1, Qt::LeftButton);
+    QCOMPARE(g_mensagens.size(), 1);
+    QCOMPARE(g_mensagens[0].texto, QStringLiteral("Ocorreu erro ao conectar no Banco de Dados"));
+    QVERIFY(!janela.btnConfirma->isEnabled());
+    QVERIFY(janela.EdtLocalGDB->text().isEmpty());
+
+    // Cancelling the dialog tries the same path again.
+    escolha.clear();
+    QTest::mouseClick(janela.SpeedButton1, Qt::LeftButton);
+    QCOMPARE(g_mensagens.size(), 2);
+
+    // Another database file: connected, and the run goes to that one.
+    const QString outro = amb.Arquivo(QStringLiteral("outro.fdb"));
+    QVERIFY(QFile::copy(banco, outro));
+    escolha = outro;
+    QTest::mouseClick(janela.SpeedButton1, Qt::LeftButton);
+    QCOMPARE(g_mensagens.size(), 2);
+    QCOMPARE(janela.EdtLocalGDB->text(), outro);
+    QVERIFY(janela.btnConfirma->isEnabled());
+    QTest::mouseClick(janela.btnConfirma, Qt::LeftButton);
+    QCOMPARE(janela.Atualizacao().PegaErro(), 0);
+    QCOMPARE(janela.Atualizacao().Conexao().Banco(), outro);
+    const QString temItb = QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'EXAMESITB'");
+    QCOMPARE(bancos::Valor(janela.Atualizacao().Conexao(), temItb).toInt(), 1);
+    db::TConexao primeiro;
+    primeiro.Abre(banco);
+    QCOMPARE(bancos::Valor(primeiro, temItb).toInt(), 0);
+}
+
+QTEST_MAIN(TstJanelaAtualizacao)
+#include "tst_janelaatualizacao.moc"
