@@ -1,0 +1,37 @@
+#include "exame.h"
+
+#include "paciente.h"
+
+#include <stdexcept>
+
+QString NomeTipoExame(int tipo)
+{
+    switch (tipo) {
+    case ExameMAPA: return QStringLiteral("MAPA");
+    case ExameMRPA: return QStringLiteral("MRPA");
+    case ExameITB: return QStringLiteral("ITB");
+    case ExameAFR: return QStringLiteral("AFR");
+    case ExameMAPATR: return QStringLiteral("MAPA TR");
+    case ExameMAPATC: return QStringLiteral("MAPA TC");
+    default: return QString();
+    }
+}
+
+bool EhTipoAmbulatorial(int tipo) { return tipo == ExameMAPA || tipo == ExameMAPATR || tipo == ExameMAPATC; }
+
+int CalculaIdade(TDateTime nascimento, TDateTime data)
+{
+    const QDate n = datahora::ParaQDate(nascimento);
+    const QDate d = datahora::ParaQDate(data);
+    int idade = d.year() - n.year();
+    if (n.month() > d.month() || (n.month() == d.month() && n.day() > d.day()))
+        --idade;
+    return idade;
+}
+
+int TExame::PegaIdadePaciente() const
+{
+    if (!m_paciente)
+        throw std::runtime_error("Não é possível calcular a idade: o exame não tem paciente.");
+    return CalculaIdade(m_paciente->PegaDataNascimento(), PegaDataExame());
+}

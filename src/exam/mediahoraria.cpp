@@ -1,0 +1,80 @@
+#include "mediahoraria.h"
+
+#include "medida.h"
+
+#include <QtEndian>
+#include <cmath>
+
+int MinutoDoDia(TDateTime t)
+{
+    const double fracao = t - std::floor(t);
+    qint64 ms = qint64(std::llround(fracao * 86400000.0));
+    if (ms >= 86400000)
+        ms = 86400000 - 1;
+    return int(ms / 60000);
+}
+
+int MinutoDoTexto(const QString& hhmm)
+{
+    if (hhmm.size() < 5 || hhmm[2] != u':')
+        return -1;
+    bool okH = false, okM = false;
+    const int h = hhmm.left(2).toInt(&okH);
+    const int m = hhmm.mid(3, 2).toInt(&okM);
+    if (!okH || !okM || h < 0 || h > 23 || m < 0 || m > 59)
+        return -1;
+    return h * 60 + m;
+}
+
+TMediaHoraria::TMediaHoraria(TExameMRPA* exame) : TMediaHorariaPersistente(exame)
+{
+    for (int h = 0; h < kHoras; ++h) {
+        const QString hh = QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
+        m_horarios[h] = {hh + QStringLiteral(":00"), hh + QStringLiteral(":59")};
+    }
+}
+
+void TMediaHoraria::AjustaDia(TDateTime dia) { Muda(m_dia, dia); }
+
+void TMediaHoraria::AjustaClassificacaoPAS(int h, int classe) { Muda(m_classePAS[h], qint32(classe)); }
+void TMediaHoraria::AjustaClassificacaoPAD(int h, int classe) { Muda(m_classePAD[h], qint32(classe)); }
+
+bool TMediaHoraria::EstaNoHorario(const QString& inicio, const QString& fim, TDateTime t)
+{
+    const int m = MinutoDoDia(t);
+    const int i = MinutoDoTexto(inicio);
+    const int f = MinutoDoTexto(fim);
+    return i >= 0 && f >= 0 && m >= i && m <= f;
+}
+
+void TMediaHoraria::AdicionaMedida(const TMedida& medida)
+{
+    // The slots are whole hours, so the hour of the reading's minute is its slot.
+    const int h = MinutoDoDia(medida.PegaDataHora()) / 60;
+    m_nroMedidas[h] += 1;
+    m_somaPAS[h] += medida.PegaPAS();
+    m_mediaPAS[h] = m_somaPAS[h] / m_nroMedidas[h];
+    m_somaPAD[h] += medida.PegaPAD();
+    m_mediaPAD[h] = m_somaPAD[h] / m_nroMedidas[h];
+}
+
+void TMediaHoraria::Carrega(TVetor& vetor, const QByteArray& dados)
+{
+    for (int i = 0; i < kHoras; ++i)
+        vetor[i] = (i + 1) * 4 <= dados.size() ? qFromLittleEndian<qint32>(dados.constData() + i * 4) : 0;
+    AjustaEstado(Modificado);
+}
+
+void TMediaHoraria::CarregaNroMedidas(const QByteArray& d) { Carrega(m_nroMedidas, d); }
+void TMediaHoraria::CarregaMediasPAS(const QByteArray& d) { Carrega(m_mediaPAS, d); }
+void TMediaHoraria::CarregaClassificacoesPAS(const QByteArray& d) { Carrega(m_classePAS, d); }
+void TMediaHoraria::CarregaMediasPAD(const QByteArray& d) { Carrega(m_mediaPAD, d); }
+void TMediaHoraria::CarregaClassificacoesPAD(const QByteArray& d) { Carrega(m_classePAD, d); }
+
+QByteArray TMediaHoraria::VetorParaBytes(const TVetor& vetor)
+{
+    QByteArray r(kHoras * 4, '\0');
+    for (int i = 0; i < kHoras; ++i)
+        qToLittleEndian<qint32>(vetor[i], r.data() + i * 4);
+    return r;
+}
