@@ -135,6 +135,19 @@ void TAtualizadorBanco::PassoCampo(const QString& tabela, const QString& campo, 
                existente, falha);
 }
 
+void TAtualizadorBanco::PassoCampoSimples(const char* tabelaSql, const char* campoSql, const char* nomeTabela,
+                                          const char* tipoSql)
+{
+    const QString tabela = QString::fromLatin1(tabelaSql), campo = QString::fromLatin1(campoSql),
+                  nome = QString::fromLatin1(nomeTabela), tipo = QString::fromLatin1(tipoSql);
+    PassoCampo(tabela, campo, QStringLiteral("Verificando se o campo %1 existe na tabela %2...").arg(campo, nome),
+               QStringLiteral("Acrescentando o campo %1 na tabela %2...").arg(campo, nome),
+               QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(tabela, campo, tipo),
+               QStringLiteral("Tabela %1 atualizada com sucesso.").arg(nome),
+               QStringLiteral("Campo %1 existente na tabela %2.").arg(campo, nome),
+               QStringLiteral("Erro ao atualizar a tabela %1.").arg(nome));
+}
+
 void TAtualizadorBanco::PassoColunas(const QString& verificando, const QList<TColunaNova>& colunas,
                                      const QString& sucesso, const QString& existente, const QString& falha)
 {
@@ -235,8 +248,6 @@ void TAtualizadorBanco::Passos1a19()
         "MEDICAMENTOSEMUSO BLOB SUB_TYPE 1 SEGMENT SIZE 80, PESO FLOAT, ALTURA FLOAT, IMC FLOAT, RACA INTEGER, "
         "CREATININA FLOAT, ALBUMINA FLOAT, RESULTADOCOCKROFT FLOAT, RESULTADOMDRD FLOAT, RESULTADOSANAKA FLOAT, "
         "CLASSIFICACAOMDRD INTEGER)");
-    const QString configAtualizada = QStringLiteral("Tabela Config atualizada com sucesso.");
-    const QString erroConfig = QStringLiteral("Erro ao atualizar a tabela Config.");
     const QString examesAtualizada = QStringLiteral("Tabela Exames atualizada com sucesso.");
     const QString erroExames = QStringLiteral("Erro ao atualizar a tabela Exames.");
     const QString chaveCriada = S(u"Chave primária criada com sucesso.");
@@ -253,20 +264,10 @@ void TAtualizadorBanco::Passos1a19()
                {QStringLiteral("ALTER TABLE EXAMESITB ADD CONSTRAINT PK_EXAMESITB PRIMARY KEY (ID)")}, chaveCriada,
                S(u"Chave primária da tabela ExameITB existente."),
                S(u"Erro ao criar a chave primária na tabela ExameITB."));
-    PassoCampo(QStringLiteral("EXAMESITB"), QStringLiteral("CONVENIO"),
-               QStringLiteral("Verificando se o campo CONVENIO existe na tabela ExamesITB..."),
-               QStringLiteral("Acrescentando o campo CONVENIO na tabela ExamesITB..."),
-               QStringLiteral("ALTER TABLE EXAMESITB ADD CONVENIO VARCHAR(60)"),
-               QStringLiteral("Tabela ExamesITB atualizada com sucesso."),
-               QStringLiteral("Campo CONVENIO existente na tabela ExamesITB."),
-               QStringLiteral("Erro ao atualizar a tabela ExamesITB."));
+    PassoCampoSimples("EXAMESITB", "CONVENIO", "ExamesITB", "VARCHAR(60)");
 
     // 4: ITB measuring method setting.
-    PassoCampo(QStringLiteral("CONFIG"), QStringLiteral("METODO_MEDIDA_ITB"),
-               QStringLiteral("Verificando se o campo METODO_MEDIDA_ITB existe na tabela Config..."),
-               QStringLiteral("Acrescentando o campo METODO_MEDIDA_ITB na tabela Config..."),
-               QStringLiteral("ALTER TABLE CONFIG ADD METODO_MEDIDA_ITB INTEGER"), configAtualizada,
-               QStringLiteral("Campo METODO_MEDIDA_ITB existente na tabela Config."), erroConfig);
+    PassoCampoSimples("CONFIG", "METODO_MEDIDA_ITB", "Config", "INTEGER");
 
     // 5: whole-exam limits, each column with its stock value.
     {
@@ -283,16 +284,13 @@ void TAtualizadorBanco::Passos1a19()
                             QStringLiteral("UPDATE CONFIG SET %1=%2 WHERE %1 IS NULL").arg(campo).arg(l.valor)});
         }
         PassoColunas(QStringLiteral("Verificando se o campo MAIOR_LIM_PAS_TOT existe na tabela Config..."), limites,
-                     configAtualizada, QStringLiteral("Campo MAIOR_LIM_PAS_TOT existente na tabela Config."),
+                     QStringLiteral("Tabela Config atualizada com sucesso."),
+                     QStringLiteral("Campo MAIOR_LIM_PAS_TOT existente na tabela Config."),
                      QStringLiteral("Erro ao atualiza a tabela Config."));
     }
 
     // 6, 7: regression-index option, telemedicine mode.
-    PassoCampo(QStringLiteral("CONFIG"), QStringLiteral("VWKARAI"),
-               QStringLiteral("Verificando se o campo VWKARAI existe na tabela Config..."),
-               QStringLiteral("Acrescentando o campo VWKARAI na tabela Config..."),
-               QStringLiteral("ALTER TABLE CONFIG ADD VWKARAI INTEGER"), configAtualizada,
-               QStringLiteral("Campo VWKARAI existente na tabela Config."), erroConfig);
+    PassoCampoSimples("CONFIG", "VWKARAI", "Config", "INTEGER");
     PassoCampo(QStringLiteral("CONFIG"), QStringLiteral("TELEMEDICINA"),
                QStringLiteral("Verificando se o campo TELEMEDICINA existe na tabela CONFIG..."),
                QStringLiteral("Acrescentando o campo TELEMEDICINA na tabela CONFIG..."),
@@ -304,25 +302,9 @@ void TAtualizadorBanco::Passos1a19()
     Passo8CamposDicom();
 
     // 9 to 14.
-    PassoCampo(QStringLiteral("CONFIG"), QStringLiteral("LER_ONDAS"),
-               QStringLiteral("Verificando se o campo LER_ONDAS existe na tabela Config..."),
-               QStringLiteral("Acrescentando o campo LER_ONDAS na tabela Config..."),
-               QStringLiteral("ALTER TABLE CONFIG ADD LER_ONDAS INTEGER"), configAtualizada,
-               QStringLiteral("Campo LER_ONDAS existente na tabela Config."), erroConfig);
-    PassoCampo(QStringLiteral("ESTATISTICAS"), QStringLiteral("BIP"),
-               QStringLiteral("Verificando se o campo BIP existe na tabela Estatisticas..."),
-               QStringLiteral("Acrescentando o campo BIP na tabela Estatisticas..."),
-               QStringLiteral("ALTER TABLE ESTATISTICAS ADD BIP SMALLINT"),
-               QStringLiteral("Tabela Estatisticas atualizada com sucesso."),
-               QStringLiteral("Campo BIP existente na tabela Estatisticas."),
-               QStringLiteral("Erro ao atualizar a tabela Estatisticas."));
-    PassoCampo(QStringLiteral("PERIODOS"), QStringLiteral("BIP"),
-               QStringLiteral("Verificando se o campo BIP existe na tabela Periodos..."),
-               QStringLiteral("Acrescentando o campo BIP na tabela Periodos..."),
-               QStringLiteral("ALTER TABLE PERIODOS ADD BIP SMALLINT"),
-               QStringLiteral("Tabela Periodos atualizada com sucesso."),
-               QStringLiteral("Campo BIP existente na tabela Periodos."),
-               QStringLiteral("Erro ao atualizar a tabela Periodos."));
+    PassoCampoSimples("CONFIG", "LER_ONDAS", "Config", "INTEGER");
+    PassoCampoSimples("ESTATISTICAS", "BIP", "Estatisticas", "SMALLINT");
+    PassoCampoSimples("PERIODOS", "BIP", "Periodos", "SMALLINT");
     PassoColunas(QStringLiteral("Verificando se o campo HIPERTENSOPRIMARIO existe na tabela Exames..."),
                  {{QStringLiteral("EXAMES"), QStringLiteral("HIPERTENSOPRIMARIO"),
                    QStringLiteral("Acrescentando o campo HIPERTENSOPRIMARIO na tabela Exames..."),
@@ -330,16 +312,8 @@ void TAtualizadorBanco::Passos1a19()
                    QStringLiteral("UPDATE EXAMES SET HIPERTENSOPRIMARIO=-1 WHERE HIPERTENSOPRIMARIO IS NULL")}},
                  examesAtualizada, QStringLiteral("Campo HIPERTENSOPRIMARIO existente na tabela Exames."),
                  erroExames);
-    PassoCampo(QStringLiteral("EXAMES"), QStringLiteral("CONVENIO"),
-               QStringLiteral("Verificando se o campo CONVENIO existe na tabela Exames..."),
-               QStringLiteral("Acrescentando o campo CONVENIO na tabela Exames..."),
-               QStringLiteral("ALTER TABLE EXAMES ADD CONVENIO VARCHAR(60)"), examesAtualizada,
-               QStringLiteral("Campo CONVENIO existente na tabela Exames."), erroExames);
-    PassoCampo(QStringLiteral("EXAMES"), QStringLiteral("NOMEPARAEXPORTACAO"),
-               QStringLiteral("Verificando se o campo NOMEPARAEXPORTACAO existe na tabela Exames..."),
-               QStringLiteral("Acrescentando o campo NOMEPARAEXPORTACAO na tabela Exames..."),
-               QStringLiteral("ALTER TABLE EXAMES ADD NOMEPARAEXPORTACAO VARCHAR(255)"), examesAtualizada,
-               QStringLiteral("Campo NOMEPARAEXPORTACAO existente na tabela Exames."), erroExames);
+    PassoCampoSimples("EXAMES", "CONVENIO", "Exames", "VARCHAR(60)");
+    PassoCampoSimples("EXAMES", "NOMEPARAEXPORTACAO", "Exames", "VARCHAR(255)");
 
     // 15, 16, 17: the renal-function exam table, its insurer and its key.
     PassoComum(QStringLiteral("Verificando se a tabela ExameAFR existe ..."),
@@ -347,13 +321,7 @@ void TAtualizadorBanco::Passos1a19()
                QStringLiteral("Criando a tabela ExameAFR..."), {tabelaAfr},
                QStringLiteral("Tabela ExameAFR criada com sucesso."), QStringLiteral("Tabela ExameAFR existente."),
                QStringLiteral("Erro ao criar a tabela ExameAFR."));
-    PassoCampo(QStringLiteral("EXAMESAFR"), QStringLiteral("CONVENIO"),
-               QStringLiteral("Verificando se o campo CONVENIO existe na tabela ExameAFR..."),
-               QStringLiteral("Acrescentando o campo CONVENIO na tabela ExameAFR..."),
-               QStringLiteral("ALTER TABLE EXAMESAFR ADD CONVENIO VARCHAR(60)"),
-               QStringLiteral("Tabela ExameAFR atualizada com sucesso."),
-               QStringLiteral("Campo CONVENIO existente na tabela ExameAFR."),
-               QStringLiteral("Erro ao atualizar a tabela ExameAFR."));
+    PassoCampoSimples("EXAMESAFR", "CONVENIO", "ExameAFR", "VARCHAR(60)");
     PassoComum(S(u"Verificando se a chave primária da tabela ExameAFR existe ..."),
                [&] { return ExisteConstraint(QStringLiteral("PK_EXAMESAFR")); },
                S(u"Criando a chave primária da tabela ExameAFR..."),
@@ -538,13 +506,7 @@ void TAtualizadorBanco::Passos21a35()
                  QStringLiteral("Tabela Exames atualizada com sucesso."),
                  QStringLiteral("O Campo GRAVADOR existe na tabela Exames."),
                  QStringLiteral("Erro ao atualizar a tabela Exames."));
-    PassoCampo(QStringLiteral("EXAMES"), QStringLiteral("FIRMWARE"),
-               QStringLiteral("Verificando se o campo FIRMWARE existe na tabela Exames..."),
-               QStringLiteral("Acrescentando o campo FIRMWARE na tabela Exames..."),
-               QStringLiteral("ALTER TABLE EXAMES ADD FIRMWARE VARCHAR(20)"),
-               QStringLiteral("Tabela Exames atualizada com sucesso."),
-               QStringLiteral("Campo FIRMWARE existente na tabela Exames."),
-               QStringLiteral("Erro ao atualizar a tabela Exames."));
+    PassoCampoSimples("EXAMES", "FIRMWARE", "Exames", "VARCHAR(20)");
 
     // 35: pressure waveform of a measurement.
     PassoCampo(QStringLiteral("MEDIDAS"), QStringLiteral("FORMADEONDA"),

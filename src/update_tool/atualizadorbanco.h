@@ -60,6 +60,9 @@ private:
     void PassoCampo(const QString& tabela, const QString& campo, const QString& verificando,
                     const QString& acrescentando, const QString& comando, const QString& sucesso,
                     const QString& existente, const QString& falha);
+    // The usual wording: "Verificando se o campo X existe na tabela N...",
+    // "Acrescentando ...", "Tabela N atualizada ...", "Campo X existente ...".
+    void PassoCampoSimples(const char* tabela, const char* campo, const char* nome, const char* tipo);
     // Several columns checked one by one; K when anything changed, else E.
     void PassoColunas(const QString& verificando, const QList<TColunaNova>& colunas, const QString& sucesso,
                       const QString& existente, const QString& falha);

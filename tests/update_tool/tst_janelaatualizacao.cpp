@@ -74,6 +74,7 @@ private slots:
     void execucaoManual_data();
     void execucaoManual();
     void outroBanco();
+    void logQueNaoPodeSerGravado();
 };
 
 void TstJanelaAtualizacao::init()
@@ -277,6 +278,22 @@ void TstJanelaAtualizacao::outroBanco()
     db::TConexao primeiro;
     primeiro.Abre(banco);
     QCOMPARE(bancos::Valor(primeiro, temItb).toInt(), 0);
+}
+
+void TstJanelaAtualizacao::logQueNaoPodeSerGravado()
+{
+    TAmbienteTeste amb;
+    PreparaBanco(amb);
+    QVERIFY(QDir().mkpath(TAtualizacao::CaminhoLog())); // a folder where the file should go
+    TpFrmPrincipal janela;
+    Prepara(janela);
+    QTRY_VERIFY(janela.btnConfirma->isEnabled());
+    QTest::mouseClick(janela.btnConfirma, Qt::LeftButton);
+    QCOMPARE(g_mensagens.size(), 1);
+    QCOMPARE(g_mensagens[0].texto,
+             QString::fromUtf8("Não foi possível gravar o arquivo %1.").arg(TAtualizacao::CaminhoLog()));
+    QCOMPARE(g_mensagens[0].icone, TIconeMensagem::Erro);
+    QCOMPARE(janela.btnConfirma->text(), QStringLiteral("&OK"));
 }
 
 QTEST_MAIN(TstJanelaAtualizacao)

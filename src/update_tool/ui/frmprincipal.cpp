@@ -10,7 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -21,6 +21,24 @@ TpFrmPrincipal* pFrmPrincipal = nullptr;
 
 namespace {
 const QString kCaptionOk = QStringLiteral("&OK");
+
+// The window's picture: a database drum.
+QPixmap DesenhoBanco()
+{
+    QPixmap p(72, 80);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(30, 70, 130), 2));
+    const QRectF corpo(8, 12, 56, 56);
+    g.setBrush(QColor(70, 130, 200));
+    g.drawRect(corpo.adjusted(0, 0, 0, -2));
+    for (int i = 2; i >= 0; --i) {
+        g.setBrush(i == 0 ? QColor(140, 190, 240) : QColor(70, 130, 200));
+        g.drawEllipse(QRectF(8, 4 + i * 20, 56, 16));
+    }
+    return p;
+}
 }
 
 TpFrmPrincipal::TpFrmPrincipal(bool automatico, QWidget* parent)
@@ -34,7 +52,7 @@ TpFrmPrincipal::TpFrmPrincipal(bool automatico, QWidget* parent)
     Image1 = new QLabel(this);
     Image1->setGeometry(16, 16, 96, 96);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(64, 64));
+    Image1->setPixmap(DesenhoBanco());
     Label1 = new QLabel(QStringLiteral("Update 3.10"), this);
     Label1->setGeometry(16, 116, 96, 20);
     Label1->setAlignment(Qt::AlignCenter);
