@@ -44,10 +44,16 @@ void DesenhaTexto(QPainter& p, const TItemPronto& i)
         dy = sobra / 2;
     else if (i.vertical & Qt::AlignBottom)
         dy = sobra;
-    p.setClipRect(i.ret.adjusted(0, 0, 0, 0.5), Qt::IntersectClip);
+    // Only the lines inside the visible part are drawn at all, so that a
+    // text split over sheets puts each line in one sheet of a PDF.
+    QRectF visivel = i.ret.adjusted(0, 0, 0, 0.5);
+    if (i.recorte)
+        visivel &= i.recorte->adjusted(-1e6, 0.5, 1e6, -0.5);
+    p.setClipRect(visivel, Qt::IntersectClip);
     p.translate(i.ret.left(), i.ret.top() + dy);
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, i.corTexto);
+    ctx.clip = visivel.translated(-i.ret.left(), -i.ret.top() - dy);
     i.documento->documentLayout()->draw(&p, ctx);
 }
 
