@@ -713,3 +713,9 @@ void TExameMRPA::ClassificaMediasHorarias()
 // The variables of the report text are filled in by the report-text layer.
 QString TExameMRPA::PegaValorVariavel(const QString&) { return QString(); }
 void TExameMRPA::MontaListaVariaveis() {}
+
+void TExameMRPA::GravaDataLaudo()
+{
+    TExameMRPAPersistente::GravaDataLaudo(PegaID());
+    AjustaDataLaudo(std::floor(datahora::Agora() * 1440.0 + 1e-7) / 1440.0);
+}

@@ -12,12 +12,25 @@ class TPeriodo;
 class TProtocoloMRPA;
 class TExameMRPA;
 
-// Storage of the exam and its children (filled in by the exam storage).
+// Storage of the exam (table EXAMES) with its readings, period statistics
+// and hourly means, each operation in one transaction.
 class TExameMRPAPersistente : public TExame {
 public:
     explicit TExameMRPAPersistente(TExameMRPA* exame) : m_exameMRPA(exame) {}
+    // Writes the report date (now, to the minute) of the stored row 'id'.
+    void GravaDataLaudo(int id);
 
 protected:
+    void Carrega(int id) override;
+    void CarregaDoDataSet(const db::TRegistro& registro) override;
+    void Insere() override;
+    void Atualiza(int id) override;
+    void Exclui(int id) override;
+
+private:
+    void LeColunas(const db::TRegistro& r, bool doDataSet);
+    void CarregaFilhos();
+    void GravaLinha(bool insere, int id);
     TExameMRPA* m_exameMRPA;
 };
 
@@ -113,6 +126,8 @@ public:
 
     TDateTime PegaDataLaudo() const { return m_dataLaudo; }
     void AjustaDataLaudo(TDateTime t) { m_dataLaudo = t; }
+    // Writes the report date of this exam at once and keeps it here.
+    void GravaDataLaudo();
     void AjustaIARA(float indice, float r2);
     float PegaIARA() const { return m_iara; }
     float PegaIARAR2() const { return m_iaraR2; }

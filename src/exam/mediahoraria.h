@@ -18,7 +18,17 @@ public:
     TExameMRPA* PegaExame() const { return m_exame; }
 
 protected:
+    // Rows are children of the exam row: they run in the exam's transaction.
+    void Carrega(int id) override;
+    void CarregaDoDataSet(const db::TRegistro& registro) override;
+    void Insere() override;
+    void Atualiza(int id) override;
+    void Exclui(int id) override;
     TExameMRPA* m_exame;
+
+private:
+    void GravaLinha(bool insere, int id);
+    void Le(const db::TRegistro& r);
 };
 
 class TMediaHoraria : public TMediaHorariaPersistente {

@@ -126,10 +126,39 @@ uint8_t TColecaoDeObjetosPersistentes::EstadoDosItens() const
 
 namespace {
 constexpr int kTentativas = 50;
+TReservaDeIdentificadores* g_reserva = nullptr;
+}
+
+TReservaDeIdentificadores::TReservaDeIdentificadores(db::TConexao& conexao)
+    : m_conexao(conexao), m_anterior(g_reserva)
+{
+    g_reserva = this;
+}
+
+TReservaDeIdentificadores::~TReservaDeIdentificadores() { g_reserva = m_anterior; }
+
+void TReservaDeIdentificadores::Reserva(const QString& classe, int quantidade)
+{
+    if (quantidade <= 0)
+        return;
+    const int primeiro = PegaProximoID(m_conexao, classe, quantidade);
+    m_blocos[classe] = {primeiro, primeiro + quantidade - 1};
+}
+
+bool TReservaDeIdentificadores::Pega(const QString& classe, int& id)
+{
+    auto it = m_blocos.find(classe);
+    if (it == m_blocos.end() || it->proximo > it->ultimo)
+        return false;
+    id = it->proximo++;
+    return true;
 }
 
 int PegaProximoID(const QString& classe, int quantidade)
 {
+    int id = 0;
+    if (quantidade == 1 && g_reserva && g_reserva->Pega(classe, id))
+        return id;
     return PegaProximoID(pDataModule->pSQLConnection, classe, quantidade);
 }
 

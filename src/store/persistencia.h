@@ -4,6 +4,7 @@
 #include "db/banco.h"
 
 #include <QList>
+#include <QMap>
 #include <cstdint>
 #include <functional>
 
@@ -82,6 +83,26 @@ public:
 private:
     QList<TObjetoPersistente*> m_itens;
     int m_removidos = 0;
+};
+
+// While alive, PegaProximoID answers from blocks reserved up front, so a
+// save that inserts many rows takes each key's counter once, before its
+// own transaction starts. Reservations nest; the innermost one answers.
+class TReservaDeIdentificadores {
+public:
+    explicit TReservaDeIdentificadores(db::TConexao& conexao);
+    ~TReservaDeIdentificadores();
+    TReservaDeIdentificadores(const TReservaDeIdentificadores&) = delete;
+    TReservaDeIdentificadores& operator=(const TReservaDeIdentificadores&) = delete;
+    void Reserva(const QString& classe, int quantidade);
+    // The next reserved identifier of 'classe', if any is left.
+    bool Pega(const QString& classe, int& id);
+
+private:
+    struct TBloco { int proximo = 0, ultimo = -1; };
+    db::TConexao& m_conexao;
+    QMap<QString, TBloco> m_blocos;
+    TReservaDeIdentificadores* m_anterior;
 };
 
 // Identifiers for new rows of the table numbered by 'classe'. Reserves

@@ -1,0 +1,60 @@
+#include "operacaoexame.h"
+
+#include "datamodule.h"
+
+void TOperacaoDeExame::Executa(const std::function<void()>& trabalho) const
+{
+    struct TFoto {
+        TObjetoPersistente* objeto;
+        int id;
+        uint8_t estado;
+    };
+    std::vector<TFoto> fotos;
+    fotos.reserve(objetos.size());
+    for (TObjetoPersistente* o : objetos)
+        fotos.push_back({o, o->PegaID(), o->PegaEstadoProprio()});
+
+    db::TConexao& conexao = pDataModule->pSQLConnection;
+    try {
+        TReservaDeIdentificadores reserva(conexao);
+        for (const auto& [classe, quantidade] : reservas)
+            reserva.Reserva(classe, quantidade);
+        const bool propria = !conexao.EmTransacao();
+        if (propria)
+            conexao.IniciaTransacao();
+        try {
+            trabalho();
+            if (propria)
+                conexao.Confirma();
+        } catch (...) {
+            if (propria) {
+                try {
+                    conexao.Desfaz();
+                } catch (...) {
+                }
+            }
+            throw;
+        }
+    } catch (const std::exception& e) {
+        for (const TFoto& f : fotos) {
+            f.objeto->AjustaID(f.id);
+            f.objeto->AjustaEstado(f.estado);
+        }
+        throw EErroExame(prefixo + QString::fromStdString(e.what()));
+    }
+}
+
+int ContaNovos(const TColecaoDeObjetosPersistentes& colecao)
+{
+    int n = 0;
+    for (int i = 0; i < colecao.PegaQuantidade(); ++i)
+        if (colecao.PegaItem(i)->PegaEstadoProprio() == TObjetoPersistente::Novo)
+            ++n;
+    return n;
+}
+
+void JuntaItens(const TColecaoDeObjetosPersistentes& colecao, std::vector<TObjetoPersistente*>& objetos)
+{
+    for (int i = 0; i < colecao.PegaQuantidadeTotal(); ++i)
+        objetos.push_back(colecao.PegaItem(i));
+}

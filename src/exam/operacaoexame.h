@@ -1,0 +1,34 @@
+#pragma once
+// How every exam storage operation runs, for the three exam tables: in the
+// connection's open transaction when there is one (its owner commits or
+// rolls back), else in one of its own. Identifiers are reserved from the
+// counter before the transaction. A failure rolls back, puts the objects'
+// identifiers and states back as they were, and raises the operation's
+// prefix followed by the failure's message.
+#include "persistencia.h"
+
+#include <QString>
+#include <functional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+class EErroExame : public std::runtime_error {
+public:
+    explicit EErroExame(const QString& mensagem) : std::runtime_error(mensagem.toStdString()) {}
+};
+
+struct TOperacaoDeExame {
+    QString prefixo;
+    // Objects the operation may write (the exam and its children).
+    std::vector<TObjetoPersistente*> objetos;
+    // Identifiers to reserve: key word and count.
+    std::vector<std::pair<QString, int>> reservas;
+
+    void Executa(const std::function<void()>& trabalho) const;
+};
+
+// Live items of a collection that are new (each will take an identifier).
+int ContaNovos(const TColecaoDeObjetosPersistentes& colecao);
+// The collection's items, removed tail included, appended to 'objetos'.
+void JuntaItens(const TColecaoDeObjetosPersistentes& colecao, std::vector<TObjetoPersistente*>& objetos);

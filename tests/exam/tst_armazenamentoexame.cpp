@@ -1,0 +1,304 @@
+#include "../store/ambienteentidades.h"
+#include "examemrpa.h"
+#include "medida.h"
+#include "operacaoexame.h"
+#include "paciente.h"
+
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+TDateTime Em(int dia, int hora, int minuto)
+{
+    return datahora::CodificaData(2026, 12, dia) + datahora::CodificaHora(hora, minuto);
+}
+
+QString ErroDe(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return QString::fromStdString(e.what());
+    }
+    return QString();
+}
+
+} // namespace
+
+class TstArmazenamentoExame : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void idaEVolta();
+    void vetoresLittleEndian();
+    void gravadoSemMudancaNaoEscreve();
+    void falhaNoMeioDesfazTudo();
+    void atualizacaoSemLinha();
+    void juntaTransacaoAberta();
+    void recusaSemResponsavelOuProtocolo();
+    void blobCurtoFalhaACarga();
+    void excluiComFilhos();
+    void dataDoLaudo();
+
+private:
+    std::unique_ptr<TExameMRPA> NovoExame();
+    std::unique_ptr<TExameMRPA> Carrega(int id);
+
+    std::unique_ptr<TAmbienteEntidades> m_amb;
+    std::unique_ptr<TPaciente> m_paciente;
+    TUsuario* m_usuario = nullptr;
+};
+
+void TstArmazenamentoExame::init()
+{
+    m_amb = std::make_unique<TAmbienteEntidades>();
+    m_amb->CarregaListas();
+    m_usuario = new TUsuario;
+    m_usuario->AjustaNome(QStringLiteral("Dra. Ana"));
+    m_usuario->AjustaIdent(QStringLiteral("ana"));
+    m_usuario->Grava();
+    m_amb->Config()->Usuarios.Adiciona(m_usuario);
+    m_paciente = std::make_unique<TPaciente>();
+    m_paciente->AjustaNome(QStringLiteral("José da Silva"));
+    m_paciente->AjustaSexo(QStringLiteral("M"));
+    m_paciente->AjustaDataNascimento(datahora::CodificaData(1960, 5, 1));
+    m_paciente->Grava();
+}
+
+void TstArmazenamentoExame::cleanup()
+{
+    m_paciente.reset();
+    m_amb.reset();
+}
+
+std::unique_ptr<TExameMRPA> TstArmazenamentoExame::NovoExame()
+{
+    auto e = std::make_unique<TExameMRPA>();
+    e->AjustaPaciente(m_paciente.get());
+    e->AjustaResponsavel(m_usuario);
+    e->AjustaDataExame(Em(10, 14, 0));
+    e->AjustaProtocolo(m_amb->Config()->PegaProtocoloPorId(2));
+    e->AjustaIndicacao(QStringLiteral("Hipertensão? Avaliação"));
+    e->AjustaMedicoSolicitante(QStringLiteral("Dr. João"));
+    e->AjustaLaudo(QByteArray("{\\rtf1 laudo \\'e7}\0fim", 22));
+    e->AjustaPeso(72.13f);
+    e->AjustaDcmStudyInstanceUID(QStringLiteral("2.25.1234"));
+    e->AjustaGravador(QStringLiteral("0123456"));
+    QByteArray onda(3088, '\0');
+    for (int i = 0; i < onda.size(); ++i)
+        onda[i] = char(i * 7);
+    e->AdicionaMedida(Em(10, 14, 5), 121, 81, 70, 94, 40, false, false, false, true, QString(), QStringLiteral("M"), onda);
+    e->AdicionaMedida(Em(10, 14, 35), 124, 82, 72, 96, 42, false, true, false, true, QString(), QStringLiteral("M"));
+    e->AdicionaMedida(Em(11, 2, 0), 110, 70, 60, 83, 40, false, false, true, true, QString(), QStringLiteral("M"));
+    e->Recalcula();
+    return e;
+}
+
+std::unique_ptr<TExameMRPA> TstArmazenamentoExame::Carrega(int id)
+{
+    auto e = std::make_unique<TExameMRPA>();
+    e->Recupera(id);
+    return e;
+}
+
+void TstArmazenamentoExame::idaEVolta()
+{
+    auto e = NovoExame();
+    e->Grava();
+    QVERIFY(e->PegaID() > 0);
+    QCOMPARE(e->PegaEstado(), TObjetoPersistente::Gravado);
+    auto l = Carrega(e->PegaID());
+    QCOMPARE(l->PegaEstado(), TObjetoPersistente::Gravado);
+    QCOMPARE(l->PegaIdPaciente(), m_paciente->PegaID());
+    QCOMPARE(l->PegaResponsavel(), m_usuario);
+    QCOMPARE(l->PegaProtocolo(), e->PegaProtocolo());
+    QCOMPARE(l->PegaTipoExame(), e->PegaTipoExame());
+    QCOMPARE(l->PegaDataExame(), e->PegaDataExame());
+    QCOMPARE(l->PegaDataFinalExame(), e->PegaDataFinalExame());
+    QCOMPARE(l->PegaIndicacao(), e->PegaIndicacao());
+    QCOMPARE(l->PegaMedicoSolicitante(), e->PegaMedicoSolicitante());
+    QCOMPARE(l->PegaLaudo(), e->PegaLaudo());
+    QCOMPARE(l->PegaPeso(), 72.13f);
+    QCOMPARE(l->PegaDcmStudyInstanceUID(), e->PegaDcmStudyInstanceUID());
+    QCOMPARE(l->PegaGravador(), e->PegaGravador());
+    QCOMPARE(l->PegaObsExame(), e->PegaObsExame());
+    QCOMPARE(l->PegaTempoMonitorizacao(), e->PegaTempoMonitorizacao());
+    QCOMPARE(l->PegaMaiorPASDoExame(), 124);
+    QCOMPARE(l->PegaHoraMaiorPASExame(), e->PegaHoraMaiorPASExame());
+    QCOMPARE(l->PegaDescensoPAS(), e->PegaDescensoPAS());
+    QCOMPARE(l->PegaAscensaoPAS(), e->PegaAscensaoPAS());
+    QCOMPARE(l->PegaTotalMedidas(), 3);
+    QCOMPARE(l->PegaPercentualMedidasValidas(), e->PegaPercentualMedidasValidas());
+    QCOMPARE(l->PegaHipertensoPrimario(), -1);
+    // Children, in order, with their values.
+    QCOMPARE(l->PegaMedidas().PegaQuantidade(), 3);
+    QCOMPARE(*l->PegaMedida(0)->PegaFormaDeOnda(), *e->PegaMedida(0)->PegaFormaDeOnda());
+    QVERIFY(l->PegaMedida(1)->PegaConsultorio());
+    QVERIFY(l->PegaMedida(2)->PegaArritmia());
+    QCOMPARE(l->PegaPeriodos().PegaQuantidade(), e->PegaPeriodos().PegaQuantidade());
+    for (int i = 0; i < e->PegaPeriodos().PegaQuantidade(); ++i) {
+        const TMediaMedidas* a = e->PegaPeriodo(i);
+        const TMediaMedidas* b = l->PegaPeriodo(i);
+        QCOMPARE(b->PegaNome(), a->PegaNome());
+        QCOMPARE(b->PegaTipoPeriodo(), a->PegaTipoPeriodo());
+        QCOMPARE(b->PegaNroDeMedidas(), a->PegaNroDeMedidas());
+        QCOMPARE(b->PegaMediaPAS(), a->PegaMediaPAS());
+        QCOMPARE(b->PegaCargaPAS(), a->PegaCargaPAS());
+        QCOMPARE(b->PegaHoraMaiorPAS(), a->PegaHoraMaiorPAS());
+        QCOMPARE(b->PegaPASPorFaixas(), a->PegaPASPorFaixas());
+        QCOMPARE(b->PegaFCPorFaixas(), a->PegaFCPorFaixas());
+        QCOMPARE(b->PegaIntervalo(), a->PegaIntervalo());
+        QCOMPARE(b->PegaMaiorLimitePAS(), a->PegaMaiorLimitePAS());
+    }
+    QCOMPARE(l->PegaMediasHorarias().PegaQuantidade(), 2);
+    QCOMPARE(l->PegaMediaHoraria(0)->PegaDia(), datahora::CodificaData(2026, 12, 10));
+    QCOMPARE(l->PegaMediaHoraria(0)->PegaMediaPAS(14), 122);
+    QCOMPARE(l->PegaMediaHoraria(1)->PegaNroMedidasVetor(), e->PegaMediaHoraria(1)->PegaNroMedidasVetor());
+    QCOMPARE(l->PegaMediaHoraria(0)->PegaClassificacoesPASVetor(), e->PegaMediaHoraria(0)->PegaClassificacoesPASVetor());
+    // Sent flags are not written by the insert; the update writes them.
+    l->AjustaExameEnviado(true);
+    l->Grava();
+    QCOMPARE(Carrega(e->PegaID())->PegaExameEnviado(), true);
+}
+
+void TstArmazenamentoExame::vetoresLittleEndian()
+{
+    auto e = NovoExame();
+    e->Grava();
+    db::TConsulta q(m_amb->Conexao(),
+                    QStringLiteral("SELECT NROMEDIDAS, MEDIAPAS FROM MEDIAHORARIA WHERE IDEXAME=:ID ORDER BY DIA"));
+    q.Param(QStringLiteral("ID")).AjustaInteiro(e->PegaID());
+    q.Abre();
+    const QByteArray nro = q.Campo(QStringLiteral("NROMEDIDAS")).ComoBytes();
+    const QByteArray media = q.Campo(QStringLiteral("MEDIAPAS")).ComoBytes();
+    QCOMPARE(nro.size(), 96);
+    QCOMPARE(qFromLittleEndian<qint32>(nro.constData() + 4 * 14), 2);
+    QCOMPARE(qFromLittleEndian<qint32>(media.constData() + 4 * 14), 122);
+    db::TConsulta f(m_amb->Conexao(),
+                    QStringLiteral("SELECT PASPORFAIXAS FROM ESTATISTICAS WHERE IDEXAME=:ID AND TIPOPERIODO=-1"));
+    f.Param(QStringLiteral("ID")).AjustaInteiro(e->PegaID());
+    f.Abre();
+    const QByteArray faixas = f.Campo(0).ComoBytes();
+    QCOMPARE(faixas.size(), 44);
+    float banda4;
+    const quint32 bits = qFromLittleEndian<quint32>(faixas.constData() + 4 * 4);
+    std::memcpy(&banda4, &bits, 4);
+    QCOMPARE(banda4, e->PegaPeriodo(0)->PegaPASPorFaixas()[4]);
+}
+
+void TstArmazenamentoExame::gravadoSemMudancaNaoEscreve()
+{
+    auto e = NovoExame();
+    e->Grava();
+    auto l = Carrega(e->PegaID());
+    const int contador = m_amb->Valor(QStringLiteral("SELECT ID FROM BASEID WHERE CLASSE='MEDIDAS'")).toInt();
+    l->Grava();
+    QCOMPARE(m_amb->Valor(QStringLiteral("SELECT ID FROM BASEID WHERE CLASSE='MEDIDAS'")).toInt(), contador);
+    // A recomputation rebuilds the hourly means: old rows go, new ones come.
+    l->AjustaPrecisaRecalcular(true);
+    l->Recalcula();
+    l->Grava();
+    QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM MEDIAHORARIA WHERE IDEXAME=%1").arg(e->PegaID())), 2);
+}
+
+void TstArmazenamentoExame::falhaNoMeioDesfazTudo()
+{
+    auto e = NovoExame();
+    e->AdicionaMedida(Em(10, 15, 0), 120, 80, 70, 93, 40, false, false, false, true, QString(200, u'x'),
+                      QStringLiteral("M"));
+    const QString erro = ErroDe([&] { e->Grava(); });
+    QVERIFY2(erro.startsWith(QStringLiteral("Erro ao salvar os dados do exame: ")), qPrintable(erro));
+    QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM EXAMES")), 0);
+    QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM MEDIDAS")), 0);
+    QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM ESTATISTICAS")), 0);
+    QCOMPARE(e->PegaID(), 0);
+    QCOMPARE(e->PegaEstadoProprio(), TObjetoPersistente::Novo);
+    for (int i = 0; i < e->PegaMedidas().PegaQuantidade(); ++i)
+        QCOMPARE(e->PegaMedida(i)->PegaEstadoProprio(), TObjetoPersistente::Novo);
+    // Mended, the same objects save whole.
+    e->PegaMedida(2)->AjustaObs(QStringLiteral("ok")); // the 15:00 reading
+
+    e->Grava();
+    QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM MEDIDAS WHERE IDEXAME=%1").arg(e->PegaID())), 4);
+    QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM MEDIAHORARIA WHERE IDEXAME=%1").arg(e->PegaID())), 2);
+}
+
+void TstArmazenamentoExame::atualizacaoSemLinha()
+{
+    auto e = NovoExame();
+    e->Grava();
+    m_amb->Executa(QStringLiteral("DELETE FROM EXAMES"));
+    e->AdicionaMedida(Em(10, 16, 0), 120, 80, 70, 93, 40, false, false, false, true, QString(), QStringLiteral("M"));
+    const int medidas = m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM MEDIDAS"));
+    const QString erro = ErroDe([&] { e->Grava(); });
+    QVERIFY2(erro.startsWith(QStringLiteral("Erro ao atualizar os dados do exame: ")), qPrintable(erro));
+    QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM MEDIDAS")), medidas); // no orphan
+    QCOMPARE(e->PegaEstado(), TObjetoPersistente::Modificado);
+}
+
+void TstArmazenamentoExame::juntaTransacaoAberta()
+{
+    db::TConexao& c = m_amb->Conexao();
+    auto e = NovoExame();
+    c.IniciaTransacao();
+    e->Grava();
+    QVERIFY(c.EmTransacao()); // joined: the owner ends it
+    c.Desfaz();
+    QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM EXAMES")), 0);
+    auto f = NovoExame();
+    c.IniciaTransacao();
+    f->Grava();
+    c.Confirma();
+    QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM EXAMES")), 1);
+}
+
+void TstArmazenamentoExame::recusaSemResponsavelOuProtocolo()
+{
+    auto e = NovoExame();
+    e->AjustaResponsavel(nullptr);
+    QVERIFY(ErroDe([&] { e->Grava(); }).contains(QStringLiteral("responsável")));
+    e->AjustaResponsavel(m_usuario);
+    e->AtribuiProtocolo(nullptr);
+    QVERIFY(ErroDe([&] { e->Grava(); }).contains(QStringLiteral("protocolo")));
+    QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM EXAMES")), 0);
+}
+
+void TstArmazenamentoExame::blobCurtoFalhaACarga()
+{
+    auto e = NovoExame();
+    e->Grava();
+    m_amb->Executa(QStringLiteral("UPDATE ESTATISTICAS SET FCPORFAIXAS = NULL"));
+    auto l = std::make_unique<TExameMRPA>();
+    const QString erro = ErroDe([&] { l->Recupera(e->PegaID()); });
+    QVERIFY2(erro.startsWith(QStringLiteral("Erro ao ler os dados do exame: ")), qPrintable(erro));
+    QVERIFY(!m_amb->Conexao().EmTransacao());
+}
+
+void TstArmazenamentoExame::excluiComFilhos()
+{
+    auto e = NovoExame();
+    e->Grava();
+    auto outro = NovoExame();
+    outro->Grava();
+    e->Apaga();
+    for (const char* t : {"EXAMES WHERE ID", "MEDIDAS WHERE IDEXAME", "ESTATISTICAS WHERE IDEXAME",
+                          "MEDIAHORARIA WHERE IDEXAME"})
+        QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM %1=%2").arg(QLatin1String(t)).arg(e->PegaID())), 0);
+    QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM MEDIDAS WHERE IDEXAME=%1").arg(outro->PegaID())), 3);
+}
+
+void TstArmazenamentoExame::dataDoLaudo()
+{
+    auto e = NovoExame();
+    e->Grava();
+    e->GravaDataLaudo();
+    const TDateTime lida = Carrega(e->PegaID())->PegaDataLaudo();
+    QVERIFY(lida > 0);
+    QCOMPARE(datahora::ParaQDateTime(lida).time().second(), 0);
+    QCOMPARE(datahora::Arredonda9(lida), datahora::Arredonda9(e->PegaDataLaudo()));
+}
+
+QTEST_GUILESS_MAIN(TstArmazenamentoExame)
+#include "tst_armazenamentoexame.moc"
