@@ -6,6 +6,7 @@
 #include "periodoprotocolo.h"
 #include "protocolo.h"
 #include "solvira.h"
+#include "variaveis.h"
 
 #include <cmath>
 #include <vector>
@@ -710,9 +711,9 @@ void TExameMRPA::ClassificaMediasHorarias()
     }
 }
 
-// The variables of the report text are filled in by the report-text layer.
-QString TExameMRPA::PegaValorVariavel(const QString&) { return QString(); }
-void TExameMRPA::MontaListaVariaveis() {}
+// The report-text variables of this exam: names, order and formats in variaveis.cpp.
+QString TExameMRPA::PegaValorVariavel(const QString& marcador) { return variaveis::ValorMRPA(*this, marcador); }
+void TExameMRPA::MontaListaVariaveis() { m_variaveis = variaveis::ListaMRPA(m_tipoExame); }
 
 void TExameMRPA::GravaDataLaudo()
 {
