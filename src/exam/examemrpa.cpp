@@ -251,8 +251,22 @@ int TExameMRPA::ComparaPeriodosPorHoraInicial(TObjetoPersistente* a, TObjetoPers
 
 void TExameMRPA::OrdenaPeriodos() { m_periodos.Ordena(&TExameMRPA::ComparaPeriodosPorHoraInicial); }
 
+namespace {
+// Before a rebuild: children that never reached the database have no row to
+// delete, so they are freed instead of waiting in the removed tail.
+void DescartaNaoGravados(TColecaoDeObjetosPersistentes& colecao)
+{
+    for (int i = colecao.PegaQuantidadeTotal() - 1; i >= 0; --i)
+        if (colecao.PegaItem(i)->PegaEstadoProprio() == TObjetoPersistente::Novo)
+            delete colecao.Retira(i);
+}
+}
+
 void TExameMRPA::MontaPeriodos()
 {
+    if (m_periodoSelecionado && m_periodoSelecionado->PegaEstadoProprio() == Novo)
+        m_periodoSelecionado = nullptr;
+    DescartaNaoGravados(m_periodos);
     m_periodos.Limpa();
     const TConfiguracao* cfg = Configuracao();
     auto* total = new TMediaMedidas(this);
@@ -652,6 +666,7 @@ void TExameMRPA::CalculaMediasHorarias(int n)
 {
     const qint64 primeiro = qint64(std::floor(m_dataExame));
     const qint64 dias = qint64(std::floor(m_dataFinalExame)) - primeiro + 1;
+    DescartaNaoGravados(m_mediasHorarias);
     m_mediasHorarias.Limpa();
     for (qint64 d = 0; d < dias; ++d) {
         auto* mh = new TMediaHoraria(this);

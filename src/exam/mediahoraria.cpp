@@ -16,12 +16,20 @@ int MinutoDoDia(TDateTime t)
 
 int MinutoDoTexto(const QString& hhmm)
 {
+    // Parsed by hand: the recalculation asks this for every reading and period.
     if (hhmm.size() < 5 || hhmm[2] != u':')
         return -1;
-    bool okH = false, okM = false;
-    const int h = hhmm.left(2).toInt(&okH);
-    const int m = hhmm.mid(3, 2).toInt(&okM);
-    if (!okH || !okM || h < 0 || h > 23 || m < 0 || m > 59)
+    int d[4];
+    const int pos[4] = {0, 1, 3, 4};
+    for (int i = 0; i < 4; ++i) {
+        const char16_t c = hhmm[pos[i]].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        d[i] = c - u'0';
+    }
+    const int h = d[0] * 10 + d[1];
+    const int m = d[2] * 10 + d[3];
+    if (h > 23 || m > 59)
         return -1;
     return h * 60 + m;
 }

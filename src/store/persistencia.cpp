@@ -108,6 +108,15 @@ void TColecaoDeObjetosPersistentes::Grava()
         m_itens[i]->Apaga();
 }
 
+TObjetoPersistente* TColecaoDeObjetosPersistentes::Retira(int posicao)
+{
+    if (posicao < 0 || posicao >= m_itens.size())
+        return nullptr;
+    if (posicao >= PegaQuantidade())
+        --m_removidos;
+    return m_itens.takeAt(posicao);
+}
+
 void TColecaoDeObjetosPersistentes::Esvazia()
 {
     m_itens.clear();

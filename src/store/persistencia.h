@@ -74,6 +74,9 @@ public:
     void Grava();
     // Forgets every item, removed tail included (the owner frees them).
     void Esvazia();
+    // Takes the item at 'posicao' (live or removed) out of the list without
+    // a removal mark; the caller owns it.
+    TObjetoPersistente* Retira(int posicao);
     // 1 when a live item is new or modified (the owner must be updated), else 2.
     uint8_t EstadoDosItens() const;
 

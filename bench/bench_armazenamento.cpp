@@ -1,0 +1,143 @@
+// Saving and loading a 48-hour exam (576 readings with waveforms, period
+// statistics, hourly means) beside a baseline that inserts and selects the
+// same reading rows in one transaction through the same database layer.
+#include "configuracao.h"
+#include "criabanco.h"
+#include "datamodule.h"
+#include "examemrpa.h"
+#include "medida.h"
+#include "paciente.h"
+#include "protocolo.h"
+#include "solvira.h"
+#include "usuario.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct TAmbiente {
+    QTemporaryDir dir;
+    TpDataModule dm;
+    std::unique_ptr<TSolvira> solvira;
+    TPaciente paciente;
+    TUsuario* usuario = nullptr;
+
+    TAmbiente()
+    {
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(dir.filePath(QStringLiteral("lock"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+        QDir().mkpath(dir.filePath(QStringLiteral("lock")));
+        const QString banco = dir.filePath(QStringLiteral("bench.gdb"));
+        CriaBancoPadrao(banco, QStringLiteral(PRESSORIA_RECURSOS));
+        dm.pSQLConnection.Abre(banco);
+        solvira = std::make_unique<TSolvira>();
+        auto* protocolo = new TProtocoloMRPA;
+        protocolo->Recupera(2);
+        solvira->PegaConfiguracao()->Protocolos.Adiciona(protocolo);
+        usuario = new TUsuario;
+        usuario->AjustaNome(QStringLiteral("Bench"));
+        usuario->Grava();
+        solvira->PegaConfiguracao()->Usuarios.Adiciona(usuario);
+        paciente.AjustaNome(QStringLiteral("Paciente de teste"));
+        paciente.AjustaSexo(QStringLiteral("F"));
+        paciente.Grava();
+    }
+
+    std::unique_ptr<TExameMRPA> Exame()
+    {
+        auto e = std::make_unique<TExameMRPA>();
+        const TDateTime inicio = datahora::CodificaData(2026, 1, 10) + datahora::CodificaHora(10, 0);
+        e->AjustaPaciente(&paciente);
+        e->AjustaResponsavel(usuario);
+        e->AjustaDataExame(inicio);
+        e->AjustaProtocolo(solvira->PegaConfiguracao()->PegaProtocoloPorId(2));
+        e->AjustaDataFinalExame(inicio + 2.0);
+        const QByteArray onda(3088, 'w');
+        for (int i = 0; i < 576; ++i) {
+            const int pas = 110 + (i * 7) % 40, pad = 70 + (i * 3) % 20;
+            e->AdicionaMedida(inicio + i * 5 / 1440.0, pas, pad, 70, (pas + 2 * pad) / 3, pas - pad, false, false,
+                              false, true, QString(), QStringLiteral("M"), onda);
+        }
+        e->Recalcula();
+        return e;
+    }
+};
+
+TAmbiente* g_amb = nullptr;
+constexpr int kExameBase = 900000;
+
+void GravaExame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto e = g_amb->Exame();
+        state.ResumeTiming();
+        e->Grava();
+    }
+}
+
+void CarregaExame(benchmark::State& state)
+{
+    auto e = g_amb->Exame();
+    e->Grava();
+    for (auto _ : state) {
+        TExameMRPA l;
+        l.Recupera(e->PegaID());
+        benchmark::DoNotOptimize(l.PegaMedidas().PegaQuantidade());
+    }
+}
+
+void BaseGravaMedidas(benchmark::State& state)
+{
+    const QByteArray onda(3088, 'w');
+    int id = 10000000;
+    int idExame = kExameBase;
+    for (auto _ : state) {
+        ++idExame;
+        db::TConexao& c = g_amb->dm.pSQLConnection;
+        c.IniciaTransacao();
+        for (int i = 0; i < 576; ++i) {
+            db::TConsulta q(c, QStringLiteral("INSERT INTO MEDIDAS (ID, IDEXAME, DATAHORA, PAS, PAD, MAP, PP, FC, MAM, "
+                                              "CONSULTORIO, ARRITMIA, ESTATISTICAS, OBS, TIPO, FORMADEONDA) VALUES "
+                                              "(:ID, :IDEXAME, :DATAHORA, 120, 80, 93, 40, 70, 0, 0, 0, 1, '', 'M', :ONDA)"));
+            q.Param(QStringLiteral("IDEXAME")).AjustaInteiro(idExame);
+            q.Param(QStringLiteral("ID")).AjustaInteiro(++id);
+            q.Param(QStringLiteral("DATAHORA")).AjustaDataHora(40000 + i / 288.0);
+            q.Param(QStringLiteral("ONDA")).AjustaBytes(onda);
+            q.Executa();
+        }
+        c.Confirma();
+    }
+}
+
+void BaseCarregaMedidas(benchmark::State& state)
+{
+    for (auto _ : state) {
+        db::TConsulta q(g_amb->dm.pSQLConnection,
+                        QStringLiteral("SELECT * FROM MEDIDAS WHERE IDEXAME=:IDEXAME ORDER BY DATAHORA"));
+        q.Param(QStringLiteral("IDEXAME")).AjustaInteiro(kExameBase + 1); // one batch of 576
+        q.Abre();
+        benchmark::DoNotOptimize(q.Quantidade());
+    }
+}
+
+} // namespace
+
+BENCHMARK(GravaExame)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BaseGravaMedidas)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(CarregaExame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BaseCarregaMedidas)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    TAmbiente amb;
+    g_amb = &amb;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
