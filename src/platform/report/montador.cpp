@@ -7,6 +7,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <algorithm>
 
@@ -32,6 +33,14 @@ std::shared_ptr<QTextDocument> NovoDocumento()
     doc->setUseDesignMetrics(true);
     doc->setDocumentMargin(2);
     return doc;
+}
+
+// Ligatures ("fi" in "Gráfico") would come out of a PDF as one odd
+// character, and a search for the word would miss it.
+QFont SemLigaduras(QFont f)
+{
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
 }
 
 // Bottoms of the text lines of a document, from its top.
@@ -249,7 +258,7 @@ QList<TItemPronto> TMontador::MontaObjeto(const TObjetoRelatorio& o, double& alt
         QTextOption opcao(m.Alinhamento() & Qt::AlignHorizontal_Mask);
         opcao.setWrapMode(m.QuebraLinhas() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
         item.documento->setDefaultTextOption(opcao);
-        item.documento->setDefaultFont(m.Fonte());
+        item.documento->setDefaultFont(SemLigaduras(m.Fonte()));
         item.documento->setPlainText(item.texto);
         item.documento->setTextWidth(largura);
         item.vertical = m.Alinhamento() & Qt::AlignVertical_Mask;
@@ -264,6 +273,11 @@ QList<TItemPronto> TMontador::MontaObjeto(const TObjetoRelatorio& o, double& alt
         item.tipo = TItemPronto::TTipo::TextoRico;
         item.documento = NovoDocumento();
         textorico::Carrega(dados, *item.documento);
+        QTextCursor tudo(item.documento.get());
+        tudo.select(QTextCursor::Document);
+        QTextCharFormat semLigaduras;
+        semLigaduras.setFontStyleStrategy(QFont::PreferNoShaping);
+        tudo.mergeCharFormat(semLigaduras);
         item.documento->setTextWidth(largura);
         item.texto = item.documento->toPlainText();
         if (t.Estica())

@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -74,15 +75,16 @@ TJanelaVisualizacao::TJanelaVisualizacao(TDocumentoPronto documento, QWidget* pa
     auto botao = [&](const QString& texto, QStyle::StandardPixmap icone, const QString& dica) {
         auto* b = new QToolButton(barra);
         b->setText(texto);
-        b->setIcon(style()->standardIcon(icone));
+        if (icone != QStyle::SP_CustomBase)
+            b->setIcon(style()->standardIcon(icone));
         b->setToolTip(dica);
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         barra->addWidget(b);
         return b;
     };
-    QToolButton* imprimir = botao(QStringLiteral("Imprimir"), QStyle::SP_DialogSaveButton, QStringLiteral("Imprimir o relatório"));
-    imprimir->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), imprimir->icon()));
-    QToolButton* exportar = botao(QStringLiteral("Exportar"), QStyle::SP_DriveFDIcon, QStringLiteral("Exportar o relatório para um arquivo"));
+    QToolButton* imprimir = botao(QStringLiteral("Imprimir"), QStyle::SP_CustomBase, QStringLiteral("Imprimir o relatório"));
+    imprimir->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+    QToolButton* exportar = botao(QStringLiteral("Exportar"), QStyle::SP_DialogSaveButton, QStringLiteral("Exportar o relatório para um arquivo"));
     barra->addSeparator();
     m_zoom = new QComboBox(barra);
     m_zoom->addItems({QStringLiteral("Largura da página"), QStringLiteral("Página inteira")});
@@ -151,7 +153,10 @@ void TJanelaVisualizacao::ZoomEscolhido(int indice)
         return;
     }
     const QSizeF folha = m_doc.paginas[m_pagina].TamanhoPx() * (logicalDpiX() / 96.0);
-    const QSizeF vista = m_rolagem->viewport()->size() - QSizeF(30, 30);
+    // Room for the frame around the sheet and for the scroll bar that a
+    // long sheet brings.
+    const double barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSizeF vista = QSizeF(m_rolagem->width(), m_rolagem->height()) - QSizeF(30 + barra, 30);
     if (indice == kLargura)
         AjustaZoom(vista.width() / folha.width());
     else if (indice == kPaginaInteira)
