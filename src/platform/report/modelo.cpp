@@ -155,6 +155,15 @@ void Acrescenta(TComponenteRelatorio& dono, std::vector<std::unique_ptr<T>>& lis
 }
 
 template <class T>
+QList<TComponenteRelatorio*> ListaFilhos(const std::vector<std::unique_ptr<T>>& itens)
+{
+    QList<TComponenteRelatorio*> l;
+    for (const auto& i : itens)
+        l.append(i.get());
+    return l;
+}
+
+template <class T>
 std::unique_ptr<T> Copia(const T& o)
 {
     return std::unique_ptr<T>(static_cast<T*>(o.Clona().release()));
@@ -408,10 +417,7 @@ TBanda* TSubRelatorio::AcrescentaBanda(std::unique_ptr<TBanda> b)
 
 QList<TComponenteRelatorio*> TSubRelatorio::Filhos() const
 {
-    QList<TComponenteRelatorio*> l;
-    for (const auto& b : m_bandas)
-        l.append(b.get());
-    return l;
+    return ListaFilhos(m_bandas);
 }
 
 // ---- TBanda
@@ -434,10 +440,7 @@ TObjetoRelatorio* TBanda::AcrescentaObjeto(std::unique_ptr<TObjetoRelatorio> o)
 
 QList<TComponenteRelatorio*> TBanda::Filhos() const
 {
-    QList<TComponenteRelatorio*> l;
-    for (const auto& o : m_objetos)
-        l.append(o.get());
-    return l;
+    return ListaFilhos(m_objetos);
 }
 
 QList<TPropriedade> TBanda::Propriedades() const
@@ -503,10 +506,7 @@ TBanda* TPagina::AcrescentaBanda(std::unique_ptr<TBanda> b)
 
 QList<TComponenteRelatorio*> TPagina::Filhos() const
 {
-    QList<TComponenteRelatorio*> l;
-    for (const auto& b : m_bandas)
-        l.append(b.get());
-    return l;
+    return ListaFilhos(m_bandas);
 }
 
 QList<TPropriedade> TPagina::Propriedades() const

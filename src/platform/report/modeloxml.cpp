@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <QXmlStreamWriter>
 
 namespace {
 
@@ -116,35 +117,37 @@ QVariant LeValorVariavel(const QString& texto)
     return e.Avalia(TSemContexto());
 }
 
-void EscrevePropriedades(QDomDocument& doc, QDomElement& e, const TComponenteRelatorio& c,
-                         const TComponenteRelatorio& padrao)
+// Attributes in the properties' order, so that a saved template reads
+// the same way every time and compares well with its previous version.
+void EscrevePropriedades(QXmlStreamWriter& x, const TComponenteRelatorio& c, const TComponenteRelatorio& padrao)
 {
     const QList<TPropriedade> props = c.Propriedades(), base = padrao.Propriedades();
+    QString conteudo;
     for (int i = 0; i < props.size(); ++i) {
         const TPropriedade& p = props[i];
-        if (p.conteudo) {
-            if (!p.valor.isEmpty())
-                e.appendChild(doc.createTextNode(p.valor));
-        } else if (p.nome == QLatin1String("nome") || p.valor != base[i].valor) {
-            e.setAttribute(p.nome, p.valor);
-        }
+        if (p.conteudo)
+            conteudo = p.valor;
+        else if (p.nome == QLatin1String("nome") || p.valor != base[i].valor)
+            x.writeAttribute(p.nome, p.valor);
     }
+    if (!conteudo.isEmpty())
+        x.writeCharacters(conteudo);
 }
 
-void EscreveBandas(QDomDocument& doc, QDomElement& pai, const std::vector<std::unique_ptr<TBanda>>& bandas)
+void EscreveBandas(QXmlStreamWriter& x, const std::vector<std::unique_ptr<TBanda>>& bandas)
 {
     const TBanda bandaPadrao;
     for (const auto& b : bandas) {
-        QDomElement eb = doc.createElement(b->Elemento());
-        EscrevePropriedades(doc, eb, *b, bandaPadrao);
+        x.writeStartElement(b->Elemento());
+        EscrevePropriedades(x, *b, bandaPadrao);
         for (const auto& o : b->Objetos()) {
-            QDomElement eo = doc.createElement(o->Elemento());
-            EscrevePropriedades(doc, eo, *o, *CriaObjeto(o->Elemento()));
+            x.writeStartElement(o->Elemento());
+            EscrevePropriedades(x, *o, *CriaObjeto(o->Elemento()));
             if (auto* sub = dynamic_cast<const TSubRelatorio*>(o.get()))
-                EscreveBandas(doc, eo, sub->Bandas());
-            eb.appendChild(eo);
+                EscreveBandas(x, sub->Bandas());
+            x.writeEndElement();
         }
-        pai.appendChild(eb);
+        x.writeEndElement();
     }
 }
 
@@ -256,30 +259,34 @@ void Valida(const TRelatorio& relatorio)
 
 void Salva(const TRelatorio& relatorio, const QString& caminho)
 {
-    QDomDocument doc;
-    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
-    QDomElement raiz = doc.createElement(QStringLiteral("relatorio"));
-    raiz.setAttribute(QStringLiteral("versao"), kVersao);
-    doc.appendChild(raiz);
-    QDomElement vars = doc.createElement(QStringLiteral("variaveis"));
+    QByteArray dados;
+    QXmlStreamWriter x(&dados);
+    x.setAutoFormatting(true);
+    x.setAutoFormattingIndent(2);
+    x.writeStartDocument();
+    x.writeStartElement(QStringLiteral("relatorio"));
+    x.writeAttribute(QStringLiteral("versao"), kVersao);
+    x.writeStartElement(QStringLiteral("variaveis"));
     for (const QString& nome : relatorio.Variaveis()) {
-        QDomElement v = doc.createElement(QStringLiteral("variavel"));
-        v.setAttribute(QStringLiteral("nome"), nome);
+        x.writeStartElement(QStringLiteral("variavel"));
+        x.writeAttribute(QStringLiteral("nome"), nome);
         const QVariant valor = relatorio.Variavel(nome);
         if (valor.isValid())
-            v.setAttribute(QStringLiteral("valor"), expressao::Literal(valor));
-        vars.appendChild(v);
+            x.writeAttribute(QStringLiteral("valor"), expressao::Literal(valor));
+        x.writeEndElement();
     }
-    raiz.appendChild(vars);
+    x.writeEndElement();
     const TPagina paginaPadrao;
     for (const auto& p : relatorio.Paginas()) {
-        QDomElement ep = doc.createElement(p->Elemento());
-        EscrevePropriedades(doc, ep, *p, paginaPadrao);
-        EscreveBandas(doc, ep, p->Bandas());
-        raiz.appendChild(ep);
+        x.writeStartElement(p->Elemento());
+        EscrevePropriedades(x, *p, paginaPadrao);
+        EscreveBandas(x, p->Bandas());
+        x.writeEndElement();
     }
+    x.writeEndElement();
+    x.writeEndDocument();
     QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(doc.toByteArray(2)) < 0 || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit())
         throw ERelatorio(QStringLiteral("Não foi possível gravar o modelo de relatório \"%1\": %2.")
                              .arg(caminho, f.errorString()));
 }
