@@ -1,9 +1,9 @@
 #include "configuracao.h"
 
-#include "datamodule.h"
 #include "entidades.h"
 #include "perfil.h"
 #include "periodo.h"
+#include "periodoprotocolo.h"
 #include "protocolo.h"
 #include "solvira.h"
 #include "tipoperiodo.h"
@@ -49,37 +49,14 @@ TConfiguracao* ConfiguracaoAtual()
     return pSolvira ? pSolvira->PegaConfiguracao() : nullptr;
 }
 
-// ------------------------------------------------------------ persistence
-
-TConfiguracaoPersistente::TConfiguracaoPersistente(TConfiguracao* configuracao) : m_configuracao(configuracao) {}
-
-TConfiguracaoPersistente::~TConfiguracaoPersistente() = default;
-
-TUsuario* TConfiguracaoPersistente::PegaUsuarioDoBanco(const QString& coluna, const QString& valor)
-{
-    db::TConsulta q(pDataModule->pSQLConnection,
-                    QStringLiteral("SELECT * FROM USUARIOS WHERE ") + coluna + QStringLiteral(" = :VALOR"));
-    q.Param(QStringLiteral("VALOR")).AjustaTexto(valor);
-    try {
-        q.Abre();
-    } catch (const db::EBancoDeDados& e) {
-        if (!entidades::ValorNaoCabe(e))
-            throw;
-        return nullptr; // a login longer than the column is nobody's
-    }
-    if (q.Eof())
-        return nullptr;
-    auto usuario = std::make_unique<TUsuario>();
-    usuario->RecuperaDoDataSet(q);
-    m_usuariosDoBanco.push_back(std::move(usuario));
-    return m_usuariosDoBanco.back().get();
-}
-
-// ---------------------------------------------------------------- settings
-
 TConfiguracao::TConfiguracao() : TConfiguracaoPersistente(this) {}
 
 TConfiguracao::~TConfiguracao()
+{
+    LiberaListas();
+}
+
+void TConfiguracao::LiberaListas()
 {
     // Protocols first: their links point at periods of the library.
     Libera<TProtocoloMRPA>(Protocolos);
@@ -88,6 +65,35 @@ TConfiguracao::~TConfiguracao()
     Libera<TPeriodo>(Periodos);
     Libera<TTipoPeriodo>(TiposPeriodos);
 }
+
+// ------------------------------------------------------- special setters
+
+void TConfiguracao::AjustaVwkarai(bool v)
+{
+    m_vwkarai = v;
+    AjustaEstado(Modificado);
+}
+
+void TConfiguracao::AjustaLogo(const QByteArray& bmp)
+{
+    m_logo = bmp;
+    AjustaEstado(Modificado);
+    m_logoAlterado = true;
+}
+
+void TConfiguracao::AjustaDiarioMAPA(const QByteArray& diario)
+{
+    m_diarioMAPA = diario;
+    AjustaEstado(Modificado);
+}
+
+void TConfiguracao::AjustaDiarioMRPA(const QByteArray& diario)
+{
+    m_diarioMRPA = diario;
+    AjustaEstado(Modificado);
+}
+
+// ---------------------------------------------------------------- finders
 
 TPerfilDeUsuario* TConfiguracao::PegaPerfilPorId(int id) const
 {
@@ -140,4 +146,128 @@ TUsuario* TConfiguracao::PegaUsuarioPorIdent(const QString& ident)
             Usuarios, [&ident](const TUsuario* item) { return entidades::Apara(item->PegaIdent()) == ident; }))
         return u;
     return PegaUsuarioDoBanco(QStringLiteral("IDENT"), ident);
+}
+
+// -------------------------------------------------------- list operations
+
+TPerfilDeUsuario* TConfiguracao::AdicionaPerfil(const QString& designacao, int privilegios)
+{
+    auto* perfil = new TPerfilDeUsuario;
+    perfil->AjustaDesignacao(designacao);
+    perfil->AjustaPrivilegios(privilegios);
+    Perfis.Adiciona(perfil);
+    return perfil;
+}
+
+TUsuario* TConfiguracao::AdicionaUsuario(const QString& nome, const QString& crm, const QString& ident,
+                                         const QString& senha, TPerfilDeUsuario* perfil, const QByteArray& assinatura)
+{
+    auto* usuario = new TUsuario;
+    usuario->AjustaNome(nome);
+    usuario->AjustaCRM(crm);
+    usuario->AjustaIdent(ident);
+    usuario->AjustaPerfil(perfil);
+    usuario->AjustaAssinatura(assinatura);
+    usuario->AjustaSenha(senha);
+    Usuarios.Adiciona(usuario);
+    return usuario;
+}
+
+TProtocoloMRPA* TConfiguracao::AdicionaProtocolo(const QString& nome, int tipoExame, int duracao, int tipoDuracao,
+                                                 int duracaoDescarte, int tipoDuracaoDescarte, int gravador,
+                                                 bool efetuarDesenco, bool unificarPeriodos,
+                                                 const QString& observacoes)
+{
+    auto* protocolo = new TProtocoloMRPA;
+    PreencheProtocolo(protocolo, nome, duracao, tipoDuracao, duracaoDescarte, tipoDuracaoDescarte, gravador,
+                      efetuarDesenco, unificarPeriodos, observacoes);
+    protocolo->AjustaTipo(tipoExame);
+    Protocolos.Adiciona(protocolo);
+    return protocolo;
+}
+
+int TConfiguracao::PreencheProtocolo(TProtocoloMRPA* protocolo, const QString& nome, int duracao, int tipoDuracao,
+                                     int duracaoDescarte, int tipoDuracaoDescarte, int gravador, bool efetuarDesenco,
+                                     bool unificarPeriodos, const QString& observacoes)
+{
+    protocolo->AjustaNome(nome);
+    protocolo->AjustaDuracao(duracao);
+    protocolo->AjustaTipoDuracao(tipoDuracao);
+    protocolo->AjustaDuracaoDescarte(duracaoDescarte);
+    protocolo->AjustaTipoDuracaoDescarte(tipoDuracaoDescarte);
+    protocolo->AjustaGravador(gravador);
+    protocolo->AjustaEfetuarDesenco(efetuarDesenco);
+    protocolo->AjustaUnificarPeriodos(unificarPeriodos);
+    protocolo->AjustaObservacoes(observacoes);
+    return 0;
+}
+
+TPeriodo* TConfiguracao::AdicionaPeriodo(const QString& nome, TTipoPeriodo* tipo, const QString& horaInicial,
+                                         const QString& horaFinal, int intervalo, bool bip)
+{
+    auto* periodo = new TPeriodo;
+    PreenchePeriodo(periodo, nome, tipo, horaInicial, horaFinal, intervalo, bip);
+    Periodos.Adiciona(periodo);
+    return periodo;
+}
+
+int TConfiguracao::PreenchePeriodo(TPeriodo* periodo, const QString& nome, TTipoPeriodo* tipo,
+                                   const QString& horaInicial, const QString& horaFinal, int intervalo, bool bip)
+{
+    periodo->AjustaNome(nome);
+    periodo->AjustaTipoPeriodo(tipo);
+    periodo->AjustaHoraInicial(horaInicial);
+    periodo->AjustaHoraFinal(horaFinal);
+    periodo->AjustaIntervalo(intervalo);
+    periodo->AjustaBip(bip);
+    return 0;
+}
+
+TTipoPeriodo* TConfiguracao::AdicionaTipoPeriodo(const QString& nome, int tipo, int maiorPAS, int menorPAS,
+                                                 int maiorPAD, int menorPAD, int maiorFC, int menorFC)
+{
+    auto* tipoPeriodo = new TTipoPeriodo;
+    PreencheTipoPeriodo(tipoPeriodo, nome, tipo, maiorPAS, menorPAS, maiorPAD, menorPAD, maiorFC, menorFC);
+    TiposPeriodos.Adiciona(tipoPeriodo);
+    return tipoPeriodo;
+}
+
+int TConfiguracao::PreencheTipoPeriodo(TTipoPeriodo* tipoPeriodo, const QString& nome, int tipo, int maiorPAS,
+                                       int menorPAS, int maiorPAD, int menorPAD, int maiorFC, int menorFC)
+{
+    tipoPeriodo->AjustaNome(nome);
+    tipoPeriodo->AjustaLimiteMaiorPAS(maiorPAS);
+    tipoPeriodo->AjustaLimiteMenorPAS(menorPAS);
+    tipoPeriodo->AjustaLimiteMaiorPAD(maiorPAD);
+    tipoPeriodo->AjustaLimiteMenorPAD(menorPAD);
+    tipoPeriodo->AjustaLimiteMaiorFC(maiorFC);
+    tipoPeriodo->AjustaLimiteMenorFC(menorFC);
+    tipoPeriodo->AjustaTipo(tipo);
+    return 0;
+}
+
+bool TConfiguracao::RemovePerfil(TPerfilDeUsuario* perfil)
+{
+    Perfis.Remove(perfil);
+    return true;
+}
+bool TConfiguracao::RemoveUsuario(TUsuario* usuario)
+{
+    Usuarios.Remove(usuario);
+    return true;
+}
+bool TConfiguracao::RemoveProtocolo(TProtocoloMRPA* protocolo)
+{
+    Protocolos.Remove(protocolo);
+    return true;
+}
+bool TConfiguracao::RemovePeriodo(TPeriodo* periodo)
+{
+    Periodos.Remove(periodo);
+    return true;
+}
+bool TConfiguracao::RemoveTipoPeriodo(TTipoPeriodo* tipo)
+{
+    TiposPeriodos.Remove(tipo);
+    return true;
 }

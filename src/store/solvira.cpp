@@ -33,13 +33,25 @@ QString TSolvira::MontaCaminhoArquivoConfiguracao()
     return pastas::DadosCompartilhados() + QStringLiteral("DBC.INI");
 }
 
-QString TSolvira::SenhaBancoDeDados()
+namespace {
+// A value of the installation's settings (never logged nor shown).
+QString LeValorInstalacao(const QString& nome, const QString& padrao)
 {
     TRegistro r;
-    if (r.AbreChave(QStringLiteral("Software\\Velantis\\Pressoria\\Instalacao"), false) &&
-        r.ValorExiste(QStringLiteral("SenhaBanco")))
-        return r.LeTexto(QStringLiteral("SenhaBanco"));
-    return QStringLiteral("masterkey");
+    if (r.AbreChave(QStringLiteral("Software\\Velantis\\Pressoria\\Instalacao"), false) && r.ValorExiste(nome))
+        return r.LeTexto(nome);
+    return padrao;
+}
+} // namespace
+
+QString TSolvira::SenhaBancoDeDados()
+{
+    return LeValorInstalacao(QStringLiteral("SenhaBanco"), QStringLiteral("masterkey"));
+}
+
+QString TSolvira::SenhaAdministradorInicial()
+{
+    return LeValorInstalacao(QStringLiteral("SenhaAdministradorInicial"), QStringLiteral("1234"));
 }
 
 bool TSolvira::ConectaBaseDeDados()

@@ -37,6 +37,10 @@ public:
     // The database administrator password: an installation setting
     // (settings store "Instalacao\SenhaBanco"), default Firebird's own.
     static QString SenhaBancoDeDados();
+    // The password the first administrator user is created with: an
+    // installation setting (settings store "Instalacao\SenhaAdministradorInicial"),
+    // default "1234", to be changed by the administrator at once.
+    static QString SenhaAdministradorInicial();
 
 private:
     TConfiguracao* m_configuracao = nullptr;
