@@ -1,4 +1,5 @@
 #include "datamodule.h"
+#include "exclusaoexames.h"
 #include "mensagens.h"
 #include "solvira.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     app.setApplicationVersion(QStringLiteral(PRESSORIA_VERSAO));
     AjustaApresentadorMensagem(MostraCaixa);
 
+    RegistraExclusaoDeExames();
     TpDataModule dataModule;
     TSolvira contexto;
     if (!contexto.ConectaBaseDeDados())

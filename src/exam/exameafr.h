@@ -7,12 +7,18 @@
 
 class TExameAFR;
 
-// Storage of the exam (filled in by the exam storage).
 class TExameAFRPersistente : public TExame {
 public:
     explicit TExameAFRPersistente(TExameAFR* exame) : m_exameAFR(exame) {}
 
 protected:
+    // One row of EXAMESAFR, no children; each operation in one transaction.
+    void Carrega(int id) override;
+    void CarregaDoDataSet(const db::TRegistro& registro) override;
+    void Insere() override;
+    void Atualiza(int id) override;
+    void Exclui(int id) override;
+
     TExameAFR* m_exameAFR;
 };
 

@@ -6,12 +6,18 @@
 
 class TExameITB;
 
-// Storage of the exam (filled in by the exam storage).
 class TExameITBPersistente : public TExame {
 public:
     explicit TExameITBPersistente(TExameITB* exame) : m_exameITB(exame) {}
 
 protected:
+    // One row of EXAMESITB, no children; each operation in one transaction.
+    void Carrega(int id) override;
+    void CarregaDoDataSet(const db::TRegistro& registro) override;
+    void Insere() override;
+    void Atualiza(int id) override;
+    void Exclui(int id) override;
+
     TExameITB* m_exameITB;
 };
 

@@ -1,5 +1,8 @@
 #include "../store/ambienteentidades.h"
+#include "exameafr.h"
+#include "exameitb.h"
 #include "examemrpa.h"
+#include "exclusaoexames.h"
 #include "medida.h"
 #include "operacaoexame.h"
 #include "paciente.h"
@@ -41,6 +44,10 @@ private slots:
     void blobCurtoFalhaACarga();
     void excluiComFilhos();
     void dataDoLaudo();
+    void itbIdaEVolta();
+    void afrIdaEVolta();
+    void itbSemResponsavel();
+    void excluiPacienteComExames();
 
 private:
     std::unique_ptr<TExameMRPA> NovoExame();
@@ -298,6 +305,91 @@ void TstArmazenamentoExame::dataDoLaudo()
     QVERIFY(lida > 0);
     QCOMPARE(datahora::ParaQDateTime(lida).time().second(), 0);
     QCOMPARE(datahora::Arredonda9(lida), datahora::Arredonda9(e->PegaDataLaudo()));
+}
+
+void TstArmazenamentoExame::itbIdaEVolta()
+{
+    TExameITB e;
+    e.AjustaPaciente(m_paciente.get());
+    e.AjustaResponsavel(m_usuario);
+    e.AjustaDataExame(Em(12, 9, 30));
+    e.AjustaConvenio(QStringLiteral("Saúde Já"));
+    e.AjustaPASBraquialDireita(130);
+    e.AjustaPASBraquialEsquerda(126);
+    e.AjustaPASTibialDireita(120);
+    e.AjustaPASTibialEsquerda(100);
+    e.AjustaPASPediosaDireita(118);
+    e.AjustaPASPediosaEsquerda(96);
+    e.CalculaITB();
+    e.Grava();
+    auto mapa = NovoExame(); // the kinds share one counter
+    mapa->Grava();
+    QVERIFY(mapa->PegaID() != e.PegaID());
+    TExameITB l;
+    l.Recupera(e.PegaID());
+    QCOMPARE(l.PegaIdPaciente(), m_paciente->PegaID());
+    QCOMPARE(l.PegaResponsavel(), m_usuario);
+    QCOMPARE(l.PegaDataExame(), e.PegaDataExame());
+    QCOMPARE(l.PegaConvenio(), QStringLiteral("Saúde Já"));
+    QCOMPARE(l.PegaPASTibialEsquerda(), 100);
+    QCOMPARE(l.PegaITBDireito(), e.PegaITBDireito());
+    QCOMPARE(l.PegaITBEsquerdo(), e.PegaITBEsquerdo());
+    QCOMPARE(l.PegaITBSelecionado(), e.PegaITBSelecionado());
+    QCOMPARE(l.PegaTipoExame(), int(ExameITB));
+    QCOMPARE(l.PegaEstado(), TObjetoPersistente::Gravado);
+    l.AjustaPASPediosaEsquerda(90);
+    l.Grava();
+    TExameITB r;
+    r.Recupera(e.PegaID());
+    QCOMPARE(r.PegaPASPediosaEsquerda(), 90);
+}
+
+void TstArmazenamentoExame::afrIdaEVolta()
+{
+    TExameAFR e;
+    e.AjustaPaciente(m_paciente.get());
+    e.AjustaResponsavel(m_usuario);
+    e.AjustaDataExame(Em(12, 9, 30));
+    e.Grava(); // before the first computation
+    TExameAFR antes;
+    antes.Recupera(e.PegaID());
+    QCOMPARE(antes.PegaRaca(), -1);
+    QCOMPARE(antes.PegaClassificacaoMDRD(), 0);
+    e.AjustaCreatinina(1.0f);
+    e.AjustaRaca(0);
+    e.CalculaRFG();
+    e.Grava();
+    TExameAFR l;
+    l.Recupera(e.PegaID());
+    QCOMPARE(l.PegaCreatinina(), 1.0f);
+    QCOMPARE(l.PegaResultadoMDRD(), e.PegaResultadoMDRD());
+    QCOMPARE(l.PegaResultadoCockroft(), e.PegaResultadoCockroft());
+    QCOMPARE(l.PegaClassificacaoMDRD(), e.PegaClassificacaoMDRD());
+    QCOMPARE(l.PegaTipoExame(), int(ExameAFR));
+}
+
+void TstArmazenamentoExame::itbSemResponsavel()
+{
+    TExameITB e;
+    e.AjustaPaciente(m_paciente.get());
+    QVERIFY(ErroDe([&] { e.Grava(); }).startsWith(QStringLiteral("Erro ao salvar o exame")));
+    QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM EXAMESITB")), 0);
+}
+
+void TstArmazenamentoExame::excluiPacienteComExames()
+{
+    RegistraExclusaoDeExames();
+    auto a = NovoExame();
+    a->Grava();
+    auto b = NovoExame();
+    b->Grava();
+    TExameITB itb;
+    itb.AjustaPaciente(m_paciente.get());
+    itb.AjustaResponsavel(m_usuario);
+    itb.Grava();
+    m_paciente->Apaga();
+    for (const char* t : {"EXAMES", "EXAMESITB", "MEDIDAS", "ESTATISTICAS", "MEDIAHORARIA", "PACIENTES"})
+        QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0);
 }
 
 QTEST_GUILESS_MAIN(TstArmazenamentoExame)
