@@ -1,4 +1,5 @@
 #include "datamodule.h"
+#include "entidades.h"
 #include "examemrpa.h"
 #include "mediamedidas.h"
 
@@ -167,11 +168,8 @@ void TMediaMedidasPersistente::Le(const db::TRegistro& r, bool doDataSet)
 
 void TMediaMedidasPersistente::Carrega(int id)
 {
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("SELECT * FROM ESTATISTICAS WHERE ID = :ID ORDER BY ID"));
-    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    q.Abre();
-    if (!q.Eof())
-        Le(q, false);
+    entidades::LeLinhaPorID(QStringLiteral("SELECT * FROM ESTATISTICAS WHERE ID = :ID ORDER BY ID"), id,
+                            [this](const db::TRegistro& r) { Le(r, false); });
 }
 
 void TMediaMedidasPersistente::CarregaDoDataSet(const db::TRegistro& registro) { Le(registro, true); }
@@ -214,9 +212,7 @@ void TMediaMedidasPersistente::GravaLinha(bool insere, int id)
 
 void TMediaMedidasPersistente::Exclui(int id)
 {
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("DELETE FROM ESTATISTICAS WHERE ID=:ID"));
-    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    q.Executa();
+    entidades::ExecutaPorID(QStringLiteral("DELETE FROM ESTATISTICAS WHERE ID=:ID"), id);
 }
 
 // ------------------------------------------------------------ hourly means
@@ -234,11 +230,8 @@ void TMediaHorariaPersistente::Le(const db::TRegistro& r)
 
 void TMediaHorariaPersistente::Carrega(int id)
 {
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("SELECT * FROM MEDIAHORARIA WHERE ID = :ID"));
-    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    q.Abre();
-    if (!q.Eof())
-        Le(q);
+    entidades::LeLinhaPorID(QStringLiteral("SELECT * FROM MEDIAHORARIA WHERE ID = :ID"), id,
+                            [this](const db::TRegistro& r) { Le(r); });
 }
 
 void TMediaHorariaPersistente::CarregaDoDataSet(const db::TRegistro& registro) { Le(registro); }
@@ -274,7 +267,5 @@ void TMediaHorariaPersistente::GravaLinha(bool insere, int id)
 
 void TMediaHorariaPersistente::Exclui(int id)
 {
-    TConsulta q(pDataModule->pSQLConnection, QStringLiteral("DELETE FROM MEDIAHORARIA \nWHERE ID=:ID"));
-    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    q.Executa();
+    entidades::ExecutaPorID(QStringLiteral("DELETE FROM MEDIAHORARIA \nWHERE ID=:ID"), id);
 }
