@@ -126,8 +126,9 @@ bool TInstanciaUnica::AguardaLiberacao(int prazoMs)
 void TInstanciaUnica::Libera()
 {
     if (m_servidor) {
+        // May run inside the handler of one of the server's own sockets.
         m_servidor->close();
-        delete m_servidor;
+        m_servidor->deleteLater();
         m_servidor = nullptr;
     }
     if (m_trava->isLocked())
