@@ -1,15 +1,177 @@
 #include "datamodule.h"
 
+#include "janelagrades.h"
+#include "permissoes.h"
+#include "persistencia.h"
+#include "solvira.h"
+
 TpDataModule* pDataModule = nullptr;
 
+namespace {
+const QString kSqlPacientes = QStringLiteral("select ID, NOME, DATANASCIMENTO, PRONTUARIO from PACIENTES order by NOME");
+const QString kSqlResponsaveis = QStringLiteral("SELECT ID, NOME, CRM from  USUARIOS");
+const QString kSqlExames = QStringLiteral(
+    "select ID, IDPACIENTE, DATAEXAME, IDRESPONSAVEL, TIPOEXAME, TIPO_DE_EXAME\n"
+    "from (select ID, IDPACIENTE, DATAEXAME, IDRESPONSAVEL, TIPOEXAME,\n"
+    "case TIPOEXAME when '0' then 'MAPA' when '1' then 'MRPA' when '20' then 'MAPA TR' when '21' then 'MAPA TC' "
+    "else 'INDISPONIVEL' end as TIPO_DE_EXAME\n"
+    "from EXAMES where IDPACIENTE = :IDPACIENTE\n"
+    "union\n"
+    "select ID, IDPACIENTE, DATAEXAME, IDRESPONSAVEL, TIPOEXAME, 'ITB' as TIPO_DE_EXAME from EXAMESITB where IDPACIENTE = "
+    ":IDPACIENTE\n"
+    "union\n"
+    "select ID, IDPACIENTE, DATAEXAME, IDRESPONSAVEL, TIPOEXAME, 'AFR' as TIPO_DE_EXAME from EXAMESAFR where IDPACIENTE = "
+    ":IDPACIENTE)\n"
+    "order by DATAEXAME");
+const QString kSqlAndamento = QStringLiteral(
+    "select a.id, b.id as idpaciente, b.nome, b.datanascimento, a.dcm_patientid, a.dcm_studyinstanceuid, "
+    "case a.dcm_statusexame when 0 then 'Iniciado' when 1 then 'Laudado' end as dcm_statusexame, a.dataexame "
+    "from exames a, pacientes b where a.dcm_examedicom = 1 and a.dcm_statusexame != 2 and a.idpaciente = b.id "
+    "order by idpaciente");
+const QString kSqlFrases = QStringLiteral(
+    "select ID, IDSUPERGRUPO, IDGRUPO, TITULO, TEXTO from FRASES where IDSUPERGRUPO=:SUPERGRUPO and IDGRUPO=:GRUPO");
+const QString kSqlExportarFrases = QStringLiteral("select * from FRASES WHERE IDGRUPO > 0 AND IDSUPERGRUPO > 0");
+const QString kSqlConfig = QStringLiteral("SELECT * FROM CONFIG");
+} // namespace
+
 TpDataModule::TpDataModule()
+    : pSQLClientDataSetPacientes(pSQLConnection, kSqlPacientes),
+      pQueryMostraResponsavelExame(pSQLConnection, kSqlResponsaveis),
+      pSQLClientDataSetExames(pSQLConnection, kSqlExames),
+      pSQLClientDataSetAndamento(pSQLConnection, kSqlAndamento),
+      pClientDataSetFrases(pSQLConnection, kSqlFrases),
+      pSQLDataSetExportarFrases(pSQLConnection, kSqlExportarFrases),
+      pSQLSelecionaPaciente(pSQLConnection, QStringLiteral("SELECT * FROM PACIENTES\nWHERE\nID = :IDPACIENTE")),
+      pSQLSelecionaExame(pSQLConnection),
+      pSQLSelecionaConfig(pSQLConnection, kSqlConfig),
+      pSQLClientDataSetPorData(pSQLConnection, kSqlConfig),
+      pSQLPorData(pSQLConnection, kSqlConfig),
+      pSQLQtdPorData(pSQLConnection, kSqlConfig),
+      pSQLQtdPorConvenio(pSQLConnection, kSqlConfig)
 {
     if (!pDataModule)
         pDataModule = this;
+    pSQLClientDataSetPacientes.AjustaCamposData({QStringLiteral("DATANASCIMENTO")});
+    pSQLClientDataSetExames.AjustaCamposData({QStringLiteral("DATAEXAME")});
+    pSQLClientDataSetExames.AjustaCamposAparados({QStringLiteral("TIPO_DE_EXAME")});
+    pSQLClientDataSetExames.Param(QStringLiteral("IDPACIENTE")).AjustaInteiro(0);
+    pSQLClientDataSetExames.AdicionaCampoPesquisa(QStringLiteral("RESPONSAVEL"), QStringLiteral("IDRESPONSAVEL"),
+                                                  &pQueryMostraResponsavelExame, QStringLiteral("ID"),
+                                                  QStringLiteral("NOME"));
+    pSQLClientDataSetExames.AdicionaCampoPesquisa(QStringLiteral("CRM"), QStringLiteral("IDRESPONSAVEL"),
+                                                  &pQueryMostraResponsavelExame, QStringLiteral("ID"),
+                                                  QStringLiteral("CRM"));
+    pSQLClientDataSetAndamento.AjustaCamposAparados({QStringLiteral("DCM_STATUSEXAME")});
+    pClientDataSetFrases.Param(QStringLiteral("SUPERGRUPO")).AjustaInteiro(0);
+    pClientDataSetFrases.Param(QStringLiteral("GRUPO")).AjustaInteiro(0);
+
+    QObject::connect(&pSQLClientDataSetPacientes, &TModeloConsulta::Rolou,
+                     [this] { pSQLClientDataSetPacientesAfterScroll(); });
+    QObject::connect(&pQueryMostraResponsavelExame, &TModeloConsulta::Rolou,
+                     [this] { pSQLClientDataSetPacientesAfterScroll(); });
+    QObject::connect(&pClientDataSetFrases, &TModeloFrases::Inserido,
+                     [this](int linha) { pClientDataSetFrasesAfterInsert(linha); });
+    QObject::connect(&pSQLClientDataSetAndamento, &TModeloConsulta::Atualizado,
+                     [this] { pSQLClientDataSetAndamentoAfterRefresh(); });
 }
 
 TpDataModule::~TpDataModule()
 {
     if (pDataModule == this)
         pDataModule = nullptr;
+}
+
+void TpDataModule::AbreDataSets()
+{
+    pSQLClientDataSetPacientes.Abre();
+    pQueryMostraResponsavelExame.Abre();
+    pSQLClientDataSetExames.Abre();
+    pSQLClientDataSetAndamento.Abre();
+    pClientDataSetFrases.Abre();
+}
+
+void TpDataModule::FechaDataSets()
+{
+    for (TModeloConsulta* m :
+         {&pSQLClientDataSetPacientes, &pQueryMostraResponsavelExame, &pSQLClientDataSetExames,
+          &pSQLClientDataSetAndamento, static_cast<TModeloConsulta*>(&pClientDataSetFrases),
+          &pSQLDataSetExportarFrases, &pSQLSelecionaPaciente, &pSQLSelecionaExame, &pSQLSelecionaConfig,
+          &pSQLClientDataSetPorData, &pSQLPorData, &pSQLQtdPorData, &pSQLQtdPorConvenio})
+        m->Fecha();
+}
+
+void TpDataModule::SelecionaDadosRelatorio(int idPaciente, int idExame, int tipoExame, int modo)
+{
+    if (modo == 0) {
+        QString tabela;
+        switch (tipoExame) {
+        case 0:
+        case 1:
+        case 20:
+        case 21: tabela = QStringLiteral("EXAMES"); break;
+        case 2: tabela = QStringLiteral("EXAMESITB"); break;
+        case 3: tabela = QStringLiteral("EXAMESAFR"); break;
+        default: break;
+        }
+        pSQLSelecionaExame.AjustaSql(
+            tabela.isEmpty() ? QString()
+                             : QStringLiteral("SELECT * FROM %1 WHERE IDPACIENTE =:IDPACIENTE AND ID=:IDEXAME").arg(tabela));
+        pSQLSelecionaPaciente.Param(QStringLiteral("IDPACIENTE")).AjustaInteiro(idPaciente);
+        // An unknown kind has no statement: this raises.
+        pSQLSelecionaExame.Param(QStringLiteral("IDPACIENTE")).AjustaInteiro(idPaciente);
+        pSQLSelecionaExame.Param(QStringLiteral("IDEXAME")).AjustaInteiro(idExame);
+        pSQLSelecionaConfig.Abre();
+        pSQLSelecionaPaciente.Abre();
+        pSQLSelecionaExame.Abre();
+    } else if (modo == 1) {
+        pSQLSelecionaConfig.Fecha();
+        pSQLSelecionaPaciente.Fecha();
+        pSQLSelecionaExame.Fecha();
+    }
+}
+
+void TpDataModule::pSQLClientDataSetPacientesAfterScroll()
+{
+    // Reading the exams and the users again moves them too; one pass is enough.
+    if (m_rolando)
+        return;
+    m_rolando = true;
+    struct TFim {
+        bool& f;
+        ~TFim() { f = false; }
+    } fim{m_rolando};
+
+    const TPermissoes* permissoes = pSolvira ? pSolvira->PegaPermissoes() : nullptr;
+    auto pode = [permissoes](bool (TPermissoes::*direito)() const) { return permissoes && (permissoes->*direito)(); };
+    TBotoesPacientesExames botoes;
+    const bool vazio = pSQLClientDataSetPacientes.Vazio();
+    if (!vazio) {
+        botoes.editarPaciente = true;
+        botoes.excluirPaciente = pode(&TPermissoes::PegaPermissaoExcluirPacientes);
+        botoes.novoExame = pode(&TPermissoes::PegaPermissaoIniciarExames);
+    }
+    pSQLClientDataSetExames.Fecha();
+    const qint64 id = vazio ? 0 : pSQLClientDataSetPacientes.Campo(QStringLiteral("ID")).ComoInteiro();
+    pSQLClientDataSetExames.Param(QStringLiteral("IDPACIENTE")).AjustaInteiro(id);
+    pSQLClientDataSetExames.Abre();
+    pQueryMostraResponsavelExame.Atualiza();
+    if (!vazio && !pSQLClientDataSetExames.Vazio()) {
+        botoes.editarExame = true;
+        botoes.excluirExame = pode(&TPermissoes::PegaPermissaoExcluirExames);
+    }
+    if (m_janela)
+        m_janela->AjustaBotoesPacientesExames(botoes);
+}
+
+void TpDataModule::pClientDataSetFrasesAfterInsert(int linha)
+{
+    pClientDataSetFrases.AjustaValor(linha, QStringLiteral("ID"), PegaProximoID(pSQLConnection, QStringLiteral("FRASES")));
+    pClientDataSetFrases.AjustaValor(linha, QStringLiteral("IDSUPERGRUPO"), SuperGrupoFrases);
+    pClientDataSetFrases.AjustaValor(linha, QStringLiteral("IDGRUPO"), GrupoFrases);
+}
+
+void TpDataModule::pSQLClientDataSetAndamentoAfterRefresh()
+{
+    if (m_janela)
+        m_janela->AtualizaBotoesWorklist();
 }

@@ -4,28 +4,143 @@
 #include "configuracao.h"
 #include "datamodule.h"
 #include "mensagens.h"
+#include "paciente.h"
 #include "pastas.h"
+#include "permissoes.h"
 #include "registro.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "usuario.h"
 
 TSolvira* pSolvira = nullptr;
 
+namespace {
+// The order the controllers are freed in.
+constexpr TPapelControlador kOrdemLiberacao[] = {
+    TPapelControlador::Usuarios,        TPapelControlador::Relatorio, TPapelControlador::Exame,
+    TPapelControlador::PacientesExames, TPapelControlador::Configuracao, TPapelControlador::Login,
+    TPapelControlador::Laudo,
+};
+static_assert(std::size(kOrdemLiberacao) == QuantidadeControladores);
+} // namespace
+
 TSolvira::TSolvira()
 {
+    // Published first: the controllers reach the settings through it.
     if (!pSolvira)
         pSolvira = this;
-    m_configuracao = new TConfiguracao;
+    try {
+        m_configuracao = std::make_unique<TConfiguracao>();
+        for (int i = 0; i < QuantidadeControladores; ++i)
+            if (const TFabricaControlador& fabrica = PegaFabricaControlador(TPapelControlador(i)))
+                m_controladores[size_t(i)] = fabrica();
+    } catch (...) {
+        LiberaControladores();
+        if (pSolvira == this)
+            pSolvira = nullptr;
+        throw;
+    }
     m_caminhoArquivoConfiguracao = MontaCaminhoArquivoConfiguracao();
 }
 
 TSolvira::~TSolvira()
 {
-    delete m_configuracao;
-    m_configuracao = nullptr;
+    LiberaControladores();
+    m_configuracao.reset();
     if (pSolvira == this)
         pSolvira = nullptr;
+}
+
+void TSolvira::LiberaControladores()
+{
+    for (TPapelControlador papel : kOrdemLiberacao)
+        m_controladores[size_t(papel)].reset();
+}
+
+bool TSolvira::Inicializa()
+{
+    const std::function<bool()>& inicio = PegaInicioDeSessao();
+    const bool logado = inicio && inicio();
+    // A login never counts without a user.
+    return logado && m_usuarioAtual;
+}
+
+TPermissoes* TSolvira::PegaPermissoes() const
+{
+    return dynamic_cast<TPermissoes*>(PegaControlador(TPapelControlador::Login));
+}
+
+QString TSolvira::PegaNomeUsuarioLogado() const { return m_usuarioAtual ? m_usuarioAtual->PegaNome() : QString(); }
+
+bool TSolvira::ValidaLogin(const QString& login, const QString& senha)
+{
+    TUsuario* usuario = m_configuracao->PegaUsuarioPorIdent(login);
+    if (!usuario)
+        return false;
+    if (usuario->ConfereSenhaDoLogin(senha)) {
+        m_usuarioAtual = usuario;
+        return true;
+    }
+    m_usuarioAtual = nullptr;
+    return false;
+}
+
+void TSolvira::GuardaExameAtual(TExame* exame, int tipo, std::function<TPaciente*()> paciente)
+{
+    m_exameAtual = exame;
+    m_tipoExameAtual = tipo;
+    m_pacienteDoExame = std::move(paciente);
+}
+
+namespace {
+// Replaces the first marker (a word between "<" and the next ">") of a
+// template; the word, upper-cased, picks the replacement, and a word
+// 'substitui' does not know stands for itself.
+QString ResolveModelo(const QString& modelo, const std::function<QString(const QString&, bool&)>& substitui)
+{
+    const qsizetype abre = modelo.indexOf(u'<');
+    if (abre < 0)
+        return modelo;
+    const qsizetype fecha = modelo.indexOf(u'>', abre + 1);
+    if (fecha < 0)
+        return modelo;
+    const QString palavra = modelo.mid(abre + 1, fecha - abre - 1);
+    bool conhecida = false;
+    QString troca = substitui(palavra.toUpper(), conhecida);
+    if (!conhecida)
+        troca = palavra;
+    return modelo.left(abre) + troca + modelo.mid(fecha + 1);
+}
+} // namespace
+
+QString TSolvira::MontaNomeArquivoExportacao() const
+{
+    const TPaciente* paciente = m_exameAtual && m_pacienteDoExame ? m_pacienteDoExame() : nullptr;
+    return ResolveModelo(m_configuracao->PegaNomeArquivoExportacao(), [paciente](const QString& p, bool& ok) {
+        ok = true;
+        if (p == QLatin1String("PACIENTE"))
+            return paciente ? paciente->PegaNome() : QString();
+        if (p == QLatin1String("PRONTUARIO"))
+            return paciente ? paciente->PegaProntuario() : QString();
+        ok = false;
+        return QString();
+    });
+}
+
+QString TSolvira::MontaCaminhoExportacao() const
+{
+    return ResolveModelo(m_configuracao->PegaCaminhoExportacao(), [](const QString& p, bool& ok) {
+        ok = p == QLatin1String("PADRAO");
+        return ok ? pastas::PastaPrograma() : QString();
+    });
+}
+
+QString TSolvira::LimpaNomeArquivo(const QString& nome)
+{
+    QString r = nome;
+    r.remove(u'/');
+    r.remove(QChar(u'\0'));
+    while (r.startsWith(u'.'))
+        r.remove(0, 1);
+    return r;
 }
 
 QString TSolvira::MontaCaminhoArquivoConfiguracao()

@@ -1,19 +1,40 @@
 #pragma once
-// The application context: where the connection file lies, the database
-// connection made from it, and (later) the settings, the logged-in user,
-// the open exam and the controllers.
+// The application context of a run: the settings object, the controllers
+// (made and freed in a fixed order), the logged-in user, the open exam, where
+// the connection file lies and the database connection made from it, and
+// the export name and folder proposed for an exam.
+#include "controlador.h"
+
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
 
 class TConfiguracao;
+class TExame;
+class TPaciente;
+class TPermissoes;
+class TUsuario;
 
 class TSolvira {
 public:
+    // Makes the settings object, then every registered controller in the
+    // order of TPapelControlador.
     TSolvira();
+    // Frees the controllers (users, report, exam, patients and exams,
+    // settings, login, report text), then the settings object.
     virtual ~TSolvira();
+    TSolvira(const TSolvira&) = delete;
+    TSolvira& operator=(const TSolvira&) = delete;
 
     // The settings object, made with the context and freed with it.
-    TConfiguracao* PegaConfiguracao() const { return m_configuracao; }
+    TConfiguracao* PegaConfiguracao() const { return m_configuracao.get(); }
+
+    // Loads the settings and runs the login (see RegistraInicioDeSessao);
+    // true only when a user is logged in.
+    bool Inicializa();
 
     // Full path of DBC.INI in the shared-data folder.
     static QString MontaCaminhoArquivoConfiguracao();
@@ -26,10 +47,56 @@ public:
     void AjustaNovoLogin(bool v) { m_novoLogin = v; }
     bool PegaInicio() const { return m_inicio; }
     void AjustaInicio(bool v) { m_inicio = v; }
+
+    // ------------------------------------------------ user
+    TUsuario* PegaUsuarioAtual() const { return m_usuarioAtual; }
+    QString PegaNomeUsuarioLogado() const;
+    // The user whose login (trimmed) is 'login' becomes the current user
+    // when the password is theirs. An unknown login leaves the current user
+    // as it was; a wrong password clears it.
+    bool ValidaLogin(const QString& login, const QString& senha);
+    // No password check: automatic login and the hand-over of a second start.
+    void AjustaUsuarioLogado(TUsuario* usuario) { m_usuarioAtual = usuario; }
+
+    // ------------------------------------------------ open exam
+    // The exam classes live in a higher library: this template is compiled
+    // where they are known, so the context keeps the kind and reads the
+    // exam's patient (for the export name) without including them.
+    template <class E>
+    void AjustaExameAtual(E* exame)
+    {
+        if (!exame) {
+            GuardaExameAtual(nullptr, -1, {});
+            return;
+        }
+        GuardaExameAtual(exame, exame->PegaTipoExame(), [exame] { return exame->PegaPaciente(); });
+    }
+    void AjustaExameAtual(std::nullptr_t) { GuardaExameAtual(nullptr, -1, {}); }
+    // Not owned (the patients-and-exams controller owns it); null when none.
+    TExame* PegaExameAtual() const { return m_exameAtual; }
     int PegaTipoExameAtual() const { return m_tipoExameAtual; }
+    // Several windows set the kind alone (the exam stays as it is).
     void AjustaTipoExameAtual(int tipo) { m_tipoExameAtual = tipo; }
 
-    // The connection parameter list of the last attempt (for diagnostics).
+    // ------------------------------------------------ controllers
+    TControlador* PegaControlador(TPapelControlador papel) const { return m_controladores[size_t(papel)].get(); }
+    // The rights of the logged-in user (the login controller); null when it
+    // was not made.
+    TPermissoes* PegaPermissoes() const;
+
+    // ------------------------------------------------ export
+    // The file-name template of the settings with its first marker
+    // replaced: PACIENTE by the open exam's patient name, PRONTUARIO by its
+    // record number (empty when no exam is open), any other word by itself.
+    QString MontaNomeArquivoExportacao() const;
+    // The folder template: PADRAO by the program's folder (ending in "/").
+    QString MontaCaminhoExportacao() const;
+    // What a proposed file name may not hold here: "/", NUL and a leading
+    // "." are removed (callers first apply their own cleaning).
+    static QString LimpaNomeArquivo(const QString& nome);
+
+    // ------------------------------------------------ connection
+    // The connection parameter list of the last attempt (the password masked).
     QStringList PegaParametrosConexao() const { return m_parametros; }
     // The database the last attempt named ("host:path" or a local path).
     QString PegaBancoConexao() const { return m_banco; }
@@ -43,12 +110,19 @@ public:
     static QString SenhaAdministradorInicial();
 
 private:
-    TConfiguracao* m_configuracao = nullptr;
+    void GuardaExameAtual(TExame* exame, int tipo, std::function<TPaciente*()> paciente);
+    void LiberaControladores();
+
+    std::unique_ptr<TConfiguracao> m_configuracao;
+    std::array<std::unique_ptr<TControlador>, QuantidadeControladores> m_controladores;
     QString m_caminhoArquivoConfiguracao;
     bool m_novoLogin = false;
     bool m_conectado = false;
     bool m_inicio = true;
     int m_tipoExameAtual = -1;
+    TUsuario* m_usuarioAtual = nullptr;
+    TExame* m_exameAtual = nullptr;
+    std::function<TPaciente*()> m_pacienteDoExame;
     QStringList m_parametros;
     QString m_banco;
 };
