@@ -1,0 +1,14 @@
+#include "controladoresconfiguracao.h"
+
+#include "controladorconfiguracao.h"
+#include "controladorlogin.h"
+
+void RegistraControladoresConfiguracao()
+{
+    RegistraControlador(TPapelControlador::Configuracao, [] { return std::make_unique<TControladorConfiguracao>(); });
+    RegistraControlador(TPapelControlador::Login, [] { return std::make_unique<TControladorDeLogin>(); });
+    RegistraInicioDeSessao([] {
+        pControladorConfiguracao->CarregaConfiguracao();
+        return pControladorDeLogin->IniciaSessao();
+    });
+}

@@ -1,0 +1,117 @@
+#include "controladorlogin.h"
+
+#include "configuracao.h"
+#include "exame.h"
+#include "janelaprincipalconfiguracao.h"
+#include "mensagens.h"
+#include "perfil.h"
+#include "solvira.h"
+#include "usuario.h"
+
+TControladorDeLogin* pControladorDeLogin = nullptr;
+
+namespace {
+TControladorDeLogin::TFabricaJanelaLogin& FabricaJanela()
+{
+    static TControladorDeLogin::TFabricaJanelaLogin fabrica;
+    return fabrica;
+}
+} // namespace
+
+TControladorDeLogin::TControladorDeLogin()
+{
+    if (!pControladorDeLogin)
+        pControladorDeLogin = this;
+}
+
+TControladorDeLogin::~TControladorDeLogin()
+{
+    if (pControladorDeLogin == this)
+        pControladorDeLogin = nullptr;
+}
+
+void TControladorDeLogin::AjustaFabricaJanela(TFabricaJanelaLogin fabrica) { FabricaJanela() = std::move(fabrica); }
+
+bool TControladorDeLogin::IniciaSessao()
+{
+    TConfiguracao& c = *pSolvira->PegaConfiguracao();
+    const bool automatico = c.PegaAutoLogin() || IdUsuarioRepassado != 0;
+    const int modo = c.PegaTelemedicina();
+    if (pJanelaPrincipalConfiguracao)
+        pJanelaPrincipalConfiguracao->AjustaTelemedicina(modo == 1, modo == 2);
+    if (modo == 1 || modo == 2) {
+        // Telemedicine stations log in automatically only a handed-over user.
+        if (IdUsuarioRepassado == 0)
+            return ExecutaLogin();
+        return EntraAutomaticamente(c.PegaUsuarioPorId(IdUsuarioRepassado));
+    }
+    if (!automatico)
+        return ExecutaLogin();
+    return EntraAutomaticamente(IdUsuarioRepassado != 0 ? c.PegaUsuarioPorId(IdUsuarioRepassado)
+                                                        : c.PegaUsuarioPadrao());
+}
+
+bool TControladorDeLogin::EntraAutomaticamente(TUsuario* usuario)
+{
+    if (!usuario)
+        return ExecutaLogin();
+    m_usuarioAtual = usuario;
+    pSolvira->AjustaUsuarioLogado(usuario);
+    return true;
+}
+
+bool TControladorDeLogin::ExecutaLogin()
+{
+    const TFabricaJanelaLogin& fabrica = FabricaJanela();
+    if (!fabrica)
+        return false;
+    std::unique_ptr<TJanelaLogin> janela = fabrica();
+    TConfiguracao& c = *pSolvira->PegaConfiguracao();
+    QStringList logins;
+    int selecionado = -1;
+    for (int i = 0; i < c.Usuarios.PegaQuantidade(); ++i) {
+        const auto* u = c.Usuarios.Item<TUsuario>(i);
+        logins << u->PegaIdent().trimmed();
+        if (selecionado < 0 && u->PegaID() == c.PegaIDUsuarioPadrao())
+            selecionado = i;
+    }
+    janela->PreencheUsuarios(logins, selecionado);
+    for (;;) {
+        janela->LimpaSenha();
+        if (!janela->Executa())
+            return false;
+        if (pSolvira->ValidaLogin(janela->UsuarioSelecionado().trimmed(), janela->Senha().trimmed()))
+            break;
+        MostraMensagem(QStringLiteral("Usuário ou senha inválidos."), QStringLiteral("Erro"), TIconeMensagem::Erro);
+    }
+    m_usuarioAtual = pSolvira->PegaUsuarioAtual();
+    return m_usuarioAtual != nullptr;
+}
+
+bool TControladorDeLogin::TemPrivilegio(TPrivilegio bit) const
+{
+    const TPerfilDeUsuario* perfil = m_usuarioAtual ? m_usuarioAtual->PegaPerfil() : nullptr;
+    return perfil && ((perfil->PegaPrivilegios() >> bit) & 1);
+}
+
+bool TControladorDeLogin::PegaPermissaoAlterarUsuarios() const { return TemPrivilegio(PrivilegioAlterarUsuarios); }
+bool TControladorDeLogin::PegaPermissaoImprimir() const { return TemPrivilegio(PrivilegioImprimir); }
+bool TControladorDeLogin::PegaPermissaoExcluirExames() const { return TemPrivilegio(PrivilegioExcluirExames); }
+bool TControladorDeLogin::PegaPermissaoIniciarExames() const { return TemPrivilegio(PrivilegioIniciarExames); }
+bool TControladorDeLogin::PegaPermissaoCadastrarPacientes() const
+{
+    return TemPrivilegio(PrivilegioCadastrarPacientes);
+}
+bool TControladorDeLogin::PegaPermissaoExcluirPacientes() const { return TemPrivilegio(PrivilegioExcluirPacientes); }
+bool TControladorDeLogin::PegaPermissaoVisualizarMedidas() const
+{
+    return TemPrivilegio(PrivilegioVisualizarMedidas);
+}
+bool TControladorDeLogin::PegaPermissaoEmitirLaudo() const
+{
+    return TemPrivilegio(PrivilegioEmitirLaudo) && !(pSolvira && pSolvira->PegaTipoExameAtual() == ExameMAPATR);
+}
+bool TControladorDeLogin::PegaPermissaoGerenciarBaseDados() const
+{
+    return TemPrivilegio(PrivilegioGerenciarBaseDados);
+}
