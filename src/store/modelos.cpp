@@ -211,7 +211,9 @@ QVariant TModeloConsulta::data(const QModelIndex& indice, int papel) const
     if (papel == Qt::EditRole || v.typeId() != QMetaType::QDateTime)
         return v;
     const QDateTime dt = v.toDateTime();
-    if (m_camposData.contains(Campos()[indice.column()], Qt::CaseInsensitive) || dt.time() == QTime(0, 0))
+    const int coluna = indice.column();
+    const QString& campo = coluna < m_colunas.size() ? m_colunas[coluna] : m_pesquisas[size_t(coluna - m_colunas.size())].nome;
+    if (m_camposData.contains(campo, Qt::CaseInsensitive) || dt.time() == QTime(0, 0))
         return dt.toString(QStringLiteral("dd/MM/yyyy"));
     return dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
 }

@@ -201,6 +201,8 @@ bool TSolvira::ConectaBaseDeDados()
         pDataModule->pSQLConnection.Abre(banco, QStringLiteral("SYSDBA"), senha);
         pDataModule->AbreDataSets();
     } catch (const db::EBancoDeDados& e) {
+        // No grid keeps rows of a connection that did not come up.
+        pDataModule->FechaDataSets();
         try {
             pDataModule->pSQLConnection.Fecha();
         } catch (...) {

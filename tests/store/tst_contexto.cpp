@@ -76,6 +76,7 @@ private slots:
     void limpaNomeArquivo();
     void conexao_data();
     void conexao();
+    void gradeQueFalhaFechaTudo();
 };
 
 void TstContexto::init()
@@ -328,6 +329,26 @@ void TstContexto::conexao()
         QVERIFY(g_mensagens[0].startsWith(QStringLiteral("Erro: Erro ao conectar à base de dados: ")));
         QVERIFY(!dm.pSQLConnection.Aberta());
     }
+}
+
+void TstContexto::gradeQueFalhaFechaTudo()
+{
+    TAmbienteTeste amb;
+    {
+        TBancoTeste banco(amb);
+        banco.GravaDbcIni();
+        db::TConsulta q(banco.Conexao(), QStringLiteral("DROP TABLE FRASES"));
+        q.Executa(); // a database the phrase list cannot be read from
+    }
+    TpDataModule dm;
+    TSolvira s;
+    QVERIFY(!s.ConectaBaseDeDados());
+    QCOMPARE(g_mensagens.size(), 1);
+    QVERIFY(g_mensagens[0].startsWith(QStringLiteral("Erro: Erro ao conectar à base de dados: ")));
+    QVERIFY(!dm.pSQLConnection.Aberta());
+    // The grids opened before the failure show nothing of it.
+    QVERIFY(!dm.pSQLClientDataSetPacientes.Ativo());
+    QVERIFY(!dm.pSQLClientDataSetExames.Ativo());
 }
 
 QTEST_GUILESS_MAIN(TstContexto)
