@@ -1,5 +1,7 @@
+#include "controladoresconfiguracao.h"
 #include "datamodule.h"
 #include "exclusaoexames.h"
+#include "janelasconfiguracao.h"
 #include "mensagens.h"
 #include "solvira.h"
 
@@ -44,11 +46,18 @@ int main(int argc, char** argv)
     AjustaApresentadorMensagem(MostraCaixa);
 
     RegistraExclusaoDeExames();
+    RegistraControladoresConfiguracao();
+    RegistraJanelasConfiguracao();
     TpDataModule dataModule;
     TSolvira contexto;
     if (!contexto.ConectaBaseDeDados())
         return 1;
-    MostraMensagem(QStringLiteral("Conectado à base de dados %1.").arg(contexto.PegaBancoConexao()),
+    if (!contexto.Inicializa()) {
+        contexto.DesconectaBaseDeDados();
+        return 1;
+    }
+    MostraMensagem(QStringLiteral("Conectado à base de dados %1 como %2.")
+                       .arg(contexto.PegaBancoConexao(), contexto.PegaNomeUsuarioLogado()),
                    QStringLiteral("Pressoria"), TIconeMensagem::Informacao);
     contexto.DesconectaBaseDeDados();
     return 0;
