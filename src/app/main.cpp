@@ -1,64 +1,90 @@
+// Pressoria: one instance per user, start checks, splash, the forms that
+// live for the whole run, then the event loop until the main window closes.
+#include "apresentadormensagem.h"
 #include "controladoresconfiguracao.h"
+#include "controladorlogin.h"
 #include "datamodule.h"
 #include "exclusaoexames.h"
+#include "frmprincipal.h"
+#include "frmsplash.h"
+#include "inicio.h"
+#include "instanciaunica.h"
 #include "janelasconfiguracao.h"
 #include "mensagens.h"
-#include "solvira.h"
+#include "popups.h"
 
 #include <QApplication>
 #include <QLocale>
-#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 
 namespace {
-int MostraCaixa(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes)
-{
-    QMessageBox caixa;
-    caixa.setWindowTitle(titulo);
-    caixa.setText(texto);
-    switch (icone) {
-    case TIconeMensagem::Informacao: caixa.setIcon(QMessageBox::Information); break;
-    case TIconeMensagem::Exclamacao: caixa.setIcon(QMessageBox::Warning); break;
-    case TIconeMensagem::Erro: caixa.setIcon(QMessageBox::Critical); break;
-    case TIconeMensagem::Pergunta: caixa.setIcon(QMessageBox::Question); break;
-    case TIconeMensagem::Nenhum: break;
-    }
-    QMessageBox::StandardButtons b;
-    if (botoes & BotaoOk) b |= QMessageBox::Ok;
-    if (botoes & BotaoCancelar) b |= QMessageBox::Cancel;
-    if (botoes & BotaoSim) b |= QMessageBox::Yes;
-    if (botoes & BotaoNao) b |= QMessageBox::No;
-    caixa.setStandardButtons(b);
-    switch (caixa.exec()) {
-    case QMessageBox::Cancel: return BotaoCancelar;
-    case QMessageBox::Yes: return BotaoSim;
-    case QMessageBox::No: return BotaoNao;
-    default: return BotaoOk;
-    }
-}
-}
+// How long a second start waits for the running instance's answer (its
+// user may be asked whether to close the exam), and then for it to end.
+constexpr int kPrazoRespostaRepasseMs = 120000;
+constexpr int kPrazoLiberacaoMs = 60000;
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Decimal comma and the "dd/MM/yyyy" short date.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     app.setApplicationName(QStringLiteral("Pressoria"));
     app.setApplicationVersion(QStringLiteral(PRESSORIA_VERSAO));
-    AjustaApresentadorMensagem(MostraCaixa);
+    InstalaApresentadorMensagem();
 
     RegistraExclusaoDeExames();
     RegistraControladoresConfiguracao();
     RegistraJanelasConfiguracao();
-    TpDataModule dataModule;
-    TSolvira contexto;
-    if (!contexto.ConectaBaseDeDados())
-        return 1;
-    if (!contexto.Inicializa()) {
-        contexto.DesconectaBaseDeDados();
-        return 1;
+
+    try {
+        const QString arquivoExame = CaminhoExameLinhaComando(app.arguments().mid(1));
+
+        TInstanciaUnica instancia;
+        bool repassado = false;
+        qint32 respostaRepasse = 0;
+        if (!instancia.TentaTravar()) {
+            const TDecisaoSegundaInstancia d =
+                ExecutaSegundaInstancia(instancia, arquivoExame, kPrazoRespostaRepasseMs);
+            if (!d.prossegue)
+                return 0;
+            repassado = true;
+            respostaRepasse = d.repassado;
+        }
+
+        const QScreen* tela = QGuiApplication::primaryScreen();
+        const TVerificacaoInicio verificacao = VerificaAmbienteInicio(
+            tela ? tela->geometry().width() : 0, QLocale().dateFormat(QLocale::ShortFormat));
+        if (!verificacao.aprovado) {
+            MostraMensagem(verificacao.mensagem, verificacao.titulo, TIconeMensagem::Informacao);
+            return 0;
+        }
+
+        auto* splash = new TpFrmSplash;
+        splash->show();
+        splash->repaint();
+        QApplication::processEvents();
+
+        TpDataModule dataModule;
+        TpFrmPrincipal janela;
+        TpFrmPopupGraficoMedidas popupGrafico;
+        TpFrmPopupResumo popupResumo;
+        if (respostaRepasse != 0 && pControladorDeLogin)
+            pControladorDeLogin->IdUsuarioRepassado = respostaRepasse;
+        janela.ArquivoExameLinhaComando = arquivoExame;
+        janela.Repassado = repassado;
+        janela.AguardaInstanciaAnterior = [&instancia] { return instancia.AguardaLiberacao(kPrazoLiberacaoMs); };
+        janela.Splash = splash;
+        instancia.AjustaTratador(
+            [&janela](quint32 tipo, const QByteArray& dados, const TInstanciaUnica::TResponde& responde) {
+                janela.TrataCopyData(tipo, dados, responde);
+            });
+        janela.MostraMaximizada();
+        QTimer::singleShot(0, &janela, &TpFrmPrincipal::FormShow);
+        app.exec();
+    } catch (const std::exception& e) {
+        MostraMensagem(QString::fromStdString(e.what()), QStringLiteral("Pressoria"), TIconeMensagem::Erro);
     }
-    MostraMensagem(QStringLiteral("Conectado à base de dados %1 como %2.")
-                       .arg(contexto.PegaBancoConexao(), contexto.PegaNomeUsuarioLogado()),
-                   QStringLiteral("Pressoria"), TIconeMensagem::Informacao);
-    contexto.DesconectaBaseDeDados();
     return 0;
 }

@@ -1,0 +1,12 @@
+#include "customversao.h"
+
+#include "versao.h"
+
+TCustomVersao::TCustomVersao(QWidget* owner) : QLabel(owner) { setText(TextoVersao(PegaVersao())); }
+
+QString TCustomVersao::PegaVersao() { return ::PegaVersao(); }
+
+QString TCustomVersao::VerificaPropriedadeArquivo(const QString& arquivo, const QString& nome)
+{
+    return ::VerificaPropriedadeArquivo(arquivo, nome);
+}

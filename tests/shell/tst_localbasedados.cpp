@@ -1,0 +1,242 @@
+#include "ambiente.h"
+#include "arquivoini.h"
+#include "bancoteste.h"
+#include "frmlocalbasedados.h"
+#include "mensagens.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+
+struct TMensagem {
+    QString texto, titulo;
+    TIconeMensagem icone;
+};
+QList<TMensagem> g_mensagens;
+
+QString Dbc(const TAmbienteTeste& amb) { return amb.PastaDados() + QStringLiteral("DBC.INI"); }
+
+void EscreveDbc(const TAmbienteTeste& amb, const QByteArray& conteudo)
+{
+    QFile f(Dbc(amb));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+}
+
+} // namespace
+
+class TstLocalBaseDados : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void aoMostrar_data();
+    void aoMostrar();
+    void localAbreArquivoNaHora();
+    void textoDoBancoEmRede();
+    void testeSemArquivo();
+    void testeSucessoDepoisFalha();
+    void okGravaETermina_data();
+    void okGravaETermina();
+    void okSemPoderGravar();
+};
+
+void TstLocalBaseDados::init()
+{
+    g_mensagens.clear();
+    AjustaTerminoSolicitado(false);
+    AjustaApresentadorMensagem([](const QString& t, const QString& c, TIconeMensagem i, int) {
+        g_mensagens.append({t, c, i});
+        return int(BotaoOk);
+    });
+}
+
+void TstLocalBaseDados::aoMostrar_data()
+{
+    QTest::addColumn<QByteArray>("conteudo");
+    QTest::addColumn<bool>("rede");
+    QTest::addColumn<QString>("localDB");
+    QTest::addColumn<QString>("ip");
+    QTest::addColumn<QString>("localRede");
+    QTest::addColumn<bool>("botaoArquivo");
+    QTest::addColumn<bool>("editsRede");
+    QTest::newRow("local") << QByteArray("[DataBase]\r\nTipo=LOCAL\r\nIp=127.0.0.1\r\nLocal=DB\\Pressoria.GDB\r\n")
+                           << false << "DB\\Pressoria.GDB" << "" << "" << true << false;
+    QTest::newRow("rede em minusculas") << QByteArray("[database]\r\ntipo=rede\r\nip=srv01\r\nlocal=/dados/p.gdb\r\n")
+                                        << true << "" << "srv01" << "/dados/p.gdb" << false << true;
+    QTest::newRow("tipo desconhecido: como criado") << QByteArray("[DataBase]\r\nTipo=Nuvem\r\nLocal=x.gdb\r\n")
+                                                    << false << "" << "" << "" << false << false;
+}
+
+void TstLocalBaseDados::aoMostrar()
+{
+    QFETCH(QByteArray, conteudo);
+    QFETCH(bool, rede);
+    QFETCH(QString, localDB);
+    QFETCH(QString, ip);
+    QFETCH(QString, localRede);
+    QFETCH(bool, botaoArquivo);
+    QFETCH(bool, editsRede);
+    TAmbienteTeste amb;
+    EscreveDbc(amb, conteudo);
+    TpFrmLocalBaseDados d(Dbc(amb));
+    int dialogos = 0;
+    d.EscolheArquivo = [&] {
+        ++dialogos;
+        return QString();
+    };
+    QCOMPARE(d.windowTitle(), QStringLiteral("Base de Dados"));
+    d.FormShow();
+    QCOMPARE(d.RBRede->isChecked(), rede);
+    QCOMPARE(d.RBLocal->isChecked(), !rede);
+    QCOMPARE(d.EdtLocalDB->text(), localDB);
+    QCOMPARE(d.EdtIP->text(), ip);
+    QCOMPARE(d.EdtLocalRede->text(), localRede);
+    QCOMPARE(d.ButtonLocalDB->isEnabled(), botaoArquivo);
+    QCOMPARE(d.EdtIP->isEnabled(), editsRede);
+    QCOMPARE(d.EdtLocalRede->isEnabled(), editsRede);
+    QVERIFY(!d.pBotaoOK->isEnabled());
+    QVERIFY(d.EdtLocalDB->isReadOnly());
+    QCOMPARE(dialogos, 0); // showing opens no file dialog
+}
+
+void TstLocalBaseDados::localAbreArquivoNaHora()
+{
+    TAmbienteTeste amb;
+    EscreveDbc(amb, "[DataBase]\r\nTipo=Rede\r\nIp=srv\r\nLocal=/p.gdb\r\n");
+    TpFrmLocalBaseDados d(Dbc(amb));
+    QString escolha = QStringLiteral("/dados/Outra.GDB");
+    int dialogos = 0;
+    d.EscolheArquivo = [&] {
+        ++dialogos;
+        return escolha;
+    };
+    d.FormShow();
+    QVERIFY(d.EdtLocalDB->text().isEmpty());
+    d.RBLocal->click();
+    QCOMPARE(dialogos, 1);
+    QCOMPARE(d.EdtLocalDB->text(), QStringLiteral("/dados/Outra.GDB"));
+    QVERIFY(d.EdtIP->text().isEmpty() && !d.EdtIP->isEnabled());
+    QVERIFY(d.EdtLocalRede->text().isEmpty() && !d.EdtLocalRede->isEnabled());
+    // Cancelling the file dialog keeps the path.
+    escolha.clear();
+    d.ButtonLocalDB->click();
+    QCOMPARE(dialogos, 2);
+    QCOMPARE(d.EdtLocalDB->text(), QStringLiteral("/dados/Outra.GDB"));
+}
+
+void TstLocalBaseDados::textoDoBancoEmRede()
+{
+    TLocalBaseDados v;
+    v.tipo = TTipoAcessoBase::Rede;
+    v.ip = QStringLiteral(" srv01 ");
+    v.localRede = QStringLiteral("C:\\Dados\\P.GDB ");
+    QCOMPARE(BancoDoTeste(v), QStringLiteral(" srv01 :C:\\Dados\\P.GDB "));
+    v.tipo = TTipoAcessoBase::Nenhum;
+    QCOMPARE(BancoDoTeste(v), QString());
+}
+
+void TstLocalBaseDados::testeSemArquivo()
+{
+    TAmbienteTeste amb;
+    TpFrmLocalBaseDados d(Dbc(amb));
+    d.TestaConexao();
+    QCOMPARE(g_mensagens.size(), 1);
+    QCOMPARE(g_mensagens[0].texto,
+             QStringLiteral("Parametros incorretos para realizar a conexão.\nPor favor, verifique os dados."));
+    QCOMPARE(g_mensagens[0].titulo, QStringLiteral("Pressoria"));
+    QVERIFY(!d.pBotaoOK->isEnabled());
+}
+
+void TstLocalBaseDados::testeSucessoDepoisFalha()
+{
+    TAmbienteTeste amb;
+    {
+        TBancoTeste banco(amb);
+        banco.GravaDbcIni();
+    }
+    TpFrmLocalBaseDados d(Dbc(amb));
+    d.FormShow();
+    d.pBotaoTesteConexao->click();
+    QCOMPARE(g_mensagens.size(), 1);
+    QCOMPARE(g_mensagens[0].texto, QStringLiteral("A conexão com a base de dados foi realizada com sucesso."));
+    QCOMPARE(g_mensagens[0].icone, TIconeMensagem::Informacao);
+    QVERIFY(d.pBotaoOK->isEnabled());
+
+    d.EscolheArquivo = [&] { return amb.PastaDados() + QStringLiteral("DB/Falta.GDB"); };
+    d.ButtonLocalDB->click();
+    d.pBotaoTesteConexao->click();
+    QCOMPARE(g_mensagens.size(), 2);
+    QCOMPARE(g_mensagens[1].titulo, QStringLiteral("Pressoria"));
+    QCOMPARE(g_mensagens[1].icone, TIconeMensagem::Erro);
+    QVERIFY(g_mensagens[1].texto.contains(QStringLiteral("Falta.GDB")));
+    QVERIFY(!d.pBotaoOK->isEnabled());
+    // A test never creates the database it names.
+    QVERIFY(!QFile::exists(amb.PastaDados() + QStringLiteral("DB/Falta.GDB")));
+}
+
+void TstLocalBaseDados::okGravaETermina_data()
+{
+    QTest::addColumn<bool>("rede");
+    QTest::newRow("local") << false;
+    QTest::newRow("rede") << true;
+}
+
+void TstLocalBaseDados::okGravaETermina()
+{
+    QFETCH(bool, rede);
+    TAmbienteTeste amb;
+    EscreveDbc(amb, "[DataBase]\r\nTipo=Local\r\nIp=127.0.0.1\r\nLocal=DB\\Pressoria.GDB\r\n\r\n[Dlls]\r\nDriver=x.dll\r\n");
+    TpFrmLocalBaseDados d(Dbc(amb));
+    int atualizacoes = 0;
+    d.SolicitaAtualizacaoBD = [&] { ++atualizacoes; };
+    d.EscolheArquivo = [] { return QStringLiteral("/dados/Nova.GDB"); };
+    d.FormShow();
+    if (rede) {
+        d.RBRede->click();
+        d.EdtIP->setText(QStringLiteral("srv02"));
+        d.EdtLocalRede->setText(QStringLiteral("/srv/p.gdb"));
+    } else {
+        d.ButtonLocalDB->click();
+    }
+    d.pBotaoOK->setEnabled(true); // as after a successful test
+    d.pBotaoOK->click();
+
+    const TArquivoIni ini(Dbc(amb));
+    QCOMPARE(ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Tipo")),
+             rede ? QStringLiteral("Rede") : QStringLiteral("Local"));
+    QCOMPARE(ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Ip")),
+             rede ? QStringLiteral("srv02") : QStringLiteral("0.0.0.0"));
+    QCOMPARE(ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Local")),
+             rede ? QStringLiteral("/srv/p.gdb") : QStringLiteral("/dados/Nova.GDB"));
+    QCOMPARE(ini.LeTexto(QStringLiteral("Dlls"), QStringLiteral("Driver")), QStringLiteral("x.dll"));
+    QCOMPARE(g_mensagens.size(), 1);
+    QCOMPARE(g_mensagens[0].texto,
+             QStringLiteral("É necessário reiniciar o Pressoria para que as alterações entrem em vigor."));
+    QCOMPARE(atualizacoes, 1);
+    QVERIFY(TerminoSolicitado());
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+}
+
+void TstLocalBaseDados::okSemPoderGravar()
+{
+    TAmbienteTeste amb;
+    // A folder where the file should be: it cannot be written.
+    QDir().mkpath(Dbc(amb));
+    TpFrmLocalBaseDados d(Dbc(amb));
+    int atualizacoes = 0;
+    d.SolicitaAtualizacaoBD = [&] { ++atualizacoes; };
+    d.pBotaoOK->setEnabled(true);
+    d.pBotaoOK->click();
+    QCOMPARE(g_mensagens.size(), 1);
+    QCOMPARE(g_mensagens[0].titulo, QStringLiteral("Erro"));
+    QVERIFY(g_mensagens[0].texto.startsWith(QStringLiteral("Não foi possível gravar o arquivo de configuração")));
+    QCOMPARE(atualizacoes, 0);
+    QVERIFY(!TerminoSolicitado());
+}
+
+QTEST_MAIN(TstLocalBaseDados)
+#include "tst_localbasedados.moc"
