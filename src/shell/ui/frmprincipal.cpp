@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
@@ -686,6 +687,68 @@ void TpFrmPrincipal::CarregaVariaveis()
 }
 
 void TpFrmPrincipal::Repinta() { repaint(); }
+
+// ------------------------------------------------------------------ telemedicine
+
+void TpFrmPrincipal::AjustaExameTelemedicina(TExameTelemedicina* exame)
+{
+    m_telemedicina = exame ? std::make_unique<TTelemedicina>(m_canal, *this, *exame) : nullptr;
+    if (!m_telemedicina)
+        return;
+    LigaAcao(ctl::pMenuItemExportarExame, [this] { m_telemedicina->ExportaExame(); });
+    LigaAcao(ctl::pMenuItemImportarExame, [this] { m_telemedicina->ImportaExame(); });
+    LigaAcao(ctl::pBotaoImprimir, [this] { m_telemedicina->BotaoImprimir(); });
+    LigaAcao(ctl::pMenuItemVisualizarImpressao, [this] { m_telemedicina->BotaoImprimir(); });
+    Ganchos.abreExameLinhaComando = [this] { m_telemedicina->AbreExameLinhaComando(ArquivoExameLinhaComando); };
+}
+
+void TpFrmPrincipal::PerguntaEnviarExame()
+{
+    if (m_telemedicina)
+        m_telemedicina->PerguntaEnviarExame();
+}
+
+void TpFrmPrincipal::PerguntaEnviarLaudo()
+{
+    if (m_telemedicina)
+        m_telemedicina->PerguntaEnviarLaudo();
+}
+
+void TpFrmPrincipal::VerificaEnviosTelemedicina()
+{
+    if (m_telemedicina)
+        m_telemedicina->VerificaEnviosTelemedicina();
+}
+
+bool TpFrmPrincipal::SalvarHabilitado() const { return pBotaoSalvarExame->isEnabled(); }
+
+void TpFrmPrincipal::ClicaSalvar() { Executa(QLatin1String(ctl::pBotaoSalvarExame)); }
+
+namespace {
+const QString kFiltroExames = QStringLiteral("Exames do Pressoria (*.PMXML *.pmxml)");
+}
+
+QString TpFrmPrincipal::EscolheArquivoExportacao(const QString& proposto)
+{
+    QFileDialog dialogo(this);
+    dialogo.setObjectName(QStringLiteral("pSaveDialogExportaExame"));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setNameFilter(kFiltroExames);
+    dialogo.setDefaultSuffix(QStringLiteral("PMXML"));
+    dialogo.selectFile(proposto);
+    return dialogo.exec() == QDialog::Accepted ? dialogo.selectedFiles().value(0) : QString();
+}
+
+QString TpFrmPrincipal::EscolheArquivoImportacao()
+{
+    QFileDialog dialogo(this);
+    dialogo.setObjectName(QStringLiteral("pOpenDialogImportaExame"));
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setNameFilter(kFiltroExames);
+    dialogo.setDefaultSuffix(QStringLiteral("PMXML"));
+    return dialogo.exec() == QDialog::Accepted ? dialogo.selectedFiles().value(0) : QString();
+}
 
 // ------------------------------------------------------------------ grids and settings windows
 

@@ -9,6 +9,7 @@
 #include "instanciaunica.h"
 #include "janelagrades.h"
 #include "janelaprincipalconfiguracao.h"
+#include "telemedicina.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -39,14 +40,15 @@ class TSolvira;
 class TpFrmPrincipal : public QMainWindow,
                        public TAmbienteEstadoTela,
                        public TJanelaGrades,
-                       public TJanelaPrincipalConfiguracao {
+                       public TJanelaPrincipalConfiguracao,
+                       public TJanelaTelemedicina {
     Q_OBJECT
 public:
     explicit TpFrmPrincipal(QWidget* owner = nullptr);
     ~TpFrmPrincipal() override;
 
     // ------------------------------------------------ members of the Parts
-    int EstadoTela() const { return m_modelo.EstadoTela(); }
+    int EstadoTela() const override { return m_modelo.EstadoTela(); }
     int PaginaAnaliseSalva() const { return m_modelo.PaginaAnaliseSalva(); }
     int IndiceMedidaGrafico = 0;
     bool PopupDaCorrelacao = false;
@@ -55,7 +57,7 @@ public:
     QString ArquivoExameLinhaComando;
     int TipoEnvioIntegrador = 0;
 
-    void AjustaEstadoTela(int estado);
+    void AjustaEstadoTela(int estado) override;
     const TModeloEstadoTela& ModeloEstadoTela() const { return m_modelo; }
 
     // Start sequence of the first show; later shows (after a new login) do
@@ -79,6 +81,19 @@ public:
     int ConvertePdf(int idExame, const QString& nomeBase) { return m_canal.ConvertePdf(idExame, nomeBase); }
     static QString PegaDiretorioPublico() { return ::PegaDiretorioPublico(); }
     static QString PegaDiretorioTelemedicina() { return ::PegaDiretorioTelemedicina(); }
+    // The exam workflow's side of the telemedicine sends; once given, the
+    // report button, "Importar Exame", "Exportar Exame" and the command-line
+    // exam are wired.
+    void AjustaExameTelemedicina(TExameTelemedicina* exame);
+    void PerguntaEnviarExame();
+    void PerguntaEnviarLaudo();
+    void VerificaEnviosTelemedicina();
+
+    // ------------------------------------------------ TJanelaTelemedicina
+    bool SalvarHabilitado() const override;
+    void ClicaSalvar() override;
+    QString EscolheArquivoExportacao(const QString& proposto) override;
+    QString EscolheArquivoImportacao() override;
 
     // ------------------------------------------------ wiring
     // Connects a menu item or button to its handler; until then it stays
@@ -242,6 +257,7 @@ private:
     TModeloEstadoTela m_modelo;
     TCanalAuxiliar m_canal;
     std::unique_ptr<TSolvira> m_contexto;
+    std::unique_ptr<TTelemedicina> m_telemedicina;
     TRepasse m_repasse;
     QHash<QString, QAction*> m_acoes;
     QHash<QString, QWidget*> m_widgets;
