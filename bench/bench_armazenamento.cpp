@@ -1,15 +1,15 @@
 // Saving and loading a 48-hour exam (576 readings with waveforms, period
 // statistics, hourly means) beside a baseline that inserts and selects the
 // same reading rows in one transaction through the same database layer.
-#include "configuracao.h"
-#include "criabanco.h"
-#include "datamodule.h"
-#include "examemrpa.h"
-#include "medida.h"
-#include "paciente.h"
-#include "protocolo.h"
-#include "solvira.h"
-#include "usuario.h"
+#include "store/configuracao.h"
+#include "store/criabanco.h"
+#include "store/datamodule.h"
+#include "exam/examemrpa.h"
+#include "store/medida.h"
+#include "store/paciente.h"
+#include "store/protocolo.h"
+#include "store/solvira.h"
+#include "store/usuario.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // Recalculation of ambulatory and home exams beside a baseline that makes
 // one pass over the same readings summing their pressures.
-#include "examemrpa.h"
-#include "medida.h"
-#include "solvira.h"
+#include "exam/examemrpa.h"
+#include "store/medida.h"
+#include "store/solvira.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // pressoria-criabanco FILE [--substitui]: creates a database file with the
 // current schema and stock rows. Used by the run script and the tests.
-#include "criabanco.h"
-#include "db/banco.h"
+#include "store/criabanco.h"
+#include "store/db/banco.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,17 +1,17 @@
 // Pressoria: one instance per user, start checks, splash, the forms that
 // live for the whole run, then the event loop until the main window closes.
-#include "apresentadormensagem.h"
-#include "controladoresconfiguracao.h"
-#include "controladorlogin.h"
-#include "datamodule.h"
-#include "exclusaoexames.h"
-#include "frmprincipal.h"
-#include "frmsplash.h"
-#include "inicio.h"
-#include "instanciaunica.h"
-#include "janelasconfiguracao.h"
-#include "mensagens.h"
-#include "popups.h"
+#include "shell/ui/apresentadormensagem.h"
+#include "settings/controladoresconfiguracao.h"
+#include "settings/controladorlogin.h"
+#include "store/datamodule.h"
+#include "exam/exclusaoexames.h"
+#include "shell/ui/frmprincipal.h"
+#include "shell/ui/frmsplash.h"
+#include "shell/inicio.h"
+#include "shell/instanciaunica.h"
+#include "settings/ui/janelasconfiguracao.h"
+#include "platform/mensagens.h"
+#include "shell/ui/popups.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -1,6 +1,6 @@
-#include "exame.h"
+#include "exam/exame.h"
 
-#include "paciente.h"
+#include "store/paciente.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Base of every exam kind. The controllers, the report, the report text and
 // the integration work with an exam through this interface only.
-#include "datahora.h"
-#include "persistencia.h"
+#include "platform/datahora.h"
+#include "store/persistencia.h"
 
 #include <QByteArray>
 #include <QString>
@@ -58,7 +58,7 @@ public:
     virtual QByteArray PegaLaudo() const { return {}; }
     virtual void AjustaLaudo(const QByteArray&) {}
     virtual const QStringList* PegaListaVariaveis() const { return nullptr; }
-    virtual QString PegaValorVariavel(const QString& marcador) { return {}; }
+    virtual QString PegaValorVariavel(const QString& /*marcador*/) { return {}; }
     virtual void MontaListaVariaveis() {}
     // Whole years at the exam date; raises when the exam has no patient.
     virtual int PegaIdadePaciente() const;

@@ -1,8 +1,8 @@
-#include "exameafr.h"
+#include "exam/exameafr.h"
 
-#include "formato.h"
-#include "paciente.h"
-#include "variaveis.h"
+#include "platform/formato.h"
+#include "store/paciente.h"
+#include "exam/variaveis.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // The renal-function exam (kind "AFR"): serum creatinine and albumin, and
 // the filtration estimates made from them (MDRD with its stage, Cockcroft-
 // Gault, Sanaka).
-#include "examecomum.h"
-#include "propriedade.h"
+#include "exam/examecomum.h"
+#include "store/propriedade.h"
 
 class TExameAFR;
 

@@ -1,5 +1,5 @@
-#include "exameafr.h"
-#include "examesimplespersistente.h"
+#include "exam/exameafr.h"
+#include "exam/examesimplespersistente.h"
 
 namespace {
 
@@ -7,11 +7,11 @@ using P = db::TParametro;
 using C = db::TCampo;
 
 #define AFR_INT(COL, NOME)                                                                                      \
-    {COL, [](P& p, const TExameAFR& e) { p.AjustaInteiro(e.Pega##NOME()); },                                     \
-     [](TExameAFR& e, const C& c) { e.Ajusta##NOME(int(c.ComoInteiro())); }}
+    {COL, [](P& p, const TExameAFR& exame) { p.AjustaInteiro(exame.Pega##NOME()); },                                     \
+     [](TExameAFR& exame, const C& campo) { exame.Ajusta##NOME(int(campo.ComoInteiro())); }}
 #define AFR_FLT(COL, NOME)                                                                                      \
-    {COL, [](P& p, const TExameAFR& e) { p.AjustaDouble(e.Pega##NOME()); },                                      \
-     [](TExameAFR& e, const C& c) { e.Ajusta##NOME(float(c.ComoDouble())); }}
+    {COL, [](P& p, const TExameAFR& exame) { p.AjustaDouble(exame.Pega##NOME()); },                                      \
+     [](TExameAFR& exame, const C& campo) { exame.Ajusta##NOME(float(campo.ComoDouble())); }}
 
 TArmazenamentoSimples<TExameAFR> Armazenamento(TExameAFR& e)
 {

@@ -2,7 +2,7 @@
 // The values every exam kind keeps behind the accessors of TExame, for the
 // kinds whose own data is a handful of typed values and results (ankle-
 // brachial index, renal function). 'Base' is the kind's storage class.
-#include "exame.h"
+#include "exam/exame.h"
 
 template <typename Base>
 class TExameComum : public Base {

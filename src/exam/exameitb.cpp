@@ -1,7 +1,7 @@
-#include "exameitb.h"
+#include "exam/exameitb.h"
 
-#include "formato.h"
-#include "variaveis.h"
+#include "platform/formato.h"
+#include "exam/variaveis.h"
 
 #include <algorithm>
 

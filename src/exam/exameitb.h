@@ -1,8 +1,8 @@
 #pragma once
 // The ankle-brachial index exam (kind "ITB"): systolic pressures at both
 // arms and ankles typed by the doctor, and the index of each side.
-#include "examecomum.h"
-#include "propriedade.h"
+#include "exam/examecomum.h"
+#include "store/propriedade.h"
 
 class TExameITB;
 

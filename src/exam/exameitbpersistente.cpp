@@ -1,5 +1,5 @@
-#include "exameitb.h"
-#include "examesimplespersistente.h"
+#include "exam/exameitb.h"
+#include "exam/examesimplespersistente.h"
 
 namespace {
 
@@ -7,11 +7,11 @@ using P = db::TParametro;
 using C = db::TCampo;
 
 #define ITB_INT(COL, NOME)                                                                                      \
-    {COL, [](P& p, const TExameITB& e) { p.AjustaInteiro(e.Pega##NOME()); },                                     \
-     [](TExameITB& e, const C& c) { e.Ajusta##NOME(int(c.ComoInteiro())); }}
+    {COL, [](P& p, const TExameITB& exame) { p.AjustaInteiro(exame.Pega##NOME()); },                                     \
+     [](TExameITB& exame, const C& campo) { exame.Ajusta##NOME(int(campo.ComoInteiro())); }}
 #define ITB_FLT(COL, NOME)                                                                                      \
-    {COL, [](P& p, const TExameITB& e) { p.AjustaDouble(e.Pega##NOME()); },                                      \
-     [](TExameITB& e, const C& c) { e.Ajusta##NOME(float(c.ComoDouble())); }}
+    {COL, [](P& p, const TExameITB& exame) { p.AjustaDouble(exame.Pega##NOME()); },                                      \
+     [](TExameITB& exame, const C& campo) { exame.Ajusta##NOME(float(campo.ComoDouble())); }}
 
 TArmazenamentoSimples<TExameITB> Armazenamento(TExameITB& e)
 {

@@ -1,12 +1,12 @@
-#include "examemrpa.h"
+#include "exam/examemrpa.h"
 
-#include "configuracao.h"
-#include "medida.h"
-#include "periodo.h"
-#include "periodoprotocolo.h"
-#include "protocolo.h"
-#include "solvira.h"
-#include "variaveis.h"
+#include "store/configuracao.h"
+#include "store/medida.h"
+#include "store/periodo.h"
+#include "store/periodoprotocolo.h"
+#include "store/protocolo.h"
+#include "store/solvira.h"
+#include "exam/variaveis.h"
 
 #include <cmath>
 #include <vector>

@@ -2,10 +2,10 @@
 // The ambulatory (MAPA, MAPA TR, MAPA TC) and home (MRPA) exam: its data,
 // readings, periods with their statistics, hourly means and the
 // recalculation that turns readings into the numbers of the report.
-#include "exame.h"
-#include "mediahoraria.h"
-#include "mediamedidas.h"
-#include "propriedade.h"
+#include "exam/exame.h"
+#include "exam/mediahoraria.h"
+#include "exam/mediamedidas.h"
+#include "store/propriedade.h"
 
 class TMedida;
 class TPeriodo;

@@ -1,12 +1,12 @@
-#include "configuracao.h"
-#include "datamodule.h"
-#include "entidades.h"
-#include "examemrpa.h"
-#include "medida.h"
-#include "operacaoexame.h"
-#include "paciente.h"
-#include "protocolo.h"
-#include "usuario.h"
+#include "store/configuracao.h"
+#include "store/datamodule.h"
+#include "store/entidades.h"
+#include "exam/examemrpa.h"
+#include "store/medida.h"
+#include "exam/operacaoexame.h"
+#include "store/paciente.h"
+#include "store/protocolo.h"
+#include "store/usuario.h"
 
 #include <functional>
 

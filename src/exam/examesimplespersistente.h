@@ -2,13 +2,13 @@
 // Storage shared by the exam kinds kept in one row without children
 // (ankle-brachial index, renal function): the columns every kind has, the
 // statements built from a column list, and the transaction of each operation.
-#include "configuracao.h"
-#include "datamodule.h"
-#include "entidades.h"
-#include "exame.h"
-#include "operacaoexame.h"
-#include "paciente.h"
-#include "usuario.h"
+#include "store/configuracao.h"
+#include "store/datamodule.h"
+#include "store/entidades.h"
+#include "exam/exame.h"
+#include "exam/operacaoexame.h"
+#include "store/paciente.h"
+#include "store/usuario.h"
 
 #include <vector>
 

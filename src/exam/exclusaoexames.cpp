@@ -1,9 +1,9 @@
-#include "exclusaoexames.h"
+#include "exam/exclusaoexames.h"
 
-#include "exameafr.h"
-#include "exameitb.h"
-#include "examemrpa.h"
-#include "paciente.h"
+#include "exam/exameafr.h"
+#include "exam/exameitb.h"
+#include "exam/examemrpa.h"
+#include "store/paciente.h"
 
 namespace {
 // One scratch exam takes each identifier in turn; each deletion commits on its own.

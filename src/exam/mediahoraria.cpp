@@ -1,6 +1,6 @@
-#include "mediahoraria.h"
+#include "exam/mediahoraria.h"
 
-#include "medida.h"
+#include "store/medida.h"
 
 #include <QtEndian>
 #include <cmath>
@@ -66,18 +66,18 @@ void TMediaHoraria::AdicionaMedida(const TMedida& medida)
     m_mediaPAD[h] = m_somaPAD[h] / m_nroMedidas[h];
 }
 
-void TMediaHoraria::Carrega(TVetor& vetor, const QByteArray& dados)
+void TMediaHoraria::CarregaVetor(TVetor& vetor, const QByteArray& dados)
 {
     for (int i = 0; i < kHoras; ++i)
         vetor[i] = (i + 1) * 4 <= dados.size() ? qFromLittleEndian<qint32>(dados.constData() + i * 4) : 0;
     AjustaEstado(Modificado);
 }
 
-void TMediaHoraria::CarregaNroMedidas(const QByteArray& d) { Carrega(m_nroMedidas, d); }
-void TMediaHoraria::CarregaMediasPAS(const QByteArray& d) { Carrega(m_mediaPAS, d); }
-void TMediaHoraria::CarregaClassificacoesPAS(const QByteArray& d) { Carrega(m_classePAS, d); }
-void TMediaHoraria::CarregaMediasPAD(const QByteArray& d) { Carrega(m_mediaPAD, d); }
-void TMediaHoraria::CarregaClassificacoesPAD(const QByteArray& d) { Carrega(m_classePAD, d); }
+void TMediaHoraria::CarregaNroMedidas(const QByteArray& d) { CarregaVetor(m_nroMedidas, d); }
+void TMediaHoraria::CarregaMediasPAS(const QByteArray& d) { CarregaVetor(m_mediaPAS, d); }
+void TMediaHoraria::CarregaClassificacoesPAS(const QByteArray& d) { CarregaVetor(m_classePAS, d); }
+void TMediaHoraria::CarregaMediasPAD(const QByteArray& d) { CarregaVetor(m_mediaPAD, d); }
+void TMediaHoraria::CarregaClassificacoesPAD(const QByteArray& d) { CarregaVetor(m_classePAD, d); }
 
 QByteArray TMediaHoraria::VetorParaBytes(const TVetor& vetor)
 {

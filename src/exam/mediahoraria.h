@@ -2,8 +2,8 @@
 // Hourly means of one calendar day of an ambulatory exam: per hour the
 // number of readings, the truncated mean PAS and PAD, and their class
 // against the limits of the period covering the hour.
-#include "datahora.h"
-#include "persistencia.h"
+#include "platform/datahora.h"
+#include "store/persistencia.h"
 
 #include <QByteArray>
 #include <QString>
@@ -73,7 +73,7 @@ public:
     static bool EstaNoHorario(const QString& inicio, const QString& fim, TDateTime t);
 
 private:
-    void Carrega(TVetor& vetor, const QByteArray& dados);
+    void CarregaVetor(TVetor& vetor, const QByteArray& dados);
 
     TDateTime m_dia = 0;
     TVetor m_nroMedidas{}, m_somaPAS{}, m_mediaPAS{}, m_classePAS{}, m_somaPAD{}, m_mediaPAD{}, m_classePAD{};

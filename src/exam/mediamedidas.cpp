@@ -1,8 +1,8 @@
-#include "mediamedidas.h"
+#include "exam/mediamedidas.h"
 
-#include "medida.h"
-#include "periodo.h"
-#include "tipoperiodo.h"
+#include "store/medida.h"
+#include "store/periodo.h"
+#include "store/tipoperiodo.h"
 
 #include <QtEndian>
 #include <cmath>

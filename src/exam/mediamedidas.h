@@ -2,9 +2,9 @@
 // Statistics of one period of an ambulatory or home exam: its definition
 // (window, type, limits) and what its readings give (means, extremes with
 // their times, counts and loads against the limits, distribution by bands).
-#include "datahora.h"
-#include "persistencia.h"
-#include "propriedade.h"
+#include "platform/datahora.h"
+#include "store/persistencia.h"
+#include "store/propriedade.h"
 
 #include <QString>
 #include <array>

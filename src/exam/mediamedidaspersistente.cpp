@@ -1,7 +1,7 @@
-#include "datamodule.h"
-#include "entidades.h"
-#include "examemrpa.h"
-#include "mediamedidas.h"
+#include "store/datamodule.h"
+#include "store/entidades.h"
+#include "exam/examemrpa.h"
+#include "exam/mediamedidas.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "operacaoexame.h"
+#include "exam/operacaoexame.h"
 
-#include "datamodule.h"
+#include "store/datamodule.h"
 
 void TOperacaoDeExame::Executa(const std::function<void()>& trabalho) const
 {

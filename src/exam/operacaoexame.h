@@ -5,7 +5,7 @@
 // counter before the transaction. A failure rolls back, puts the objects'
 // identifiers and states back as they were, and raises the operation's
 // prefix followed by the failure's message.
-#include "persistencia.h"
+#include "store/persistencia.h"
 
 #include <QString>
 #include <functional>

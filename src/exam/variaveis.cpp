@@ -1,12 +1,12 @@
-#include "variaveis.h"
+#include "exam/variaveis.h"
 
-#include "cp1252.h"
-#include "exameafr.h"
-#include "exameitb.h"
-#include "examemrpa.h"
-#include "formato.h"
-#include "paciente.h"
-#include "protocolo.h"
+#include "platform/cp1252.h"
+#include "exam/exameafr.h"
+#include "exam/exameitb.h"
+#include "exam/examemrpa.h"
+#include "platform/formato.h"
+#include "store/paciente.h"
+#include "store/protocolo.h"
 
 #include <algorithm>
 #include <functional>

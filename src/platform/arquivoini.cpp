@@ -1,6 +1,6 @@
-#include "arquivoini.h"
+#include "platform/arquivoini.h"
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 #include <QFile>
 #include <QSaveFile>

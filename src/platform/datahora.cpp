@@ -1,4 +1,4 @@
-#include "datahora.h"
+#include "platform/datahora.h"
 
 #include <cmath>
 

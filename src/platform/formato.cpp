@@ -1,4 +1,4 @@
-#include "formato.h"
+#include "platform/formato.h"
 
 #include <QRegularExpression>
 #include <cmath>

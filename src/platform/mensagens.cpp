@@ -1,4 +1,4 @@
-#include "mensagens.h"
+#include "platform/mensagens.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,4 +1,4 @@
-#include "pastas.h"
+#include "platform/pastas.h"
 
 #include <QCoreApplication>
 #include <QDir>

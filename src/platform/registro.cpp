@@ -1,4 +1,4 @@
-#include "registro.h"
+#include "platform/registro.h"
 
 #include <QDir>
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "uid.h"
+#include "platform/uid.h"
 
 #include <QStringList>
 #include <QUuid>

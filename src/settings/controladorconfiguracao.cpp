@@ -1,13 +1,13 @@
-#include "controladorconfiguracao.h"
+#include "settings/controladorconfiguracao.h"
 
-#include "configuracao.h"
-#include "cursorespera.h"
-#include "datamodule.h"
-#include "intervalos.h"
-#include "janelaprincipalconfiguracao.h"
-#include "mensagens.h"
-#include "pele.h"
-#include "solvira.h"
+#include "store/configuracao.h"
+#include "settings/cursorespera.h"
+#include "store/datamodule.h"
+#include "store/intervalos.h"
+#include "settings/janelaprincipalconfiguracao.h"
+#include "platform/mensagens.h"
+#include "settings/pele.h"
+#include "store/solvira.h"
 
 #include <stdexcept>
 

@@ -3,7 +3,7 @@
 // skin, saves them, detects the first run, changes the skin and answers the
 // interval look-ups and two home-recorder flags. One instance per run, made
 // by the application context first among the controllers.
-#include "controlador.h"
+#include "store/controlador.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "controladoresconfiguracao.h"
+#include "settings/controladoresconfiguracao.h"
 
-#include "controladorconfiguracao.h"
-#include "controladorlogin.h"
+#include "settings/controladorconfiguracao.h"
+#include "settings/controladorlogin.h"
 
 void RegistraControladoresConfiguracao()
 {

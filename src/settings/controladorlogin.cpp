@@ -1,12 +1,12 @@
-#include "controladorlogin.h"
+#include "settings/controladorlogin.h"
 
-#include "configuracao.h"
-#include "exame.h"
-#include "janelaprincipalconfiguracao.h"
-#include "mensagens.h"
-#include "perfil.h"
-#include "solvira.h"
-#include "usuario.h"
+#include "store/configuracao.h"
+#include "exam/exame.h"
+#include "settings/janelaprincipalconfiguracao.h"
+#include "platform/mensagens.h"
+#include "store/perfil.h"
+#include "store/solvira.h"
+#include "store/usuario.h"
 
 TControladorDeLogin* pControladorDeLogin = nullptr;
 

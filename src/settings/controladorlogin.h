@@ -2,8 +2,8 @@
 // Login and the rights of the logged-in user. The login runs at start
 // (automatic or with the login window) and on the main window's new-login
 // command; the rights are the bits of the user's profile.
-#include "controlador.h"
-#include "permissoes.h"
+#include "store/controlador.h"
+#include "store/permissoes.h"
 
 #include <QString>
 #include <QStringList>

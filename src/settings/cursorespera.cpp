@@ -1,4 +1,4 @@
-#include "cursorespera.h"
+#include "settings/cursorespera.h"
 
 #include <QCursor>
 #include <QGuiApplication>

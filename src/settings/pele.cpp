@@ -1,6 +1,6 @@
-#include "pele.h"
+#include "settings/pele.h"
 
-#include "pastas.h"
+#include "platform/pastas.h"
 
 #include <QFile>
 #include <stdexcept>

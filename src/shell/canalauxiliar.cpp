@@ -1,8 +1,8 @@
-#include "canalauxiliar.h"
+#include "shell/canalauxiliar.h"
 
-#include "cp1252.h"
-#include "mensagens.h"
-#include "pastas.h"
+#include "platform/cp1252.h"
+#include "platform/mensagens.h"
+#include "platform/pastas.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "estadotela.h"
+#include "shell/estadotela.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "inicio.h"
+#include "shell/inicio.h"
 
 QString CaminhoExameLinhaComando(const QStringList& argumentos)
 {

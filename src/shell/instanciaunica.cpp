@@ -1,6 +1,6 @@
-#include "instanciaunica.h"
+#include "shell/instanciaunica.h"
 
-#include "mensagens.h"
+#include "platform/mensagens.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "localbasedados.h"
+#include "shell/localbasedados.h"
 
-#include "arquivoini.h"
-#include "db/banco.h"
-#include "pastas.h"
-#include "solvira.h"
+#include "platform/arquivoini.h"
+#include "store/db/banco.h"
+#include "platform/pastas.h"
+#include "store/solvira.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
-#include "telemedicina.h"
+#include "shell/telemedicina.h"
 
-#include "estadotela.h"
-#include "mensagens.h"
+#include "shell/estadotela.h"
+#include "platform/mensagens.h"
 
 namespace {
 const QString kPressoria = QStringLiteral("Pressoria");

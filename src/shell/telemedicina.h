@@ -3,7 +3,7 @@
 // a "MAPA TR" exam or a "MAPA TC" report, the report button's send for kind
 // 20, and the export and import of single exams, all through the companion
 // channel.
-#include "canalauxiliar.h"
+#include "shell/canalauxiliar.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "versao.h"
+#include "shell/versao.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "arquivoconexao.h"
+#include "store/arquivoconexao.h"
 
-#include "arquivoini.h"
-#include "pastas.h"
+#include "platform/arquivoini.h"
+#include "platform/pastas.h"
 
 #include <QDir>
 #include <QFileInfo>

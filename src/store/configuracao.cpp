@@ -1,13 +1,13 @@
-#include "configuracao.h"
+#include "store/configuracao.h"
 
-#include "entidades.h"
-#include "perfil.h"
-#include "periodo.h"
-#include "periodoprotocolo.h"
-#include "protocolo.h"
-#include "solvira.h"
-#include "tipoperiodo.h"
-#include "usuario.h"
+#include "store/entidades.h"
+#include "store/perfil.h"
+#include "store/periodo.h"
+#include "store/periodoprotocolo.h"
+#include "store/protocolo.h"
+#include "store/solvira.h"
+#include "store/tipoperiodo.h"
+#include "store/usuario.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 // workstation's settings store (key "Software\Velantis\Pressoria") and the
 // master tables behind the lists. Loading reads all three; saving writes the
 // row and the store together (only when a property changed), then the lists.
-#include "persistencia.h"
-#include "propriedade.h"
+#include "store/persistencia.h"
+#include "store/propriedade.h"
 
 #include <QByteArray>
 #include <QString>

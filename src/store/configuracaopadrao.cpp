@@ -1,10 +1,10 @@
 // Factory values of a database that has no settings row yet.
-#include "configuracao.h"
+#include "store/configuracao.h"
 
-#include "perfil.h"
-#include "protocolo.h"
-#include "solvira.h"
-#include "usuario.h"
+#include "store/perfil.h"
+#include "store/protocolo.h"
+#include "store/solvira.h"
+#include "store/usuario.h"
 
 void TConfiguracao::CarregaPadroesDeFabrica()
 {

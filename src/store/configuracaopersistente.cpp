@@ -1,16 +1,16 @@
 // Storage of the settings object: the CONFIG row (always ID 1), the master
 // lists behind it and, through configuracaoregistro.cpp, the workstation's
 // settings store.
-#include "configuracao.h"
+#include "store/configuracao.h"
 
-#include "datamodule.h"
-#include "entidades.h"
-#include "perfil.h"
-#include "periodo.h"
-#include "periodoprotocolo.h"
-#include "protocolo.h"
-#include "tipoperiodo.h"
-#include "usuario.h"
+#include "store/datamodule.h"
+#include "store/entidades.h"
+#include "store/perfil.h"
+#include "store/periodo.h"
+#include "store/periodoprotocolo.h"
+#include "store/protocolo.h"
+#include "store/tipoperiodo.h"
+#include "store/usuario.h"
 
 #include <iterator>
 

@@ -1,9 +1,9 @@
 // The workstation's settings: key "Software\Velantis\Pressoria" of the
 // per-user settings store, one string value per setting (integers in
 // decimal, booleans "1"/"0", texts unchanged).
-#include "configuracao.h"
+#include "store/configuracao.h"
 
-#include "registro.h"
+#include "platform/registro.h"
 
 #include <QFileInfo>
 #include <stdexcept>

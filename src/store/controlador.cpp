@@ -1,4 +1,4 @@
-#include "controlador.h"
+#include "store/controlador.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "criabanco.h"
+#include "store/criabanco.h"
 
-#include "db/banco.h"
+#include "store/db/banco.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
-#include "datamodule.h"
+#include "store/datamodule.h"
 
-#include "janelagrades.h"
-#include "permissoes.h"
-#include "persistencia.h"
-#include "solvira.h"
+#include "store/janelagrades.h"
+#include "store/permissoes.h"
+#include "store/persistencia.h"
+#include "store/solvira.h"
 
 TpDataModule* pDataModule = nullptr;
 

@@ -6,8 +6,8 @@
 // The report component (pFastReport) with its export filters and the two
 // report functions "pegalimitepas"/"pegalimitepad" joins this module with
 // the report production; the report rows below are what it reads.
-#include "db/banco.h"
-#include "modelos.h"
+#include "store/db/banco.h"
+#include "store/modelos.h"
 
 class TJanelaGrades;
 

@@ -1,7 +1,7 @@
-#include "entidades.h"
+#include "store/entidades.h"
 
-#include "cp1252.h"
-#include "datamodule.h"
+#include "platform/cp1252.h"
+#include "store/datamodule.h"
 
 #include <ibase.h>
 

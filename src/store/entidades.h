@@ -3,7 +3,7 @@
 // value its column cannot hold is refused with a clear message (the
 // server's own would name neither the field nor the limit) and the row
 // stays as it was. And the statements on one row by its identifier.
-#include "db/banco.h"
+#include "store/db/banco.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "intervalos.h"
+#include "store/intervalos.h"
 
-#include "entidades.h"
+#include "store/entidades.h"
 
 using db::TConsulta;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The measurement intervals of the recorders: the read-only table
 // INTERVALOS (MINUTOS, DESCRICAO) that comes with the database.
-#include "db/banco.h"
+#include "store/db/banco.h"
 
 #include <QString>
 #include <QStringList>

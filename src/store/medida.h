@@ -1,7 +1,7 @@
 #pragma once
 // One blood-pressure reading of an ambulatory or home exam (table MEDIDAS),
 // saved and deleted with its exam.
-#include "persistencia.h"
+#include "store/persistencia.h"
 
 #include <QByteArray>
 #include <QString>

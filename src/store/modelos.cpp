@@ -1,7 +1,7 @@
-#include "modelos.h"
+#include "store/modelos.h"
 
-#include "datahora.h"
-#include "entidades.h"
+#include "platform/datahora.h"
+#include "store/entidades.h"
 
 #include <QDateTime>
 

@@ -2,7 +2,7 @@
 // The data module's datasets as Qt item models: a statement with named
 // parameters, its rows kept in memory, a current row (what the grids and
 // the controllers read) and look-up columns taken from another model.
-#include "db/banco.h"
+#include "store/db/banco.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "paciente.h"
+#include "store/paciente.h"
 
-#include "cp1252.h"
-#include "datamodule.h"
-#include "entidades.h"
+#include "platform/cp1252.h"
+#include "store/datamodule.h"
+#include "store/entidades.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The patient record (table PACIENTES). A patient may not be stored twice
 // with the same name, birth date and sex; deleting one deletes its exams.
-#include "persistencia.h"
+#include "store/persistencia.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "perfil.h"
+#include "store/perfil.h"
 
-#include "datamodule.h"
-#include "entidades.h"
+#include "store/datamodule.h"
+#include "store/entidades.h"
 
 using db::TConsulta;
 

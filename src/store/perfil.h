@@ -1,6 +1,6 @@
 #pragma once
 // A user profile (table PERFUSUARIOS): a name and the bit set of rights.
-#include "persistencia.h"
+#include "store/persistencia.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "periodo.h"
+#include "store/periodo.h"
 
-#include "configuracao.h"
-#include "datamodule.h"
-#include "entidades.h"
-#include "tipoperiodo.h"
+#include "store/configuracao.h"
+#include "store/datamodule.h"
+#include "store/entidades.h"
+#include "store/tipoperiodo.h"
 
 using db::TConsulta;
 

@@ -2,7 +2,7 @@
 // A named clock interval of the day (table PERIODOS) with its recorder
 // settings and its period type. "hh:mm" texts; an end before the start is
 // a period that crosses midnight.
-#include "persistencia.h"
+#include "store/persistencia.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "periodoprotocolo.h"
+#include "store/periodoprotocolo.h"
 
-#include "configuracao.h"
-#include "datamodule.h"
-#include "entidades.h"
-#include "periodo.h"
-#include "protocolo.h"
+#include "store/configuracao.h"
+#include "store/datamodule.h"
+#include "store/entidades.h"
+#include "store/periodo.h"
+#include "store/protocolo.h"
 
 using db::TConsulta;
 

@@ -1,7 +1,7 @@
 #pragma once
 // One period of a protocol (table PROTOCOLOSPERIODOS): the link between a
 // protocol and a period of the library. Owned by its protocol.
-#include "persistencia.h"
+#include "store/persistencia.h"
 
 class TPeriodoProtocolo;
 class TPeriodo;

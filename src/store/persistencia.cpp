@@ -1,6 +1,6 @@
-#include "persistencia.h"
+#include "store/persistencia.h"
 
-#include "datamodule.h"
+#include "store/datamodule.h"
 
 #include <QRandomGenerator>
 #include <QThread>

@@ -1,7 +1,7 @@
 #pragma once
 // Objects that map to database rows by fixed SQL, the collections of owned
 // children saved with their owner, and the identifier counter.
-#include "db/banco.h"
+#include "store/db/banco.h"
 
 #include <QList>
 #include <QMap>
@@ -31,11 +31,11 @@ public:
     void Apaga();
 
 protected:
-    virtual void Carrega(int id) {}
-    virtual void CarregaDoDataSet(const db::TRegistro& registro) {}
+    virtual void Carrega(int /*id*/) {}
+    virtual void CarregaDoDataSet(const db::TRegistro& /*registro*/) {}
     virtual void Insere() {}
-    virtual void Atualiza(int id) {}
-    virtual void Exclui(int id) {}
+    virtual void Atualiza(int /*id*/) {}
+    virtual void Exclui(int /*id*/) {}
     virtual void AposGravar() {}
     virtual uint8_t PegaEstadoDosFilhos() const { return Gravado; }
 

@@ -1,9 +1,9 @@
-#include "protocolo.h"
+#include "store/protocolo.h"
 
-#include "datamodule.h"
-#include "entidades.h"
-#include "periodo.h"
-#include "periodoprotocolo.h"
+#include "store/datamodule.h"
+#include "store/entidades.h"
+#include "store/periodo.h"
+#include "store/periodoprotocolo.h"
 
 using db::TConsulta;
 

@@ -2,7 +2,7 @@
 // An exam protocol (table PROTOCOLOS): how long an ambulatory or home exam
 // lasts, how much of its start is discarded, and the day periods into which
 // its readings are grouped (PROTOCOLOSPERIODOS, owned).
-#include "persistencia.h"
+#include "store/persistencia.h"
 
 #include <QString>
 

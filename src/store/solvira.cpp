@@ -1,14 +1,14 @@
-#include "solvira.h"
+#include "store/solvira.h"
 
-#include "arquivoconexao.h"
-#include "configuracao.h"
-#include "datamodule.h"
-#include "mensagens.h"
-#include "paciente.h"
-#include "pastas.h"
-#include "permissoes.h"
-#include "registro.h"
-#include "usuario.h"
+#include "store/arquivoconexao.h"
+#include "store/configuracao.h"
+#include "store/datamodule.h"
+#include "platform/mensagens.h"
+#include "store/paciente.h"
+#include "platform/pastas.h"
+#include "store/permissoes.h"
+#include "platform/registro.h"
+#include "store/usuario.h"
 
 TSolvira* pSolvira = nullptr;
 

@@ -3,7 +3,7 @@
 // (made and freed in a fixed order), the logged-in user, the open exam, where
 // the connection file lies and the database connection made from it, and
 // the export name and folder proposed for an exam.
-#include "controlador.h"
+#include "store/controlador.h"
 
 #include <QString>
 #include <QStringList>

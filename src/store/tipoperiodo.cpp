@@ -1,7 +1,7 @@
-#include "tipoperiodo.h"
+#include "store/tipoperiodo.h"
 
-#include "datamodule.h"
-#include "entidades.h"
+#include "store/datamodule.h"
+#include "store/entidades.h"
 
 using db::TConsulta;
 

@@ -1,7 +1,7 @@
 #pragma once
 // A period type (table TIPOSPERIODOS): awake or sleep, with the six normal
 // limits used for every period of that type.
-#include "persistencia.h"
+#include "store/persistencia.h"
 
 #include <QString>
 

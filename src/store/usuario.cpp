@@ -1,9 +1,9 @@
-#include "usuario.h"
+#include "store/usuario.h"
 
-#include "configuracao.h"
-#include "datamodule.h"
-#include "entidades.h"
-#include "perfil.h"
+#include "store/configuracao.h"
+#include "store/datamodule.h"
+#include "store/entidades.h"
+#include "store/perfil.h"
 
 #include <QtGlobal>
 #include <sodium.h>

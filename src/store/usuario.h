@@ -1,7 +1,7 @@
 #pragma once
 // A user of the program (table USUARIOS): name, login, password in stored
 // form, doctor's registration, profile and signature picture.
-#include "persistencia.h"
+#include "store/persistencia.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "atualizacao.h"
+#include "update_tool/atualizacao.h"
 
-#include "arquivoconexao.h"
-#include "arquivoini.h"
-#include "atualizadorbanco.h"
-#include "cp1252.h"
-#include "mensagens.h"
-#include "pastas.h"
-#include "solvira.h"
+#include "store/arquivoconexao.h"
+#include "platform/arquivoini.h"
+#include "update_tool/atualizadorbanco.h"
+#include "platform/cp1252.h"
+#include "platform/mensagens.h"
+#include "platform/pastas.h"
+#include "store/solvira.h"
 
 #include <QFile>
 #include <stdexcept>

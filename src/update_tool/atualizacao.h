@@ -3,7 +3,7 @@
 // the connection, a run of the schema update with its closing line, and the
 // log kept as lines and saved as "pressoria.update" in the shared-data
 // folder.
-#include "db/banco.h"
+#include "store/db/banco.h"
 
 #include <QString>
 #include <QStringList>

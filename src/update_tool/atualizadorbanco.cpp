@@ -1,7 +1,7 @@
-#include "atualizadorbanco.h"
+#include "update_tool/atualizadorbanco.h"
 
-#include "cp1252.h"
-#include "db/banco.h"
+#include "platform/cp1252.h"
+#include "store/db/banco.h"
 
 #include <exception>
 

@@ -5,7 +5,7 @@
 // values and loads the shipped phrase library, writing one line per check
 // and action. A failing step is logged, sets the error flag and the run goes
 // on with the next step.
-#include "frasesatualizacao.h"
+#include "update_tool/frasesatualizacao.h"
 
 #include <QList>
 #include <QString>

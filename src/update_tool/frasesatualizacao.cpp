@@ -1,7 +1,7 @@
-#include "frasesatualizacao.h"
+#include "update_tool/frasesatualizacao.h"
 
-#include "cp1252.h"
-#include "rtf/rtf.h"
+#include "platform/cp1252.h"
+#include "platform/rtf/rtf.h"
 
 #include <QFile>
 #include <QTextDocument>

@@ -1,8 +1,8 @@
 // Steps 36 and 37: the shipped phrase library.
-#include "atualizadorbanco.h"
+#include "update_tool/atualizadorbanco.h"
 
-#include "db/banco.h"
-#include "persistencia.h"
+#include "store/db/banco.h"
+#include "store/persistencia.h"
 
 #include <exception>
 

@@ -1,11 +1,11 @@
 #include "../store/ambienteentidades.h"
-#include "exameafr.h"
-#include "exameitb.h"
-#include "examemrpa.h"
-#include "exclusaoexames.h"
-#include "medida.h"
-#include "operacaoexame.h"
-#include "paciente.h"
+#include "exam/exameafr.h"
+#include "exam/exameitb.h"
+#include "exam/examemrpa.h"
+#include "exam/exclusaoexames.h"
+#include "store/medida.h"
+#include "exam/operacaoexame.h"
+#include "store/paciente.h"
 
 #include <QtEndian>
 #include <QtTest>

@@ -1,8 +1,8 @@
 #include "ambiente.h"
-#include "dicomexame.h"
-#include "examemrpa.h"
-#include "registro.h"
-#include "uid.h"
+#include "exam/dicomexame.h"
+#include "exam/examemrpa.h"
+#include "platform/registro.h"
+#include "platform/uid.h"
 
 #include <QtTest>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #include "ambiente.h"
-#include "exameafr.h"
-#include "exameitb.h"
-#include "formato.h"
-#include "paciente.h"
+#include "exam/exameafr.h"
+#include "exam/exameitb.h"
+#include "platform/formato.h"
+#include "store/paciente.h"
 
 #include <QtTest>
 #include <cmath>

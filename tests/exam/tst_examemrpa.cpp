@@ -1,11 +1,11 @@
 #include "ambiente.h"
-#include "configuracao.h"
-#include "examemrpa.h"
-#include "formato.h"
-#include "medida.h"
-#include "paciente.h"
-#include "protocolo.h"
-#include "solvira.h"
+#include "store/configuracao.h"
+#include "exam/examemrpa.h"
+#include "platform/formato.h"
+#include "store/medida.h"
+#include "store/paciente.h"
+#include "store/protocolo.h"
+#include "store/solvira.h"
 
 #include <QtTest>
 

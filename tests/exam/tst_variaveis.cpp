@@ -1,10 +1,10 @@
 #include "ambiente.h"
-#include "exameafr.h"
-#include "exameitb.h"
-#include "examemrpa.h"
-#include "paciente.h"
-#include "protocolo.h"
-#include "variaveis.h"
+#include "exam/exameafr.h"
+#include "exam/exameitb.h"
+#include "exam/examemrpa.h"
+#include "store/paciente.h"
+#include "store/protocolo.h"
+#include "exam/variaveis.h"
 
 #include <QSet>
 #include <QtTest>

@@ -1,10 +1,10 @@
 #include "ambiente.h"
-#include "arquivoini.h"
-#include "cp1252.h"
-#include "datahora.h"
-#include "formato.h"
-#include "pastas.h"
-#include "registro.h"
+#include "platform/arquivoini.h"
+#include "platform/cp1252.h"
+#include "platform/datahora.h"
+#include "platform/formato.h"
+#include "platform/pastas.h"
+#include "platform/registro.h"
 
 #include <QFile>
 #include <QtTest>

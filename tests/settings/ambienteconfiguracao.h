@@ -4,15 +4,15 @@
 // loaded (the first start on this database), the message boxes recorded and
 // a main window that records what the controllers set in it.
 #include "bancoteste.h"
-#include "configuracao.h"
-#include "controladorconfiguracao.h"
-#include "controladoresconfiguracao.h"
-#include "controladorlogin.h"
-#include "janelaprincipalconfiguracao.h"
-#include "mensagens.h"
-#include "perfil.h"
-#include "solvira.h"
-#include "usuario.h"
+#include "store/configuracao.h"
+#include "settings/controladorconfiguracao.h"
+#include "settings/controladoresconfiguracao.h"
+#include "settings/controladorlogin.h"
+#include "settings/janelaprincipalconfiguracao.h"
+#include "platform/mensagens.h"
+#include "store/perfil.h"
+#include "store/solvira.h"
+#include "store/usuario.h"
 
 #include <QStringList>
 #include <memory>

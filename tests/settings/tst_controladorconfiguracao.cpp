@@ -2,8 +2,8 @@
 // or file, the side panel, the first run seen once, the skin chooser's
 // rules and its "&Ok"/"&Cancel", and the interval look-ups.
 #include "ambienteconfiguracao.h"
-#include "pele.h"
-#include "registro.h"
+#include "settings/pele.h"
+#include "platform/registro.h"
 
 #include <QFile>
 #include <QtTest>

@@ -2,11 +2,11 @@
 // password, cancel, success, Enter in the password box and not in the user
 // list) and the skin chooser; and each skin's sheet applied to the program.
 #include "ambienteconfiguracao.h"
-#include "frmlogin.h"
-#include "frmmudarpele.h"
-#include "janelasconfiguracao.h"
-#include "pele.h"
-#include "registro.h"
+#include "settings/ui/frmlogin.h"
+#include "settings/ui/frmmudarpele.h"
+#include "settings/ui/janelasconfiguracao.h"
+#include "settings/pele.h"
+#include "platform/registro.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "ambiente.h"
-#include "canalauxiliar.h"
+#include "shell/canalauxiliar.h"
 #include "companheirofalso.h"
-#include "mensagens.h"
+#include "platform/mensagens.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "inicio.h"
-#include "versao.h"
+#include "shell/inicio.h"
+#include "shell/versao.h"
 
 #include <QLocale>
 #include <QtTest>

@@ -1,8 +1,8 @@
 // The single-instance hand-over: the reply codec, the decisions of both
 // sides, and real exchanges between two processes (this test program
 // started again in another role, or a copy of it as a foreign program).
-#include "instanciaunica.h"
-#include "mensagens.h"
+#include "shell/instanciaunica.h"
+#include "platform/mensagens.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "customversao.h"
-#include "frminformacaoexame.h"
-#include "frmsobre.h"
-#include "frmsplash.h"
-#include "popups.h"
+#include "shell/ui/customversao.h"
+#include "shell/ui/frminformacaoexame.h"
+#include "shell/ui/frmsobre.h"
+#include "shell/ui/frmsplash.h"
+#include "shell/ui/popups.h"
 
 #include <QLabel>
 #include <QPushButton>

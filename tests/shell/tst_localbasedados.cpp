@@ -1,8 +1,8 @@
 #include "ambiente.h"
-#include "arquivoini.h"
+#include "platform/arquivoini.h"
 #include "bancoteste.h"
-#include "frmlocalbasedados.h"
-#include "mensagens.h"
+#include "shell/ui/frmlocalbasedados.h"
+#include "platform/mensagens.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "ambiente.h"
 #include "companheirofalso.h"
-#include "estadotela.h"
-#include "mensagens.h"
-#include "telemedicina.h"
+#include "shell/estadotela.h"
+#include "platform/mensagens.h"
+#include "shell/telemedicina.h"
 
 #include <QtTest>
 

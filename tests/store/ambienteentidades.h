@@ -3,13 +3,13 @@
 // (through which the entities reach the settings object) and helpers to
 // look at rows directly.
 #include "bancoteste.h"
-#include "configuracao.h"
-#include "perfil.h"
-#include "periodo.h"
-#include "protocolo.h"
-#include "solvira.h"
-#include "tipoperiodo.h"
-#include "usuario.h"
+#include "store/configuracao.h"
+#include "store/perfil.h"
+#include "store/periodo.h"
+#include "store/protocolo.h"
+#include "store/solvira.h"
+#include "store/tipoperiodo.h"
+#include "store/usuario.h"
 
 #include <QVariant>
 

@@ -1,6 +1,6 @@
 #include "bancoteste.h"
-#include "cp1252.h"
-#include "db/banco.h"
+#include "platform/cp1252.h"
+#include "store/db/banco.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,7 +1,7 @@
-#include "arquivoini.h"
+#include "platform/arquivoini.h"
 #include "bancoteste.h"
-#include "mensagens.h"
-#include "solvira.h"
+#include "platform/mensagens.h"
+#include "store/solvira.h"
 
 #include <QFile>
 #include <QtTest>

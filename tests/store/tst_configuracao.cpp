@@ -1,15 +1,15 @@
 // The settings object and its three places: the CONFIG row, the
 // workstation's settings store and the master lists.
 #include "bancoteste.h"
-#include "configuracao.h"
-#include "perfil.h"
-#include "periodo.h"
-#include "periodoprotocolo.h"
-#include "protocolo.h"
-#include "registro.h"
-#include "solvira.h"
-#include "tipoperiodo.h"
-#include "usuario.h"
+#include "store/configuracao.h"
+#include "store/perfil.h"
+#include "store/periodo.h"
+#include "store/periodoprotocolo.h"
+#include "store/protocolo.h"
+#include "platform/registro.h"
+#include "store/solvira.h"
+#include "store/tipoperiodo.h"
+#include "store/usuario.h"
 
 #include <QSettings>
 #include <QtTest>

@@ -2,11 +2,11 @@
 // start that needs a user, login checks, the open exam and the export
 // name and folder templates, and the connection with each kind of file.
 #include "ambienteentidades.h"
-#include "arquivoini.h"
-#include "exameitb.h"
-#include "mensagens.h"
-#include "paciente.h"
-#include "pastas.h"
+#include "platform/arquivoini.h"
+#include "exam/exameitb.h"
+#include "platform/mensagens.h"
+#include "store/paciente.h"
+#include "platform/pastas.h"
 
 #include <QtTest>
 #include <memory>

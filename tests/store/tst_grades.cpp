@@ -3,10 +3,10 @@
 // in-progress worklist exams, the patient and exam buttons by the rights,
 // the phrase list with its identifier rule and the report rows.
 #include "bancoteste.h"
-#include "janelagrades.h"
-#include "paciente.h"
-#include "permissoes.h"
-#include "solvira.h"
+#include "store/janelagrades.h"
+#include "store/paciente.h"
+#include "store/permissoes.h"
+#include "store/solvira.h"
 
 #include <QtTest>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "ambienteentidades.h"
-#include "medida.h"
+#include "store/medida.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "ambienteentidades.h"
-#include "paciente.h"
+#include "store/paciente.h"
 
 #include <QtTest>
 #include <memory>

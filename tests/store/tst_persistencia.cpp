@@ -1,5 +1,5 @@
 #include "bancoteste.h"
-#include "persistencia.h"
+#include "store/persistencia.h"
 
 #include <QSet>
 #include <QtConcurrent/QtConcurrent>

@@ -1,6 +1,6 @@
 #include "ambienteentidades.h"
-#include "intervalos.h"
-#include "periodoprotocolo.h"
+#include "store/intervalos.h"
+#include "store/periodoprotocolo.h"
 
 #include <QtTest>
 #include <memory>

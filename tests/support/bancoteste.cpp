@@ -1,6 +1,6 @@
 #include "bancoteste.h"
 
-#include "arquivoini.h"
+#include "platform/arquivoini.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // into the test's shared-data folder ("DB/Pressoria.GDB") and the data
 // module's connection is opened on it.
 #include "ambiente.h"
-#include "datamodule.h"
+#include "store/datamodule.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "bancosatualizacao.h"
 
-#include "criabanco.h"
+#include "store/criabanco.h"
 
 namespace bancos {
 

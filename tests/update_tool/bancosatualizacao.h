@@ -1,7 +1,7 @@
 #pragma once
 // Databases for the update tool's tests: built from the schema files of
 // resources/db in the test's folder, and their catalogue as comparable text.
-#include "db/banco.h"
+#include "store/db/banco.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // The schema update on databases of each generation: the catalogue it
 // leaves, the values it corrects, its log and how it fails.
 #include "ambiente.h"
-#include "atualizadorbanco.h"
+#include "update_tool/atualizadorbanco.h"
 #include "bancosatualizacao.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // The shipped phrase library and its load into a database (steps 36 and
 // 37 of the update).
 #include "ambiente.h"
-#include "atualizadorbanco.h"
+#include "update_tool/atualizadorbanco.h"
 #include "bancosatualizacao.h"
-#include "cp1252.h"
-#include "rtf/rtf.h"
+#include "platform/cp1252.h"
+#include "platform/rtf/rtf.h"
 
 #include <QDir>
 #include <QFile>

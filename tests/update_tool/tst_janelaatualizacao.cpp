@@ -1,11 +1,11 @@
 // The update tool's window and command line: start-up, connection, the
 // manual and the automatic run, and the log file.
 #include "ambiente.h"
-#include "arquivoini.h"
+#include "platform/arquivoini.h"
 #include "bancosatualizacao.h"
-#include "cp1252.h"
-#include "frmprincipal.h"
-#include "mensagens.h"
+#include "platform/cp1252.h"
+#include "update_tool/ui/frmatualizacao.h"
+#include "platform/mensagens.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "conjuntodados.h"
+#include "platform/report/conjuntodados.h"
 
 int TConjuntoDados::IndiceCampo(const QString& nome) const
 {

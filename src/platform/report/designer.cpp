@@ -1,9 +1,9 @@
-#include "designer.h"
+#include "platform/report/designer.h"
 
-#include "erro.h"
-#include "modelo.h"
-#include "modeloxml.h"
-#include "relatorio.h"
+#include "platform/report/erro.h"
+#include "platform/report/modelo.h"
+#include "platform/report/modeloxml.h"
+#include "platform/report/relatorio.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>

@@ -3,7 +3,7 @@
 // bands repeated and stretched, pages broken), ready for any painter or
 // export. Coordinates are report pixels (96 per inch) from the sheet's
 // top-left corner.
-#include "modelo.h"
+#include "platform/report/modelo.h"
 
 #include <QTextDocument>
 #include <memory>

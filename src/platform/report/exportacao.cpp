@@ -1,7 +1,7 @@
-#include "exportacao.h"
+#include "platform/report/exportacao.h"
 
-#include "erro.h"
-#include "pintor.h"
+#include "platform/report/erro.h"
+#include "platform/report/pintor.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 // Outputs of a prepared report: PDF, page pictures, the printer and the
 // text forms offered by the preview (HTML, CSV, plain text, XML).
-#include "documento.h"
+#include "platform/report/documento.h"
 
 #include <QPageSize>
 #include <QStringList>

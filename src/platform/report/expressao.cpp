@@ -1,6 +1,6 @@
-#include "expressao.h"
+#include "platform/report/expressao.h"
 
-#include "erro.h"
+#include "platform/report/erro.h"
 
 #include <QDateTime>
 

@@ -1,8 +1,8 @@
-#include "modelo.h"
+#include "platform/report/modelo.h"
 
-#include "erro.h"
-#include "expressao.h"
-#include "textomemo.h"
+#include "platform/report/erro.h"
+#include "platform/report/expressao.h"
+#include "platform/report/textomemo.h"
 
 #include <QBuffer>
 

@@ -1,8 +1,8 @@
-#include "modeloxml.h"
+#include "platform/report/modeloxml.h"
 
-#include "erro.h"
-#include "expressao.h"
-#include "relatorio.h"
+#include "platform/report/erro.h"
+#include "platform/report/expressao.h"
+#include "platform/report/relatorio.h"
 
 #include <QDomDocument>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "montador.h"
+#include "platform/report/montador.h"
 
-#include "erro.h"
-#include "relatorio.h"
-#include "textomemo.h"
-#include "textorico.h"
+#include "platform/report/erro.h"
+#include "platform/report/relatorio.h"
+#include "platform/report/textomemo.h"
+#include "platform/report/textorico.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>

@@ -5,9 +5,9 @@
 // after their parent. Bands stretch with their texts; a band that does
 // not fit goes to the next sheet, and one taller than a sheet is split
 // between text lines.
-#include "conjuntodados.h"
-#include "documento.h"
-#include "expressao.h"
+#include "platform/report/conjuntodados.h"
+#include "platform/report/documento.h"
+#include "platform/report/expressao.h"
 
 #include <QHash>
 #include <functional>

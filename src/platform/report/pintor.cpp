@@ -1,6 +1,6 @@
-#include "pintor.h"
+#include "platform/report/pintor.h"
 
-#include "erro.h"
+#include "platform/report/erro.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPagedPaintDevice>

@@ -1,7 +1,7 @@
 #pragma once
 // Paints prepared sheets. The painter's coordinates must be report pixels
 // (96 per inch) from the sheet's top-left corner; callers scale it.
-#include "documento.h"
+#include "platform/report/documento.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
-#include "relatorio.h"
+#include "platform/report/relatorio.h"
 
-#include "erro.h"
-#include "montador.h"
-#include "modeloxml.h"
+#include "platform/report/erro.h"
+#include "platform/report/montador.h"
+#include "platform/report/modeloxml.h"
 
 #include <QDir>
 

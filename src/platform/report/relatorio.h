@@ -2,9 +2,9 @@
 // The report the program drives: load a template, set its variables, find
 // and change its objects by name, copy bands, bind datasets and register
 // functions, then prepare it for preview, print or export.
-#include "conjuntodados.h"
-#include "documento.h"
-#include "modelo.h"
+#include "platform/report/conjuntodados.h"
+#include "platform/report/documento.h"
+#include "platform/report/modelo.h"
 
 #include <QHash>
 #include <QVariant>

@@ -1,7 +1,7 @@
-#include "textomemo.h"
+#include "platform/report/textomemo.h"
 
-#include "cp1252.h"
-#include "formato.h"
+#include "platform/cp1252.h"
+#include "platform/formato.h"
 
 #include <QDateTime>
 

@@ -1,24 +1,12 @@
-#include "textorico.h"
+#include "platform/report/textorico.h"
 
-#include "cp1252.h"
-
-#ifdef PRESSORIA_COM_RTF
-#include "rtf.h"
-#endif
+#include "platform/rtf/rtf.h"
 
 namespace {
 
 void CarregaPadrao(const QByteArray& dados, QTextDocument& documento)
 {
-#ifdef PRESSORIA_COM_RTF
     rtf::CarregaTexto(dados, documento);
-#else
-    const QString texto = cp1252::Decodifica(dados);
-    if (Qt::mightBeRichText(texto))
-        documento.setHtml(texto);
-    else
-        documento.setPlainText(texto);
-#endif
 }
 
 textorico::TCarregador& Carregador()

@@ -1,9 +1,9 @@
-#include "visualizador.h"
+#include "platform/report/visualizador.h"
 
-#include "erro.h"
-#include "exportacao.h"
-#include "pintor.h"
-#include "relatorio.h"
+#include "platform/report/erro.h"
+#include "platform/report/exportacao.h"
+#include "platform/report/pintor.h"
+#include "platform/report/relatorio.h"
 
 #include <QComboBox>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #pragma once
 // The preview window of a prepared report: not modal, with page
 // navigation, zoom, print and export.
-#include "documento.h"
+#include "platform/report/documento.h"
 
 #include <QWidget>
 

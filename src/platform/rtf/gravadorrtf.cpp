@@ -2,10 +2,10 @@
 // colour tables first, then each paragraph with "\pard" and its properties
 // when they change, character properties written only where they change,
 // code-page characters as \'xx and the rest as \uN?.
-#include "rtf.h"
-#include "rtfinterno.h"
+#include "platform/rtf/rtf.h"
+#include "platform/rtf/rtfinterno.h"
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,9 +1,9 @@
 // Reader of the rich text a rich-edit control writes. One pass over the
 // bytes with an explicit group stack (no recursion), so neither deep nesting
 // nor a truncated or unbalanced file can hurt: what was read stays.
-#include "rtfinterno.h"
+#include "platform/rtf/rtfinterno.h"
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 #include <QColor>
 #include <QHash>

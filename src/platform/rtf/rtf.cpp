@@ -1,7 +1,7 @@
-#include "rtf.h"
-#include "rtfinterno.h"
+#include "platform/rtf/rtf.h"
+#include "platform/rtf/rtfinterno.h"
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 #include <QHash>
 #include <QTextBlock>

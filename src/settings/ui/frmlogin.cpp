@@ -1,4 +1,4 @@
-#include "frmlogin.h"
+#include "settings/ui/frmlogin.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 // The login window "Logon no Pressoria": the user list, the password box
 // (one "#" per character) and OK/Cancel. Enter confirms only from the
 // password box. The controller drives it through TJanelaLogin.
-#include "controladorlogin.h"
+#include "settings/controladorlogin.h"
 
 #include <QDialog>
 

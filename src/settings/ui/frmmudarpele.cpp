@@ -1,7 +1,7 @@
-#include "frmmudarpele.h"
+#include "settings/ui/frmmudarpele.h"
 
-#include "mensagens.h"
-#include "pele.h"
+#include "platform/mensagens.h"
+#include "settings/pele.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>

@@ -1,10 +1,10 @@
-#include "janelasconfiguracao.h"
+#include "settings/ui/janelasconfiguracao.h"
 
-#include "controladorconfiguracao.h"
-#include "controladorlogin.h"
-#include "frmlogin.h"
-#include "frmmudarpele.h"
-#include "pele.h"
+#include "settings/controladorconfiguracao.h"
+#include "settings/controladorlogin.h"
+#include "settings/ui/frmlogin.h"
+#include "settings/ui/frmmudarpele.h"
+#include "settings/pele.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "apresentadormensagem.h"
+#include "shell/ui/apresentadormensagem.h"
 
 #include <QMessageBox>
 

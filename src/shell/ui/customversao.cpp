@@ -1,6 +1,6 @@
-#include "customversao.h"
+#include "shell/ui/customversao.h"
 
-#include "versao.h"
+#include "shell/versao.h"
 
 TCustomVersao::TCustomVersao(QWidget* owner) : QLabel(owner) { setText(TextoVersao(PegaVersao())); }
 

@@ -1,4 +1,4 @@
-#include "frminformacaoexame.h"
+#include "shell/ui/frminformacaoexame.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

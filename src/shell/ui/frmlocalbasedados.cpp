@@ -1,7 +1,7 @@
-#include "frmlocalbasedados.h"
+#include "shell/ui/frmlocalbasedados.h"
 
-#include "canalauxiliar.h"
-#include "mensagens.h"
+#include "shell/canalauxiliar.h"
+#include "platform/mensagens.h"
 
 #include <QApplication>
 #include <QDir>

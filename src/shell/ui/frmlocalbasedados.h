@@ -2,7 +2,7 @@
 // Where the database is: a local file or a database on a server. A
 // successful test enables Ok, which writes the connection file and ends the
 // program so that the next start uses it.
-#include "localbasedados.h"
+#include "shell/localbasedados.h"
 
 #include <QDialog>
 #include <functional>

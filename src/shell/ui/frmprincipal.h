@@ -4,12 +4,12 @@
 // one shows, and the status bar. Which of them are shown and enabled is the
 // screen-state model's answer; a menu item or button whose feature is not
 // built yet stays disabled whatever the model says.
-#include "canalauxiliar.h"
-#include "estadotela.h"
-#include "instanciaunica.h"
-#include "janelagrades.h"
-#include "janelaprincipalconfiguracao.h"
-#include "telemedicina.h"
+#include "shell/canalauxiliar.h"
+#include "shell/estadotela.h"
+#include "shell/instanciaunica.h"
+#include "store/janelagrades.h"
+#include "settings/janelaprincipalconfiguracao.h"
+#include "shell/telemedicina.h"
 
 #include <QHash>
 #include <QMainWindow>

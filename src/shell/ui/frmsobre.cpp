@@ -1,7 +1,7 @@
-#include "frmsobre.h"
+#include "shell/ui/frmsobre.h"
 
-#include "customversao.h"
-#include "imagemproduto.h"
+#include "shell/ui/customversao.h"
+#include "shell/ui/imagemproduto.h"
 
 #include <QLabel>
 #include <QPushButton>

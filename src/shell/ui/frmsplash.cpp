@@ -1,7 +1,7 @@
-#include "frmsplash.h"
+#include "shell/ui/frmsplash.h"
 
-#include "customversao.h"
-#include "imagemproduto.h"
+#include "shell/ui/customversao.h"
+#include "shell/ui/imagemproduto.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "imagemproduto.h"
+#include "shell/ui/imagemproduto.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

@@ -1,4 +1,4 @@
-#include "popups.h"
+#include "shell/ui/popups.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
-#include "banco.h"
+#include "store/db/banco.h"
 
-#include "cp1252.h"
+#include "platform/cp1252.h"
 
 #include <ibase.h>
 

@@ -4,7 +4,7 @@
 // Transactions are read committed, no wait. A statement runs inside the
 // connection's open transaction, or else in one of its own that commits
 // at once. Parameters are written ":NAME" and matched without regard to case.
-#include "datahora.h"
+#include "platform/datahora.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "amostras.h"
 
-#include "relatorio.h"
+#include "platform/report/relatorio.h"
 
 #include <QBuffer>
 #include <QDateTime>

@@ -1,11 +1,11 @@
 // Renders the first sheet of every template to PNG and grabs the preview
 // window, for a person to look at: capturas_relatorio <pasta de saída>.
 #include "amostras.h"
-#include "exportacao.h"
-#include "modelos.h"
-#include "pintor.h"
-#include "relatorio.h"
-#include "visualizador.h"
+#include "platform/report/exportacao.h"
+#include "platform/report/modelosrelatorio.h"
+#include "platform/report/pintor.h"
+#include "platform/report/relatorio.h"
+#include "platform/report/visualizador.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // The designer's lock and its editor, driven without showing windows.
 #include "ambiente.h"
 #include "apoio.h"
-#include "designer.h"
-#include "erro.h"
-#include "relatorio.h"
+#include "platform/report/designer.h"
+#include "platform/report/erro.h"
+#include "platform/report/relatorio.h"
 
 #include <QFile>
 #include <QTableWidget>

@@ -1,8 +1,8 @@
 // The template expressions: what they compute, what they refuse, and how
 // memo texts split and print their values.
-#include "erro.h"
-#include "expressao.h"
-#include "textomemo.h"
+#include "platform/report/erro.h"
+#include "platform/report/expressao.h"
+#include "platform/report/textomemo.h"
 
 #include <QDateTime>
 #include <QTest>

@@ -2,9 +2,9 @@
 // objects found by name, band copies, and saving back.
 #include "ambiente.h"
 #include "apoio.h"
-#include "erro.h"
-#include "modelos.h"
-#include "relatorio.h"
+#include "platform/report/erro.h"
+#include "platform/report/modelosrelatorio.h"
+#include "platform/report/relatorio.h"
 
 #include <QPainter>
 #include <QTest>
@@ -237,10 +237,10 @@ void TstRelatorioModelo::salvaERecarregaIgual()
     for (const QString& v : r.Variaveis())
         QCOMPARE(l.Variavel(v), r.Variavel(v));
     auto propriedades = [](const TRelatorio& x, const QString& nome) {
-        QStringList l;
+        QStringList lista;
         for (const TPropriedade& p : x.ProcuraObjeto(nome)->Propriedades())
-            l.append(p.nome + u'=' + p.valor);
-        return l;
+            lista.append(p.nome + u'=' + p.valor);
+        return lista;
     };
     for (const char* nome : {"FrpPrincipal", "MDLaudo", "MemoIdade", "pShapeMediaHorariaNormal", "Line1",
                              "SBReportLaudo", "MDAssinatura", "Picture1", "RichLaudo", "MDFilho"})

@@ -3,9 +3,9 @@
 #include "ambiente.h"
 #include "amostras.h"
 #include "apoio.h"
-#include "exportacao.h"
-#include "modelos.h"
-#include "relatorio.h"
+#include "platform/report/exportacao.h"
+#include "platform/report/modelosrelatorio.h"
+#include "platform/report/relatorio.h"
 
 #include <QTest>
 

@@ -3,11 +3,11 @@
 // PDF, page pictures and the preview's other formats.
 #include "ambiente.h"
 #include "apoio.h"
-#include "erro.h"
-#include "exportacao.h"
-#include "relatorio.h"
-#include "textorico.h"
-#include "visualizador.h"
+#include "platform/report/erro.h"
+#include "platform/report/exportacao.h"
+#include "platform/report/relatorio.h"
+#include "platform/report/textorico.h"
+#include "platform/report/visualizador.h"
 
 #include <QDir>
 #include <QFile>

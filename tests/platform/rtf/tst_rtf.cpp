@@ -1,5 +1,5 @@
 #include "assinatura.h"
-#include "rtf.h"
+#include "platform/rtf/rtf.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

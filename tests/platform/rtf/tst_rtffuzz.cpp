@@ -2,7 +2,7 @@
 // (fixed seed): reading must end, without a crash, in a document that saves
 // and reads back the same.
 #include "assinatura.h"
-#include "rtf.h"
+#include "platform/rtf/rtf.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

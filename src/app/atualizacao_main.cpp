@@ -1,8 +1,8 @@
 // PressoriaUpdate: brings an existing Pressoria database to the current
 // schema. It shares only the database, the connection file and the phrase
 // library files with Pressoria.
-#include "frmprincipal.h"
-#include "mensagens.h"
+#include "update_tool/ui/frmatualizacao.h"
+#include "platform/mensagens.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -1,6 +1,6 @@
-#include "modelos.h"
+#include "platform/report/modelosrelatorio.h"
 
-#include "pastas.h"
+#include "platform/pastas.h"
 
 #include <QDir>
 

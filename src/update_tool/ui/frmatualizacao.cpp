@@ -1,6 +1,6 @@
-#include "frmprincipal.h"
+#include "update_tool/ui/frmatualizacao.h"
 
-#include "mensagens.h"
+#include "platform/mensagens.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -2,7 +2,7 @@
 // The update tool's one window: the database path with a button to choose
 // another file, the log of the run, and the start button that becomes "&OK"
 // (close) after a run.
-#include "atualizacao.h"
+#include "update_tool/atualizacao.h"
 
 #include <QWidget>
 #include <functional>
