@@ -45,7 +45,21 @@ QDateTime ParaQDateTime(TDateTime v) { return QDateTime(ParaQDate(v), ParaQTime(
 
 TDateTime Data(TDateTime v) { return std::floor(v + 1e-9); }
 TDateTime Hora(TDateTime v) { return v - Data(v) < 0 ? 0.0 : v - Data(v); }
-TDateTime Agora() { return DeQDateTime(QDateTime::currentDateTime()); }
+namespace {
+TRelogio& Relogio()
+{
+    static TRelogio relogio;
+    return relogio;
+}
+} // namespace
+
+TDateTime Agora()
+{
+    const TRelogio& r = Relogio();
+    return r ? r() : DeQDateTime(QDateTime::currentDateTime());
+}
+
+void AjustaRelogio(TRelogio relogio) { Relogio() = std::move(relogio); }
 
 double Arredonda9(TDateTime v) { return std::round(v * 1e9) / 1e9; }
 

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QTime>
+#include <functional>
 
 using TDateTime = double;
 
@@ -19,7 +20,12 @@ QTime ParaQTime(TDateTime v);
 // Whole days (date part) and the time of day.
 TDateTime Data(TDateTime v);
 TDateTime Hora(TDateTime v);
+// The current date-time, as the clock in use gives it. Every "now" of the
+// program is read here, so tests can fix it.
 TDateTime Agora();
+using TRelogio = std::function<TDateTime()>;
+// Replaces the clock; an empty one restores the system clock.
+void AjustaRelogio(TRelogio relogio);
 // Values compared after rounding to 9 decimal places of a day.
 double Arredonda9(TDateTime v);
 // "dd/mm/yyyy", "hh:mm", "dd/mm/yyyy hh:mm"

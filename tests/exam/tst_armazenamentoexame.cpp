@@ -1,3 +1,4 @@
+#include "relogioteste.h"
 #include "../store/ambienteentidades.h"
 #include "exam/exameafr.h"
 #include "exam/exameitb.h"
@@ -300,10 +301,11 @@ void TstArmazenamentoExame::dataDoLaudo()
 {
     auto e = NovoExame();
     e->Grava();
+    // Stored to the minute of the clock in use.
+    TRelogioTeste relogio(QDateTime(QDate(2026, 12, 15), QTime(14, 30, 59)));
     e->GravaDataLaudo();
     const TDateTime lida = Carrega(e->PegaID())->PegaDataLaudo();
-    QVERIFY(lida > 0);
-    QCOMPARE(datahora::ParaQDateTime(lida).time().second(), 0);
+    QCOMPARE(datahora::ParaQDateTime(lida), QDateTime(QDate(2026, 12, 15), QTime(14, 30)));
     QCOMPARE(datahora::Arredonda9(lida), datahora::Arredonda9(e->PegaDataLaudo()));
 }
 

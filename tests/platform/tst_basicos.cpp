@@ -5,9 +5,11 @@
 #include "platform/formato.h"
 #include "platform/pastas.h"
 #include "platform/registro.h"
+#include "relogioteste.h"
 
 #include <QFile>
 #include <QtTest>
+#include <cmath>
 
 class TstBasicos : public QObject {
     Q_OBJECT
@@ -19,6 +21,7 @@ private slots:
     void cp1252ForaDaPagina();
     void caixa();
     void dataHora();
+    void relogio();
     void ini();
     void pastaDados();
     void registro();
@@ -94,6 +97,19 @@ void TstBasicos::dataHora()
     QVERIFY(datahora::LeDataHora(QStringLiteral("17/12/2026 23:59"), lido));
     QCOMPARE(datahora::Arredonda9(lido), datahora::Arredonda9(v));
     QVERIFY(!datahora::LeDataHora(QStringLiteral("31/02/2026"), lido));
+}
+
+void TstBasicos::relogio()
+{
+    const QDateTime fixo(QDate(2026, 12, 15), QTime(14, 30, 5));
+    {
+        TRelogioTeste r(fixo);
+        QCOMPARE(datahora::ParaQDateTime(datahora::Agora()), fixo);
+        r.AvancaSegundos(60);
+        QCOMPARE(datahora::ParaQDateTime(datahora::Agora()), fixo.addSecs(60));
+    }
+    // The system clock is back.
+    QVERIFY(std::abs(datahora::Agora() - datahora::DeQDateTime(QDateTime::currentDateTime())) < 1.0 / 1440);
 }
 
 void TstBasicos::ini()

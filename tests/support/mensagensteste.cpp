@@ -1,0 +1,28 @@
+#include "mensagensteste.h"
+
+TMensagensTeste::TMensagensTeste()
+{
+    AjustaApresentadorMensagem([this](const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes) {
+        return Apresenta(texto, titulo, icone, botoes);
+    });
+}
+
+TMensagensTeste::~TMensagensTeste() { AjustaApresentadorMensagem({}); }
+
+int TMensagensTeste::Apresenta(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes)
+{
+    m_mensagens.append({texto, titulo, icone, botoes});
+    if (!m_respostas.isEmpty())
+        return m_respostas.takeFirst();
+    if (m_padrao != 0)
+        return m_padrao;
+    return (botoes & BotaoSim) ? int(BotaoSim) : int(BotaoOk);
+}
+
+QStringList TMensagensTeste::Textos() const
+{
+    QStringList r;
+    for (const TMensagemRegistrada& m : m_mensagens)
+        r << m.titulo + QStringLiteral(": ") + m.texto;
+    return r;
+}
