@@ -49,7 +49,7 @@ int main(int argc, char** argv)
                 ExecutaSegundaInstancia(instancia, arquivoExame, kPrazoRespostaRepasseMs);
             if (!d.prossegue)
                 return 0;
-            repassado = true;
+            repassado = d.aguardaLiberacao;
             respostaRepasse = d.repassado;
         }
 

@@ -48,9 +48,9 @@ TMediaHoraria* TExameMRPA::PegaMediaHoraria(int i) const
 
 uint8_t TExameMRPA::PegaEstadoDosFilhos() const
 {
-    for (const auto* c : {&m_medidas, &m_mediasHorarias, &m_periodos})
-        if (c->EstadoDosItens() != Gravado)
-            return Modificado;
+    for (const auto* c : {&m_medidas, &m_periodos, &m_mediasHorarias})
+        if (const uint8_t estado = c->EstadoDosItens(); estado != Gravado)
+            return estado;
     return Gravado;
 }
 

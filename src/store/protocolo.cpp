@@ -133,8 +133,8 @@ void TProtocoloMRPAPersistente::CarregaDoDataSet(const db::TRegistro& registro)
 void TProtocoloMRPAPersistente::PoeCampos(TConsulta& q) const
 {
     const TProtocoloMRPA* p = m_protocolo;
-    // Width of NOME (resources/db/schema.sql); OBSERVACOES is a text blob.
-    entidades::ConfereTextos({{p->PegaNome(), 100, "Nome"}, {p->PegaObservacoes(), -1, "Observações"}},
+    entidades::ConfereTextos(QStringLiteral("PROTOCOLOS"),
+                             {{p->PegaNome(), "NOME", "Nome"}, {p->PegaObservacoes(), "OBSERVACOES", "Observações"}},
                              QStringLiteral("do protocolo"));
     q.Param(QStringLiteral("NOME")).AjustaTexto(p->PegaNome());
     q.Param(QStringLiteral("DURACAO")).AjustaInteiro(p->PegaDuracao());

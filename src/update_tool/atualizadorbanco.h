@@ -88,6 +88,9 @@ private:
     void Passo39TamanhoCampos();
 
     // Phrase library helpers.
+    // Runs 'trabalho' in a transaction of the connection: committed when it
+    // ends, rolled back (and the failure passed on) when it raises.
+    void EmTransacao(const std::function<void()>& trabalho);
     int CarregaCabecalhoFrases();
     void AjustaContadorFrases();
     std::optional<int> ProcuraFrase(const QString& sql, const QString& titulo);

@@ -60,10 +60,26 @@ QByteArray LeTextoFrase(const QString& pasta, int numero)
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         throw Erro(QStringLiteral("Não foi possível abrir o arquivo de frase %1.").arg(caminho));
+    const QByteArray dados = f.readAll();
+    // A file that is neither rich text nor plain text in code page 1252
+    // (binary junk) is refused rather than stored as a phrase.
+    if (!dados.startsWith("{\\rtf")) {
+        for (qsizetype i = 0; i < dados.size(); ++i) {
+            const uchar c = uchar(dados[i]);
+            const bool controle = (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7F;
+            const bool indefinido = c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+            if (controle || indefinido)
+                throw Erro(QStringLiteral("O arquivo de frase %1 não é um texto RTF nem um texto em código de "
+                                          "página 1252 (byte 0x%2 na posição %3).")
+                               .arg(caminho)
+                               .arg(c, 2, 16, QLatin1Char('0'))
+                               .arg(i));
+        }
+    }
     // Loaded and saved again, as the rich-edit control of the main program
     // would store it.
     QTextDocument doc;
-    rtf::CarregaTexto(f.readAll(), doc);
+    rtf::CarregaTexto(dados, doc);
     return rtf::GravaRtf(doc);
 }
 

@@ -23,7 +23,8 @@ QList<TRegistroFrase> LeCabecalho(const QString& arquivo);
 
 // The text of file 'numero' of the folder, as the rich-edit control saves
 // it (a file that is not rich text is read as plain text). Raises
-// std::runtime_error when the file is missing or unreadable.
+// std::runtime_error when the file is missing or unreadable, or is neither
+// rich text nor plain text in code page 1252.
 QByteArray LeTextoFrase(const QString& pasta, int numero);
 
 // File numbers of the nocturnal-dipping phrases whose texts each update

@@ -309,7 +309,10 @@ void TstJanelaPrincipal::repasseSemExame()
     j->TelemedicinaCentral = true;
     j->AjustaEstadoTela(EstadoCadastro);
     QList<qint32> respostas;
-    j->TrataCopyData(1, QByteArray("1"), [&](qint32 v) { respostas << v; });
+    j->TrataCopyData(1, QByteArray("1"), [&](qint32 v) {
+        respostas << v;
+        return true;
+    });
     QCOMPARE(respostas, QList<qint32>{qint32(0xA0000007u)});
     QVERIFY2(g_mensagens.isEmpty(), qPrintable(g_mensagens.value(0).texto)); // no question without an exam
     QVERIFY(!j->isVisible());       // closed through its normal path
@@ -330,7 +333,10 @@ void TstJanelaPrincipal::repasseComExameRecusado()
     j.AjustaEstadoTela(EstadoExameAberto);
     g_resposta = BotaoNao;
     QList<qint32> respostas;
-    j.TrataCopyData(1, QByteArray("1"), [&](qint32 v) { respostas << v; });
+    j.TrataCopyData(1, QByteArray("1"), [&](qint32 v) {
+        respostas << v;
+        return true;
+    });
     QCOMPARE(respostas, QList<qint32>{-1});
     QCOMPARE(g_mensagens.size(), 1);
     QCOMPARE(g_mensagens[0].texto, QStringLiteral("Deseja fechar o exame atual?"));

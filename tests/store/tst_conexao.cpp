@@ -3,6 +3,7 @@
 #include "platform/mensagens.h"
 #include "store/solvira.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -22,6 +23,8 @@ private slots:
     void tipos();
     void bancoAusenteNaoEhCriado();
     void arquivoIlegivel();
+    void arquivoFora_data();
+    void arquivoFora();
 };
 
 void TstConexao::init()
@@ -52,7 +55,7 @@ void TstConexao::arquivoAusenteGeraPadrao()
     QVERIFY(g_mensagens[0].texto.startsWith(QStringLiteral("O Pressoria não poderá ser executado")));
     TArquivoIni ini(amb.PastaDados() + QStringLiteral("DBC.INI"));
     QCOMPARE(ini.LeTexto(QStringLiteral("database"), QStringLiteral("tipo")), QStringLiteral("LOCAL"));
-    QCOMPARE(ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Local")), QStringLiteral("DB\\Pressoria.GDB"));
+    QCOMPARE(ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Local")), QStringLiteral("DB/Pressoria.GDB"));
     QCOMPARE(ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Ip")), QStringLiteral("127.0.0.1"));
     QCOMPARE(ini.LeTexto(QStringLiteral("Dlls"), QStringLiteral("Driver")), QStringLiteral("dbexpint.Dll"));
 }
@@ -131,6 +134,58 @@ void TstConexao::arquivoIlegivel()
     QVERIFY(!s.ConectaBaseDeDados());
     QCOMPARE(g_mensagens.size(), 1);
     QCOMPARE(g_mensagens[0].titulo, QStringLiteral("Erro"));
+}
+
+void TstConexao::arquivoFora_data()
+{
+    // Connection files an editor or a mistake left behind.
+    QTest::addColumn<QString>("preparo");
+    QTest::addColumn<bool>("conecta");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("marca UTF-8 no inicio") << "bom" << true << "";
+    QTest::newRow("uma pasta no lugar") << "pasta" << false << "não pode ser lido (é uma pasta).";
+    QTest::newRow("grande demais") << "grande" << false << "bytes, mais do que os 1048576 que ele pode ter";
+}
+
+void TstConexao::arquivoFora()
+{
+    QFETCH(QString, preparo);
+    QFETCH(bool, conecta);
+    QFETCH(QString, mensagem);
+    TAmbienteTeste amb;
+    const QString dbc = amb.PastaDados() + QStringLiteral("DBC.INI");
+    {
+        TBancoTeste banco(amb);
+        banco.GravaDbcIni();
+    }
+    QFile f(dbc);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = f.readAll();
+    f.close();
+    if (preparo == QLatin1String("pasta")) {
+        QVERIFY(QFile::remove(dbc));
+        QVERIFY(QDir().mkpath(dbc));
+    } else {
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (preparo == QLatin1String("bom"))
+            f.write("\xEF\xBB\xBF" + conteudo);
+        else
+            f.write(conteudo + "; " + QByteArray(2 * 1024 * 1024, 'x') + "\r\n");
+        f.close();
+    }
+    TpDataModule dm;
+    TSolvira s;
+    QCOMPARE(s.ConectaBaseDeDados(), conecta);
+    if (conecta) {
+        QVERIFY(g_mensagens.isEmpty());
+        s.DesconectaBaseDeDados();
+        return;
+    }
+    QCOMPARE(g_mensagens.size(), 1);
+    QCOMPARE(g_mensagens[0].titulo, QStringLiteral("Erro"));
+    QVERIFY2(g_mensagens[0].texto.startsWith(QStringLiteral("Erro ao conectar à base de dados: O arquivo ") + dbc) &&
+                 g_mensagens[0].texto.contains(mensagem),
+             qPrintable(g_mensagens[0].texto));
 }
 
 QTEST_GUILESS_MAIN(TstConexao)

@@ -70,6 +70,7 @@ private slots:
     void janela();
     void execucaoAutomatica();
     void semArquivoDeConfiguracao();
+    void falhaDeConexao_data();
     void falhaDeConexao();
     void execucaoManual_data();
     void execucaoManual();
@@ -177,27 +178,54 @@ void TstJanelaAtualizacao::semArquivoDeConfiguracao()
     QVERIFY(janela.pMemo->toPlainText().isEmpty());
 }
 
+void TstJanelaAtualizacao::falhaDeConexao_data()
+{
+    QTest::addColumn<QString>("banco"); // what lies at the path DBC.INI names
+    QTest::addColumn<bool>("automatico");
+    QTest::newRow("ausente, automatico") << "ausente" << true;
+    QTest::newRow("ausente, manual") << "ausente" << false;
+    QTest::newRow("lixo, automatico") << "lixo" << true;
+    QTest::newRow("truncado, manual") << "truncado" << false;
+}
+
 void TstJanelaAtualizacao::falhaDeConexao()
 {
+    QFETCH(QString, banco);
+    QFETCH(bool, automatico);
     TAmbienteTeste amb;
-    TArquivoIni ini(amb.PastaDados() + QStringLiteral("DBC.INI"));
-    ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Tipo"), QStringLiteral("Local"));
-    ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Local"), QStringLiteral("DB\\Ausente.GDB"));
-    ini.Grava();
-    TpFrmPrincipal janela(true);
+    const QString caminho = amb.PastaDados() + QStringLiteral("DB/Pressoria.GDB");
+    if (banco == QLatin1String("truncado")) {
+        PreparaBanco(amb);
+        QFile f(caminho);
+        QVERIFY(f.resize(8192));
+    } else {
+        PreparaBanco(amb);
+        QFile::remove(caminho);
+        if (banco == QLatin1String("lixo")) {
+            QFile f(caminho);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(20000, '\x5a'));
+        }
+    }
+    TpFrmPrincipal janela(automatico);
     Prepara(janela);
     QTRY_VERIFY(!g_mensagens.isEmpty());
     QTest::qWait(50);
     QCOMPARE(g_mensagens.size(), 1);
-    QCOMPARE(g_mensagens[0].texto, QStringLiteral("Ocorreu erro ao conectar no Banco de Dados"));
+    // The box and the log say which file and what the engine said of it.
+    const QStringList linhas = g_mensagens[0].texto.split(u'\n');
+    QCOMPARE(linhas.size(), 3);
+    QCOMPARE(linhas[0], QStringLiteral("Ocorreu erro ao conectar no Banco de Dados"));
+    QCOMPARE(linhas[1], QStringLiteral("Banco de dados: ") + caminho);
+    QVERIFY2(linhas[2].startsWith(QStringLiteral("Motivo: ")) && linhas[2].size() > 12, qPrintable(linhas[2]));
     QCOMPARE(g_mensagens[0].titulo, QStringLiteral("Erro"));
     QCOMPARE(g_mensagens[0].icone, TIconeMensagem::Erro);
-    // Even in automatic mode the window waits for the user.
-    QVERIFY(janela.isVisible());
-    QCOMPARE(janela.EdtLocalGDB->text(), amb.PastaDados() + QStringLiteral("DB/Ausente.GDB"));
-    QVERIFY(janela.pMemo->toPlainText().isEmpty());
-    QVERIFY(!QFile::exists(TAtualizacao::CaminhoLog()));
-    QVERIFY(!QFile::exists(amb.PastaDados() + QStringLiteral("DB/Ausente.GDB")));
+    QCOMPARE(LinhasDoLog(), linhas);
+    QCOMPARE(janela.EdtLocalGDB->text(), caminho);
+    // An automatic run ends after the box; a manual one waits for the user.
+    QCOMPARE(janela.isVisible(), !automatico);
+    if (banco == QLatin1String("ausente"))
+        QVERIFY(!QFile::exists(caminho));
 }
 
 void TstJanelaAtualizacao::execucaoManual_data()
@@ -253,7 +281,8 @@ void TstJanelaAtualizacao::outroBanco()
     // A file that is not a database: the box, the button off, the path gone.
     QTest::mouseClick(janela.SpeedButton1, Qt::LeftButton);
     QCOMPARE(g_mensagens.size(), 1);
-    QCOMPARE(g_mensagens[0].texto, QStringLiteral("Ocorreu erro ao conectar no Banco de Dados"));
+    QVERIFY(g_mensagens[0].texto.startsWith(QStringLiteral("Ocorreu erro ao conectar no Banco de Dados\nBanco de "
+                                                           "dados: ") + escolha));
     QVERIFY(!janela.btnConfirma->isEnabled());
     QVERIFY(janela.EdtLocalGDB->text().isEmpty());
 

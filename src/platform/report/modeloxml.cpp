@@ -5,15 +5,89 @@
 #include "platform/report/relatorio.h"
 
 #include <QDomDocument>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
 
 const QString kVersao = QStringLiteral("1");
+
+// Sub-reports inside sub-reports: a few levels in any real template. The
+// reading, the painting and the freeing walk them recursively.
+constexpr int kProfundidadeMaxima = 32;
+
+// Why a file could not be opened or written, in words for the user (the
+// file's own error text is English).
+QString DescreveErroArquivo(const QFileDevice& f)
+{
+    switch (f.error()) {
+    case QFileDevice::PermissionsError: return QStringLiteral("sem permissão de acesso");
+    case QFileDevice::ResourceError: return QStringLiteral("falta espaço ou memória");
+    case QFileDevice::WriteError: return QStringLiteral("erro de gravação");
+    case QFileDevice::ReadError: return QStringLiteral("erro de leitura");
+    default: return QStringLiteral("o arquivo não pôde ser usado");
+    }
+}
+
+// What the XML reader says of a broken file, in the user's language (its
+// own texts are English): the known messages word for word, any other by
+// its kind.
+QString DescreveErroXml(const QXmlStreamReader& leitor)
+{
+    struct TTraducao {
+        const char* padrao;
+        const char* texto;
+    };
+    static const TTraducao kTraducoes[] = {
+        {"^Premature end of document", "o arquivo termina antes do fim do documento"},
+        {"^Opening and ending tag mismatch", "a marca de fim não corresponde à marca de início"},
+        {"^Extra content at end of document", "há conteúdo depois do fim do documento"},
+        {"^Invalid XML character", "há um caractere que o XML não permite"},
+        {"^Invalid character reference", "há uma referência de caractere inválida"},
+        {"^Encountered incorrectly encoded content", "há texto com a codificação de caracteres errada"},
+        {"^Attribute '(.*)' redefined", "o atributo \"%1\" aparece duas vezes no mesmo elemento"},
+        {"^Entity '(.*)' not declared", "a entidade \"%1\" não foi declarada"},
+        {"^Recursive entity detected", "há uma entidade que se repete dentro de si mesma"},
+        {"^Start tag expected", "era esperada a marca de início de um elemento"},
+        {"^Unexpected '(.*)'", "símbolo inesperado \"%1\""},
+        {"^Expected '?(.*?)'?, but got '(.*)'", "era esperado \"%1\" e veio \"%2\""},
+        {"^Invalid document", "o conteúdo não é um documento XML"},
+        {"^XML declaration not at start of document", "a declaração XML não está no início do arquivo"},
+        {"^Sequence '\\]\\]>' not allowed in content", "a sequência \"]]>\" não é permitida no texto"},
+        {"^(.*) is an invalid encoding name", "\"%1\" não é um nome de codificação válido"},
+        {"^Encoding (.*) is unsupported", "a codificação \"%1\" não é suportada"},
+    };
+    const QString mensagem = leitor.errorString();
+    for (const TTraducao& t : kTraducoes) {
+        const QRegularExpression padrao(QString::fromLatin1(t.padrao));
+        const QRegularExpressionMatch m = padrao.match(mensagem);
+        if (!m.hasMatch())
+            continue;
+        QString texto = QString::fromUtf8(t.texto);
+        for (int i = 1; i <= m.lastCapturedIndex(); ++i) {
+            const QString trecho = m.captured(i);
+            // A control character is quoted back as nothing (or as itself).
+            if (trecho.isEmpty() || std::any_of(trecho.cbegin(), trecho.cend(), [](QChar c) { return c.unicode() < 0x20; }))
+                return QStringLiteral("há um caractere que o XML não permite");
+            texto = texto.arg(trecho);
+        }
+        return texto;
+    }
+    switch (leitor.error()) {
+    case QXmlStreamReader::PrematureEndOfDocumentError:
+        return QStringLiteral("o arquivo termina antes do fim do documento");
+    case QXmlStreamReader::UnexpectedElementError:
+        return QStringLiteral("há um elemento fora do lugar");
+    default:
+        return QStringLiteral("o XML não está escrito corretamente nesse ponto");
+    }
+}
 
 std::unique_ptr<TObjetoRelatorio> CriaObjeto(const QString& elemento)
 {
@@ -57,8 +131,12 @@ public:
             Erro(e, QStringLiteral("o elemento \"%1\" não tem nome.").arg(e.tagName()));
     }
 
-    void LeBandas(const QDomElement& pai, const std::function<TBanda*(std::unique_ptr<TBanda>)>& acrescenta) const
+    void LeBandas(const QDomElement& pai, const std::function<TBanda*(std::unique_ptr<TBanda>)>& acrescenta,
+                  int profundidade = 0) const
     {
+        if (profundidade > kProfundidadeMaxima)
+            Erro(pai, QStringLiteral("há sub-relatórios dentro de sub-relatórios em mais de %1 níveis.")
+                          .arg(kProfundidadeMaxima));
         for (QDomElement b = pai.firstChildElement(); !b.isNull(); b = b.nextSiblingElement()) {
             if (b.tagName() != QLatin1String("banda"))
                 Erro(b, QStringLiteral("era esperada uma banda e veio \"%1\".").arg(b.tagName()));
@@ -75,7 +153,8 @@ public:
                         conteudo = p.nome;
                 if (auto* sub = dynamic_cast<TSubRelatorio*>(obj.get())) {
                     LePropriedades(o, *sub);
-                    LeBandas(o, [sub](std::unique_ptr<TBanda> x) { return sub->AcrescentaBanda(std::move(x)); });
+                    LeBandas(o, [sub](std::unique_ptr<TBanda> x) { return sub->AcrescentaBanda(std::move(x)); },
+                             profundidade + 1);
                 } else {
                     if (!o.firstChildElement().isNull())
                         Erro(o, QStringLiteral("\"%1\" não pode conter outros elementos.").arg(o.tagName()));
@@ -170,16 +249,15 @@ void Carrega(TRelatorio& relatorio, const QString& caminho)
         throw ERelatorio(QStringLiteral("O modelo de relatório \"%1\" não foi encontrado.").arg(caminho));
     if (!f.open(QIODevice::ReadOnly))
         throw ERelatorio(QStringLiteral("Não foi possível abrir o modelo de relatório \"%1\": %2.")
-                             .arg(caminho, f.errorString()));
+                             .arg(caminho, DescreveErroArquivo(f)));
     QDomDocument doc;
-    QString erro;
-    int linha = 0, coluna = 0;
-    if (!doc.setContent(&f, &erro, &linha, &coluna))
+    QXmlStreamReader leitorXml(&f);
+    if (!doc.setContent(&leitorXml, false))
         throw ERelatorio(QStringLiteral("O modelo de relatório \"%1\" está mal formado (linha %2, coluna %3): %4.")
                              .arg(caminho)
-                             .arg(linha)
-                             .arg(coluna)
-                             .arg(erro));
+                             .arg(leitorXml.lineNumber())
+                             .arg(leitorXml.columnNumber())
+                             .arg(DescreveErroXml(leitorXml)));
     const TLeitor leitor(caminho);
     const QDomElement raiz = doc.documentElement();
     if (raiz.tagName() != QLatin1String("relatorio"))
@@ -288,7 +366,7 @@ void Salva(const TRelatorio& relatorio, const QString& caminho)
     QSaveFile f(caminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit())
         throw ERelatorio(QStringLiteral("Não foi possível gravar o modelo de relatório \"%1\": %2.")
-                             .arg(caminho, f.errorString()));
+                             .arg(caminho, DescreveErroArquivo(f)));
 }
 
 } // namespace modeloxml
