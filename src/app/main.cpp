@@ -11,6 +11,8 @@
 #include "shell/instanciaunica.h"
 #include "settings/ui/janelasconfiguracao.h"
 #include "platform/mensagens.h"
+#include "platform/pastas.h"
+#include "store/db/motor.h"
 #include "shell/ui/popups.h"
 
 #include <QApplication>
@@ -28,6 +30,8 @@ constexpr int kPrazoLiberacaoMs = 60000;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Before anything opens the database.
+    db::UsaConfiguracaoDoMotor(pastas::PastaPrograma());
     // Decimal comma and the "dd/MM/yyyy" short date.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     app.setApplicationName(QStringLiteral("Pressoria"));

@@ -126,8 +126,8 @@ void TColecaoDeObjetosPersistentes::Esvazia()
 uint8_t TColecaoDeObjetosPersistentes::EstadoDosItens() const
 {
     for (int i = 0; i < PegaQuantidade(); ++i)
-        if (const uint8_t estado = m_itens[i]->PegaEstado(); estado != TObjetoPersistente::Gravado)
-            return estado;
+        if (m_itens[i]->PegaEstado() != TObjetoPersistente::Gravado)
+            return TObjetoPersistente::Modificado;
     return TObjetoPersistente::Gravado;
 }
 

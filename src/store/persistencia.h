@@ -77,8 +77,7 @@ public:
     // Takes the item at 'posicao' (live or removed) out of the list without
     // a removal mark; the caller owns it.
     TObjetoPersistente* Retira(int posicao);
-    // The effective state of the first live item that is not stored (0 new,
-    // 1 modified); 2 when every live item is stored or there is none.
+    // 1 when a live item is new or modified (the owner must be updated), else 2.
     uint8_t EstadoDosItens() const;
 
     template <typename T>

@@ -1,6 +1,7 @@
 #include "platform/arquivoini.h"
 #include "bancoteste.h"
 #include "platform/mensagens.h"
+#include "store/db/motor.h"
 #include "store/solvira.h"
 
 #include <QDir>
@@ -25,6 +26,8 @@ private slots:
     void arquivoIlegivel();
     void arquivoFora_data();
     void arquivoFora();
+    void configuracaoDoMotor_data();
+    void configuracaoDoMotor();
 };
 
 void TstConexao::init()
@@ -186,6 +189,40 @@ void TstConexao::arquivoFora()
     QVERIFY2(g_mensagens[0].texto.startsWith(QStringLiteral("Erro ao conectar à base de dados: O arquivo ") + dbc) &&
                  g_mensagens[0].texto.contains(mensagem),
              qPrintable(g_mensagens[0].texto));
+}
+
+void TstConexao::configuracaoDoMotor_data()
+{
+    // Last of this program: by now the engine has read its configuration,
+    // so changing the variable here changes nothing for the other tests.
+    QTest::addColumn<bool>("comConf");
+    QTest::addColumn<QString>("jaDefinida");
+    QTest::addColumn<bool>("usa");
+    QTest::newRow("firebird.conf ao lado do programa") << true << QString() << true;
+    QTest::newRow("sem firebird.conf") << false << QString() << false;
+    QTest::newRow("escolha do administrador") << true << "/opt/firebird" << false;
+}
+
+void TstConexao::configuracaoDoMotor()
+{
+    QFETCH(bool, comConf);
+    QFETCH(QString, jaDefinida);
+    QFETCH(bool, usa);
+    TAmbienteTeste amb;
+    const QString programa = amb.Arquivo(QStringLiteral("programa"));
+    QVERIFY(QDir().mkpath(programa + QStringLiteral("/firebird")));
+    if (comConf) {
+        QFile conf(programa + QStringLiteral("/firebird/firebird.conf"));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("ServerMode = Classic\n");
+    }
+    const QByteArray antes = qgetenv("FIREBIRD");
+    qputenv("FIREBIRD", jaDefinida.toUtf8());
+    const QString usada = db::UsaConfiguracaoDoMotor(programa);
+    const QString variavel = qEnvironmentVariable("FIREBIRD");
+    qputenv("FIREBIRD", antes);
+    QCOMPARE(usada, usa ? programa + QStringLiteral("/firebird") : QString());
+    QCOMPARE(variavel, usa ? usada : jaDefinida);
 }
 
 QTEST_GUILESS_MAIN(TstConexao)
