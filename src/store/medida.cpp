@@ -101,7 +101,8 @@ QByteArray TMedidaPersistente::FormaDeOndaParaGravar() const
 
 void TMedidaPersistente::ConfereValores() const
 {
-    entidades::ConfereTextos(QStringLiteral("MEDIDAS"), {{m_medida->PegaObs(), "OBS", "Observação"}, {m_medida->PegaTipo(), "TIPO", "Tipo"}},
+    entidades::ConfereTextos(QStringLiteral("MEDIDAS"),
+                             {{m_medida->PegaObs(), "OBS", "Observação"}, {m_medida->PegaTipo(), "TIPO", "Tipo"}},
                              kDaMedida);
     entidades::ConfereDataHora(m_medida->PegaDataHora(), "Data e hora", kDaMedida);
 }

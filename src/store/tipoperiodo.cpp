@@ -22,7 +22,8 @@ void TTipoPeriodoPersistente::LeTipoPeriodo(const db::TRegistro& r)
 void TTipoPeriodoPersistente::PoeCampos(TConsulta& q) const
 {
     const TTipoPeriodo* t = m_tipoPeriodo;
-    entidades::ConfereTextos(QStringLiteral("TIPOSPERIODOS"), {{t->PegaNome(), "NOME", "Nome"}}, QStringLiteral("do tipo de período"));
+    entidades::ConfereTextos(QStringLiteral("TIPOSPERIODOS"), {{t->PegaNome(), "NOME", "Nome"}},
+                             QStringLiteral("do tipo de período"));
     q.Param(QStringLiteral("NOME")).AjustaTexto(t->PegaNome());
     q.Param(QStringLiteral("TIPO")).AjustaInteiro(t->PegaTipo());
     q.Param(QStringLiteral("LIMITEMAIORPAS")).AjustaInteiro(t->PegaLimiteMaiorPAS());

@@ -70,6 +70,7 @@ private slots:
     void janela();
     void execucaoAutomatica();
     void semArquivoDeConfiguracao();
+    void arquivoDeConfiguracaoIlegivel();
     void falhaDeConexao_data();
     void falhaDeConexao();
     void execucaoManual_data();
@@ -176,6 +177,24 @@ void TstJanelaAtualizacao::semArquivoDeConfiguracao()
     QVERIFY(janela.EdtLocalGDB->text().isEmpty());
     QVERIFY(!janela.btnConfirma->isEnabled());
     QVERIFY(janela.pMemo->toPlainText().isEmpty());
+}
+
+void TstJanelaAtualizacao::arquivoDeConfiguracaoIlegivel()
+{
+    // A DBC.INI that is there but cannot be read is said as such, not as a
+    // database path that does not open.
+    TAmbienteTeste amb;
+    const QString dbc = amb.PastaDados() + QStringLiteral("DBC.INI");
+    QVERIFY(QDir().mkpath(dbc));
+    TpFrmPrincipal janela(true);
+    Prepara(janela);
+    QTRY_VERIFY(!g_mensagens.isEmpty());
+    QTest::qWait(50);
+    QCOMPARE(g_mensagens.size(), 1);
+    QCOMPARE(g_mensagens[0].texto, QString::fromUtf8("O arquivo %1 não pode ser lido (é uma pasta).").arg(dbc));
+    QCOMPARE(g_mensagens[0].titulo, QString::fromUtf8("Erro de inicialização"));
+    QVERIFY(TerminoSolicitado());
+    QVERIFY(janela.EdtLocalGDB->text().isEmpty());
 }
 
 void TstJanelaAtualizacao::falhaDeConexao_data()

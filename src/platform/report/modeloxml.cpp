@@ -73,7 +73,9 @@ QString DescreveErroXml(const QXmlStreamReader& leitor)
         for (int i = 1; i <= m.lastCapturedIndex(); ++i) {
             const QString trecho = m.captured(i);
             // A control character is quoted back as nothing (or as itself).
-            if (trecho.isEmpty() || std::any_of(trecho.cbegin(), trecho.cend(), [](QChar c) { return c.unicode() < 0x20; }))
+            const bool controle =
+                std::any_of(trecho.cbegin(), trecho.cend(), [](QChar c) { return c.unicode() < 0x20; });
+            if (trecho.isEmpty() || controle)
                 return QStringLiteral("há um caractere que o XML não permite");
             texto = texto.arg(trecho);
         }
