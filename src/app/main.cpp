@@ -12,6 +12,7 @@
 #include "settings/ui/janelasconfiguracao.h"
 #include "platform/mensagens.h"
 #include "shell/ui/popups.h"
+#include "shell/ui/dialogosfrases.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     RegistraExclusaoDeExames();
     RegistraControladoresConfiguracao();
     RegistraJanelasConfiguracao();
+    RegistraDialogosFrases();
 
     try {
         const QString arquivoExame = CaminhoExameLinhaComando(app.arguments().mid(1));
