@@ -341,6 +341,8 @@ void TIntegrador::ServerConnect()
         c->prazo.setSingleShot(true);
         connect(&c->prazo, &QTimer::timeout, this,
                 [this, s] { RecusaDocumento(s, s->peek(qMin(s->bytesAvailable(), m_limiteBytes))); });
+        // A peer that sends nothing does not hold its connection either.
+        c->prazo.start(m_limiteMs);
         const int id = c->id;
         c->prazoConsulta.setSingleShot(true);
         connect(&c->prazoConsulta, &QTimer::timeout, this, [this, s, id] { ConsultaEntradaTerminou(s, id, QString()); });
@@ -420,7 +422,8 @@ void TIntegrador::RecusaDocumento(QTcpSocket* s, const QByteArray& recebido)
     if (!c || c->respondida)
         return;
     c->fase = TConexaoEntrada::TFase::Entregue;
-    GravaArquivo(QStringLiteral("recebido.xml"), recebido);
+    if (!recebido.isEmpty())
+        GravaArquivo(QStringLiteral("recebido.xml"), recebido);
     RespondeCliente(s, RespostaNok);
 }
 

@@ -385,6 +385,10 @@ private slots:
         QCOMPARE(Conversa(m_porta, {"<EXAME><nome>Jo"}), QByteArray("NOK"));
         QVERIFY(t.elapsed() >= 350);
         QVERIFY(m_receptor->pedidos.isEmpty());
+        // Nor does a client that sends nothing keep its connection.
+        TCliente mudo(m_porta);
+        QVERIFY(mudo.Conectado());
+        QVERIFY(mudo.Encerrado(3000));
     }
 
     void falha_do_fluxo_data()
