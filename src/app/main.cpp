@@ -10,6 +10,7 @@
 #include "shell/inicio.h"
 #include "shell/instanciaunica.h"
 #include "settings/ui/janelasconfiguracao.h"
+#include "exchange/ui/frmconfigtelemedicina.h"
 #include "platform/mensagens.h"
 #include "shell/ui/popups.h"
 #include "shell/ui/dialogosfrases.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     RegistraExclusaoDeExames();
     RegistraControladoresConfiguracao();
     RegistraJanelasConfiguracao();
+    RegistraJanelaConfigTelemedicina();
     RegistraDialogosFrases();
 
     try {
