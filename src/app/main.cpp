@@ -11,6 +11,7 @@
 #include "shell/instanciaunica.h"
 #include "settings/ui/janelasconfiguracao.h"
 #include "platform/mensagens.h"
+#include "recorders/ui/janelasgravador.h"
 #include "shell/ui/popups.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     RegistraExclusaoDeExames();
     RegistraControladoresConfiguracao();
     RegistraJanelasConfiguracao();
+    RegistraJanelasGravador();
 
     try {
         const QString arquivoExame = CaminhoExameLinhaComando(app.arguments().mid(1));
