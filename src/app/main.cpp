@@ -10,6 +10,7 @@
 #include "shell/inicio.h"
 #include "shell/instanciaunica.h"
 #include "settings/ui/janelasconfiguracao.h"
+#include "exchange/ui/frmconfigtelemedicina.h"
 #include "platform/mensagens.h"
 #include "recorders/ui/janelasgravador.h"
 #include "shell/ui/popups.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     RegistraControladoresConfiguracao();
     RegistraJanelasConfiguracao();
     RegistraJanelasGravador();
+    RegistraJanelaConfigTelemedicina();
 
     try {
         const QString arquivoExame = CaminhoExameLinhaComando(app.arguments().mid(1));
