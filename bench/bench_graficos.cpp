@@ -72,6 +72,27 @@ void GraficosDoExame(benchmark::State& state)
     state.counters["pontos"] = pontos;
 }
 
+// One chart drawn (its index in Alvos), to see which charts cost most.
+void UmGrafico(benchmark::State& state)
+{
+    TCenario c;
+    c.graficos.MostraGraficos(0);
+    const TAlvo a = Alvos(c.graficos)[size_t(state.range(0))];
+    for (auto _ : state) {
+        QImage img(a.tamanho, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&img);
+        DesenhaGrafico(*a.grafico, p, QRectF(QPointF(0, 0), QSizeF(a.tamanho)));
+    }
+}
+
+// The filling alone, to tell it from the drawing.
+void SoPreenche(benchmark::State& state)
+{
+    TCenario c;
+    for (auto _ : state)
+        c.graficos.MostraGraficos(0);
+}
+
 void Polilinhas(benchmark::State& state)
 {
     TCenario c;
@@ -102,6 +123,8 @@ void Polilinhas(benchmark::State& state)
 } // namespace
 
 BENCHMARK(GraficosDoExame)->Unit(benchmark::kMillisecond);
+BENCHMARK(UmGrafico)->DenseRange(0, 28)->Unit(benchmark::kMillisecond);
+BENCHMARK(SoPreenche)->Unit(benchmark::kMillisecond);
 BENCHMARK(Polilinhas)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

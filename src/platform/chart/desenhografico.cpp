@@ -15,6 +15,7 @@
 #include <QScatterSeries>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -63,6 +64,8 @@ struct TDesenhoGrafico::TDados {
 
     void Monta(QSize t);
     void MontaEixos(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa, bool vertical);
+    void PoeMarcas(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa, bool vertical,
+                   double comprimento);
     void MontaXY();
     void MontaPizzas();
     void Prende(QAbstractSeries* s, bool naLegenda, const QString& titulo);
@@ -104,6 +107,13 @@ void TDesenhoGrafico::TDados::Monta(QSize t)
         MontaXY();
     if (chart->layout())
         chart->layout()->activate();
+    if (eixoX && eixoY) {
+        // Labels spaced for the plot area the layout really left.
+        const QRectF area = chart->plotArea();
+        PoeMarcas(eixoX, g.eixoInferior, FaixaDoEixo(g, false), false, area.width());
+        PoeMarcas(eixoY, g.eixoEsquerdo, FaixaDoEixo(g, true), true, area.height());
+        chart->layout()->activate();
+    }
     cena.setSceneRect(QRectF(0, 0, w, h));
 }
 
@@ -128,30 +138,52 @@ void TDesenhoGrafico::TDados::MontaEixos(QCategoryAxis* eixo, const TEixoGrafico
     const QFont fonte = Fonte(modelo.tamanhoFonte);
     const QFontMetricsF fm(fonte);
     const TGrafico& g = *grafico;
-    double comprimento = 0, espaco = 0;
-    if (vertical) {
-        comprimento = tamanho.height() * (100.0 - g.margemSuperior - g.margemInferior) / 100.0 - 2 * fm.height();
-        espaco = 1.8 * fm.height();
-    } else {
-        comprimento = tamanho.width() * (100.0 - g.margemEsquerda - g.margemDireita) / 100.0 - 4 * fm.height();
-        const QString largo = modelo.dataHora ? QStringLiteral("00:00") : QStringLiteral("-0000");
-        espaco = fm.horizontalAdvance(largo) + fm.height();
-        if (modelo.anguloRotulos % 180 != 0)
-            espaco = 1.8 * fm.height();
-    }
+    // A first guess of the axis length; PoeMarcas runs again once the
+    // layout gave the real plot area.
+    const double comprimento =
+        vertical ? tamanho.height() * (100.0 - g.margemSuperior - g.margemInferior) / 100.0 - 6 * fm.height()
+                 : tamanho.width() * (100.0 - g.margemEsquerda - g.margemDireita) / 100.0 - 4 * fm.height();
     eixo->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     eixo->setLabelsFont(fonte);
     eixo->setLabelsAngle(modelo.anguloRotulos);
     eixo->setTitleText(modelo.titulo);
     eixo->setTitleFont(fonte);
     eixo->setRange(faixa.minimo, faixa.maximo);
-    const double folga = (faixa.maximo - faixa.minimo) * 1e-9;
-    eixo->setStartValue(faixa.minimo - folga);
-    QStringList usados;
-    for (const TMarcaEixo& m : MarcasDoEixo(modelo, faixa, comprimento, espaco))
-        eixo->append(TextoUnico(m.texto, usados), std::max(m.valor, faixa.minimo));
+    eixo->setStartValue(faixa.minimo - (faixa.maximo - faixa.minimo) * 1e-9);
+    PoeMarcas(eixo, modelo, faixa, vertical, comprimento);
     eixo->setVisible(modelo.visivel);
     eixo->setGridLineColor(QColor(220, 220, 220));
+}
+
+void TDesenhoGrafico::TDados::PoeMarcas(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa,
+                                         bool vertical, double comprimento)
+{
+    const QFontMetricsF fm(eixo->labelsFont());
+    // Qt Charts elides a label that does not fit its share of the axis
+    // (the axis length over the labels plus one, less a padding of 5 on
+    // each side): labels are spaced so that never happens.
+    double espaco = 0;
+    if (vertical || modelo.anguloRotulos % 180 != 0) {
+        espaco = fm.height() + 12;
+    } else {
+        const QString largo = modelo.dataHora ? QStringLiteral("00:00") : QStringLiteral("-0000");
+        espaco = fm.horizontalAdvance(largo) + 12;
+    }
+    comprimento -= espaco;
+    for (const QString& r : eixo->categoriesLabels())
+        eixo->remove(r);
+    std::vector<TMarcaEixo> marcas = vertical ? std::vector<TMarcaEixo>() : RotulosDosPontos(*grafico);
+    if (marcas.empty())
+        marcas = MarcasDoEixo(modelo, faixa, comprimento, espaco);
+    QStringList usados;
+    double ultimo = -std::numeric_limits<double>::infinity();
+    for (const TMarcaEixo& m : marcas) {
+        // Categories must grow; labels outside the range are left out.
+        if (m.valor < faixa.minimo || m.valor > faixa.maximo || m.valor <= ultimo)
+            continue;
+        eixo->append(TextoUnico(m.texto, usados), m.valor);
+        ultimo = m.valor;
+    }
 }
 
 void TDesenhoGrafico::TDados::MontaXY()
@@ -188,7 +220,8 @@ void TDesenhoGrafico::TDados::MontaXY()
                 for (const QPointF& p : t.pontos)
                     l->append(p);
                 l->setPen(QPen(t.cor, std::max(1, s.espessura)));
-                if (s.ponteiro > 0) {
+                // A dot no wider than the line adds nothing to the picture.
+                if (s.ponteiro > std::max(2, s.espessura)) {
                     l->setPointsVisible(true);
                     l->setMarkerSize(s.ponteiro);
                 }
@@ -227,10 +260,11 @@ void TDesenhoGrafico::TDados::MontaXY()
         case TTipoSerie::Pontos: {
             // One scatter per colour, in the order the colours appear.
             std::vector<QScatterSeries*> porCor;
+            const int lado = s.ponteiro > 0 ? s.ponteiro : 7;
             auto novo = [&](const QColor& c) {
                 auto* sc = new QScatterSeries;
                 sc->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-                sc->setMarkerSize(s.ponteiro > 0 ? s.ponteiro : 7);
+                sc->setMarkerSize(lado);
                 sc->setColor(c);
                 sc->setBorderColor(c.darker(140));
                 sc->setPointLabelsVisible(s.marcasVisiveis);

@@ -420,10 +420,19 @@ std::vector<TMarcaEixo> MarcasDoEixo(const TEixoGrafico& eixo, TFaixaEixo faixa,
         // Longer spans than the table: whole multiples of its last step.
         if (passo < desejado)
             passo = std::ceil(desejado / passo) * passo;
+        // One label at least.
+        for (auto it = std::rbegin(kPassosDataHora); passo > amplitude && it != std::rend(kPassosDataHora); ++it)
+            passo = std::min(passo, *it);
     } else {
         passo = eixo.incremento > 0 ? eixo.incremento : PassoRedondo(necessario);
-        for (int i = 0; i < 100 && amplitude / passo > cabem; ++i)
-            passo = PassoRedondo(passo * 1.0001);
+        // Wider steps while the labels crowd, but never past the range: one
+        // label at least.
+        for (int i = 0; i < 100 && amplitude / passo > cabem; ++i) {
+            const double proximo = PassoRedondo(passo * 1.0001);
+            if (proximo > amplitude)
+                break;
+            passo = proximo;
+        }
     }
     const double primeiro = std::ceil(faixa.minimo / passo - 1e-9);
     for (int n = 0; n < 1000; ++n) {
@@ -437,6 +446,21 @@ std::vector<TMarcaEixo> MarcasDoEixo(const TEixoGrafico& eixo, TFaixaEixo faixa,
         m.texto = eixo.dataHora ? TextoDataHora(v, passo) : formato::FormataNumero(v, QStringLiteral("#,##0.###"));
         r.push_back(m);
     }
+    return r;
+}
+
+std::vector<TMarcaEixo> RotulosDosPontos(const TGrafico& grafico)
+{
+    std::vector<TMarcaEixo> r;
+    for (int k = 0; k < grafico.QuantidadeSeries() && r.empty(); ++k) {
+        const TSerieGrafico& s = grafico.Serie(k);
+        if (!s.ativa || !s.EhXY())
+            continue;
+        for (const TPontoGrafico& p : s.Pontos())
+            if (!p.rotulo.isEmpty())
+                r.push_back(TMarcaEixo{p.x, p.rotulo});
+    }
+    std::stable_sort(r.begin(), r.end(), [](const TMarcaEixo& a, const TMarcaEixo& b) { return a.valor < b.valor; });
     return r;
 }
 
@@ -463,6 +487,8 @@ QSize RaioAtualPizza(const TGrafico& grafico, int serie)
     double altura = grafico.tamanho.height() * (100.0 - grafico.margemSuperior - grafico.margemInferior) / 100.0;
     if (grafico.tituloVisivel && !grafico.titulo.isEmpty())
         altura -= 2.0 * grafico.tamanhoFonteTitulo;
-    const int r = std::max(0, int(0.4 * std::min(largura, altura)));
+    // Room around the pie for the slices' labels when they show.
+    const double fator = s.marcasVisiveis ? 0.3 : 0.42;
+    const int r = std::max(0, int(fator * std::min(largura, altura)));
     return QSize(r, r);
 }

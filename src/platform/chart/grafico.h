@@ -253,6 +253,9 @@ TFaixaEixo FaixaDoEixo(const TGrafico& grafico, bool vertical);
 // labels need 'espacoRotulo' pixels each.
 std::vector<TMarcaEixo> MarcasDoEixo(const TEixoGrafico& eixo, TFaixaEixo faixa, double comprimento,
                                      double espacoRotulo);
+// Point labels shown on the bottom axis in place of numbers: those of the
+// first active XY series that has any, at their points' X.
+std::vector<TMarcaEixo> RotulosDosPontos(const TGrafico& grafico);
 // The radii (horizontal, vertical) a pie series is drawn with: its custom
 // radii, or those the chart's size leaves it.
 QSize RaioAtualPizza(const TGrafico& grafico, int serie);

@@ -212,6 +212,11 @@ void TstGrafico::marcasNumericas()
     QCOMPARE(valores(400), (QList<double>{0, 20, 40, 60, 80, 100}));
     QCOMPARE(valores(50), (QList<double>{0, 50, 100}));
     QVERIFY(MarcasDoEixo(e, TFaixaEixo{0, 100}, 0, 20).empty());
+    // However little room, one label stays (an axis without any loses its
+    // layout).
+    const auto apertado = MarcasDoEixo(e, TFaixaEixo{30, 140}, 10, 40);
+    QCOMPARE(int(apertado.size()), 1);
+    QCOMPARE(apertado[0].valor, 100.0);
     e.incremento = 0;
     QCOMPARE(MarcasDoEixo(e, TFaixaEixo{0, 1}, 400, 40)[1].texto, QStringLiteral("0,1"));
 }
