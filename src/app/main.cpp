@@ -10,8 +10,10 @@
 #include "shell/inicio.h"
 #include "shell/instanciaunica.h"
 #include "settings/ui/janelasconfiguracao.h"
+#include "exchange/ui/frmconfigtelemedicina.h"
 #include "platform/mensagens.h"
 #include "shell/ui/popups.h"
+#include "shell/ui/dialogosfrases.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -37,6 +39,8 @@ int main(int argc, char** argv)
     RegistraExclusaoDeExames();
     RegistraControladoresConfiguracao();
     RegistraJanelasConfiguracao();
+    RegistraJanelaConfigTelemedicina();
+    RegistraDialogosFrases();
 
     try {
         const QString arquivoExame = CaminhoExameLinhaComando(app.arguments().mid(1));
