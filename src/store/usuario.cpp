@@ -4,11 +4,9 @@
 #include "store/datamodule.h"
 #include "store/entidades.h"
 #include "store/perfil.h"
-
-#include "platform/hashsenha.h"
+#include "platform/senhas.h"
 
 #include <QtGlobal>
-#include <stdexcept>
 
 using db::TConsulta;
 
@@ -21,7 +19,7 @@ QByteArray SenhaAparada(const QString& senha)
     return entidades::Apara(senha).toUtf8();
 }
 
-QString HashDaSenha(const QString& senha) { return hashsenha::Gera(SenhaAparada(senha)); }
+QString HashDaSenha(const QString& senha) { return senhas::Protege(SenhaAparada(senha)); }
 
 } // namespace
 
@@ -36,8 +34,7 @@ bool TUsuario::ConfereSenha(const QString& senha) const
 {
     if (SenhaEmTextoPuro())
         return entidades::Apara(senha) == entidades::Apara(m_senha);
-    // A stored hash that asks for more work than ours ever do is refused.
-    return hashsenha::Confere(m_senha, SenhaAparada(senha));
+    return senhas::Confere(m_senha, SenhaAparada(senha));
 }
 
 void TUsuario::AjustaSenha(const QString& senha)

@@ -5,7 +5,7 @@
 // values and loads the shipped phrase library, writing one line per check
 // and action. A failing step is logged, sets the error flag and the run goes
 // on with the next step.
-#include "update_tool/frasesatualizacao.h"
+#include "store/indicefrases.h"
 
 #include <QList>
 #include <QString>
@@ -15,6 +15,12 @@
 #include <span>
 
 namespace db { class TConexao; }
+
+namespace frases {
+// File numbers of the nocturnal-dipping phrases whose texts each update
+// rewrites.
+bool EhFraseDipper(int numeroArquivo);
+}
 
 // Answer of a catalogue check.
 enum class TExistencia { Ausente = 0, Presente = 1, Falhou = 2 };
@@ -92,7 +98,6 @@ private:
     // ends, rolled back (and the failure passed on) when it raises.
     void EmTransacao(const std::function<void()>& trabalho);
     int CarregaCabecalhoFrases();
-    void AjustaContadorFrases();
     std::optional<int> ProcuraFrase(const QString& sql, const QString& titulo);
     void InsereFrase(const TRegistroFrase& registro, int id, int idSuperGrupo, int idGrupo, const QByteArray& texto);
 

@@ -12,7 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

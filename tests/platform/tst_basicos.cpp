@@ -3,13 +3,14 @@
 #include "platform/cp1252.h"
 #include "platform/datahora.h"
 #include "platform/formato.h"
-#include "platform/hashsenha.h"
+#include "platform/senhas.h"
 #include "platform/pastas.h"
 #include "platform/registro.h"
+#include "platform/senhas.h"
 #include "relogioteste.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 #include <sodium.h>
 
@@ -31,6 +32,7 @@ private slots:
     void iniFora();
     void pastaDados();
     void registro();
+    void custoDaSenha();
 };
 
 void TstBasicos::formataNumero_data()
@@ -154,7 +156,7 @@ void TstBasicos::hashDeSenha_data()
 {
     QTest::addColumn<QString>("hash");
     QTest::addColumn<bool>("aceita"); // for the right password
-    QTest::newRow("o custo de sempre") << hashsenha::Gera("segredo") << true;
+    QTest::newRow("feito pelo programa") << senhas::Protege("segredo") << true;
     QTest::newRow("no limite") << HashComCusto(4, 8192) << true;
     // A stored hash edited to cost more is refused without being run.
     QTest::newRow("passadas demais") << HashComCusto(5, 8192) << false;
@@ -172,8 +174,8 @@ void TstBasicos::hashDeSenha()
     QFETCH(QString, hash);
     QFETCH(bool, aceita);
     QVERIFY(hash.startsWith(QStringLiteral("$argon2")));
-    QCOMPARE(hashsenha::Confere(hash, "segredo"), aceita);
-    QVERIFY(!hashsenha::Confere(hash, "outra"));
+    QCOMPARE(senhas::Confere(hash, "segredo"), aceita);
+    QVERIFY(!senhas::Confere(hash, "outra"));
 }
 
 void TstBasicos::iniFora_data()
@@ -237,6 +239,26 @@ void TstBasicos::registro()
     QVERIFY(r.ValorExiste(QStringLiteral("Cor")));
     QCOMPARE(r.LeTexto(QStringLiteral("Cor")), QStringLiteral("255"));
     QVERIFY(QFile::exists(amb.Raiz() + QStringLiteral("/config/Velantis/Pressoria.ini")));
+}
+
+// The program hashes at libsodium's interactive cost; the test support's
+// cheaper cost leaves hashes any cost can check.
+void TstBasicos::custoDaSenha()
+{
+    const QByteArray senha("s3nh@ 1");
+    senhas::AjustaCusto(senhas::CustoPadrao());
+    const QString padrao = senhas::Protege(senha);
+    QVERIFY2(padrao.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$")), qPrintable(padrao));
+    senhas::AjustaCusto(senhas::CustoMinimo());
+    const QString barato = senhas::Protege(senha);
+    QVERIFY2(barato.startsWith(QStringLiteral("$argon2id$v=19$m=8,t=1,p=1$")), qPrintable(barato));
+    QVERIFY(senhas::Protege(senha) != barato); // a new salt each time
+    for (const QString& hash : {padrao, barato}) {
+        QVERIFY(senhas::Confere(hash, senha));
+        QVERIFY(!senhas::Confere(hash, "s3nh@ 2"));
+    }
+    QVERIFY(!senhas::Confere(QStringLiteral("s3nh@ 1"), senha));
+    QVERIFY(!senhas::Confere(barato + QString(200, u'x'), senha));
 }
 
 QTEST_GUILESS_MAIN(TstBasicos)

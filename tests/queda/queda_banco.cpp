@@ -7,7 +7,7 @@
 // default test run (see the README for the command).
 //
 //   queda_banco [--ciclos N] [--modo Super|SuperClassic|Classic] [--ajuste CHAVE=VALOR ...]
-//               [--semente S] [--pasta DIR] [--sem-config]
+//               [--semente S] [--pasta DIR] [--sem-config] [--espera-maxima MS]
 //
 // The engine configuration is a firebird.conf in a folder of its own,
 // reached through the FIREBIRD variable as the program's own configuration
@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -221,6 +222,7 @@ struct TOpcoes {
     quint32 semente = 1;
     QString pasta;
     bool semConfig = false;
+    int esperaMaximaMs = 2500; // the kill comes 0.1 s to this long after the worker is ready
 };
 
 const QString kPastaFirebird = QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0");
@@ -282,10 +284,11 @@ int Laco(const TOpcoes& o)
         std::fprintf(stderr, "não foi possível criar a base: %s\n", qPrintable(criacao.erros));
         return 2;
     }
-    Linha(QStringLiteral("modo %1 %2 ciclos, semente %3, ajustes: %4")
+    Linha(QStringLiteral("modo %1 %2 ciclos, semente %3, espera até %4 ms, ajustes: %5")
               .arg(o.semConfig ? QStringLiteral("(configuração do sistema)") : o.modo)
               .arg(o.ciclos)
               .arg(o.semente)
+              .arg(o.esperaMaximaMs)
               .arg(o.ajustes.isEmpty() ? QStringLiteral("nenhum") : o.ajustes.join(u' ')));
 
     QRandomGenerator g(o.semente);
@@ -307,7 +310,7 @@ int Laco(const TOpcoes& o)
             ++ciclosComDano;
             continue;
         }
-        QThread::msleep(100 + g.bounded(2400));
+        QThread::msleep(ulong(100 + g.bounded(std::max(1, o.esperaMaximaMs - 100))));
         ::kill(pid_t(trabalhador.processId()), SIGKILL);
         trabalhador.waitForFinished(30000);
         for (const QString& l : QString::fromUtf8(trabalhador.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
@@ -432,6 +435,8 @@ int main(int argc, char** argv)
             o.pasta = a.value(++i);
         else if (a[i] == QLatin1String("--sem-config"))
             o.semConfig = true;
+        else if (a[i] == QLatin1String("--espera-maxima"))
+            o.esperaMaximaMs = a.value(++i).toInt();
         else {
             std::fprintf(stderr, "opção desconhecida: %s\n", qPrintable(a[i]));
             return 2;

@@ -1,10 +1,11 @@
 #include "platform/report/designer.h"
 
-#include "platform/hashsenha.h"
 #include "platform/report/erro.h"
 #include "platform/report/modelo.h"
 #include "platform/report/modeloxml.h"
 #include "platform/report/relatorio.h"
+#include "platform/mensagens.h"
+#include "platform/senhas.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -14,7 +15,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
@@ -82,7 +82,7 @@ bool TRegrasDesigner::Libera(const QString& usuario, const QString& senha) const
     const bool usuarioConfere = sodium_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
     // The password is checked even when the name differs, so the time
     // taken tells nothing.
-    const bool senhaConfere = hashsenha::Confere(m_acesso.HashSenha(), senha.toUtf8());
+    const bool senhaConfere = senhas::Confere(m_acesso.HashSenha(), senha.toUtf8());
     return usuarioConfere && senhaConfere;
 }
 
@@ -92,7 +92,7 @@ void TRegrasDesigner::DefineAcesso(const QString& usuario, const QString& senha)
         throw ERelatorio(QStringLiteral("O usuário e a senha do designer de relatórios não podem ficar vazios."));
     QString hash;
     try {
-        hash = hashsenha::Gera(senha.toUtf8());
+        hash = senhas::Protege(senha.toUtf8());
     } catch (const std::runtime_error&) {
         throw ERelatorio(QStringLiteral("Não há memória para proteger a senha do designer de relatórios."));
     }
@@ -288,9 +288,7 @@ bool TJanelaDesigner::Salva()
 
 void TJanelaDesigner::Aviso(const QString& texto)
 {
-    // Tests drive the editor without a screen: no box there.
-    if (isVisible())
-        QMessageBox::warning(this, QStringLiteral("Designer de Relatórios"), texto);
+    MostraMensagem(texto, QStringLiteral("Designer de Relatórios"), TIconeMensagem::Exclamacao);
 }
 
 bool EditaModelo(TRelatorio& relatorio, const QString& caminho, IAcessoDesigner& acesso, QWidget* pai)
