@@ -2,6 +2,7 @@
 // password, cancel, success, Enter in the password box and not in the user
 // list) and the skin chooser; and each skin's sheet applied to the program.
 #include "ambienteconfiguracao.h"
+#include "roteirojanela.h"
 #include "settings/ui/frmlogin.h"
 #include "settings/ui/frmmudarpele.h"
 #include "settings/ui/janelasconfiguracao.h"
@@ -20,35 +21,10 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
-#include <functional>
 
 namespace {
-
-// Runs the steps one by one while the given window is shown: the login
-// loop shows its window again after a refused password.
-class TRoteiro {
-public:
-    using TPasso = std::function<void(QWidget&)>;
-    TRoteiro(std::function<QWidget*()> janela, QList<TPasso> passos)
-        : m_janela(std::move(janela)), m_passos(std::move(passos))
-    {
-        QObject::connect(&m_relogio, &QTimer::timeout, [this] {
-            QWidget* w = m_janela();
-            if (w && w->isVisible() && !m_passos.isEmpty())
-                m_passos.takeFirst()(*w);
-        });
-        m_relogio.start(5);
-    }
-    bool Concluido() const { return m_passos.isEmpty(); }
-
-private:
-    std::function<QWidget*()> m_janela;
-    QList<TPasso> m_passos;
-    QTimer m_relogio;
-};
 
 TpFrmLogin& Login(QWidget& w) { return static_cast<TpFrmLogin&>(w); }
 
@@ -114,7 +90,7 @@ void TstJanelasConfiguracao::loginErradoDepoisCerto()
     QString senhaNaSegunda = QStringLiteral("(não vista)");
     QChar mascara;
     bool focoNaLista = false;
-    TRoteiro roteiro([] { return pFrmLogin; },
+    TRoteiroJanela roteiro([] { return pFrmLogin; },
                      {[&](QWidget& w) {
                           TpFrmLogin& j = Login(w);
                           QCOMPARE(j.windowTitle(), QStringLiteral("Logon no Pressoria"));
@@ -154,7 +130,7 @@ void TstJanelasConfiguracao::loginCancelado_data()
 void TstJanelasConfiguracao::loginCancelado()
 {
     QFETCH(bool, fechaJanela);
-    TRoteiro roteiro([] { return pFrmLogin; }, {[&](QWidget& w) {
+    TRoteiroJanela roteiro([] { return pFrmLogin; }, {[&](QWidget& w) {
                          TpFrmLogin& j = Login(w);
                          QTest::keyClicks(j.pEditSenha, QStringLiteral("1234"));
                          if (fechaJanela)
@@ -171,7 +147,7 @@ void TstJanelasConfiguracao::loginCancelado()
 void TstJanelasConfiguracao::enterSoNaSenha()
 {
     bool abertaAposEnterNaLista = false;
-    TRoteiro roteiro([] { return pFrmLogin; },
+    TRoteiroJanela roteiro([] { return pFrmLogin; },
                      {[&](QWidget& w) {
                           TpFrmLogin& j = Login(w);
                           QTest::keyClicks(j.pEditSenha, QStringLiteral("1234"));
@@ -188,7 +164,7 @@ void TstJanelasConfiguracao::enterSoNaSenha()
 
 void TstJanelasConfiguracao::outroUsuarioDaLista()
 {
-    TRoteiro roteiro([] { return pFrmLogin; }, {[&](QWidget& w) {
+    TRoteiroJanela roteiro([] { return pFrmLogin; }, {[&](QWidget& w) {
                          TpFrmLogin& j = Login(w);
                          QTest::keyClick(j.pComboBoxUsuarios, Qt::Key_Down);
                          QTest::keyClicks(j.pEditSenha, QStringLiteral(" segredo "));
@@ -253,7 +229,7 @@ void TstJanelasConfiguracao::escolhaNaJanela()
 
 void TstJanelasConfiguracao::mudarPeleComJanela()
 {
-    TRoteiro roteiro([] { return pFrmMudarPele; }, {[](QWidget& w) {
+    TRoteiroJanela roteiro([] { return pFrmMudarPele; }, {[](QWidget& w) {
                          auto& j = static_cast<TpFrmMudarPele&>(w);
                          ClicaItem(j.GrupoItens, 3);
                          QTest::mouseClick(j.pBotaoOk, Qt::LeftButton);
@@ -265,7 +241,7 @@ void TstJanelasConfiguracao::mudarPeleComJanela()
     QVERIFY(pFrmMudarPele == nullptr);
 
     // "&Cancel" changes nothing.
-    TRoteiro cancela([] { return pFrmMudarPele; }, {[](QWidget& w) {
+    TRoteiroJanela cancela([] { return pFrmMudarPele; }, {[](QWidget& w) {
                          auto& j = static_cast<TpFrmMudarPele&>(w);
                          ClicaItem(j.GrupoItens, 5);
                          QTest::mouseClick(j.pBotaoCancel, Qt::LeftButton);
