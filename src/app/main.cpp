@@ -10,6 +10,7 @@
 #include "shell/inicio.h"
 #include "shell/instanciaunica.h"
 #include "settings/ui/janelasconfiguracao.h"
+#include "exchange/ui/frmconfigtelemedicina.h"
 #include "platform/mensagens.h"
 #include "shell/ui/paginastrabalho.h"
 #include "shell/ui/popups.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     RegistraExclusaoDeExames();
     RegistraControladoresConfiguracao();
     RegistraJanelasConfiguracao();
+    RegistraJanelaConfigTelemedicina();
     // The pages of the main window's work panels and exam sheets.
     RegistraPaginasTrabalho();
 
