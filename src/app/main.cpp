@@ -14,6 +14,7 @@
 #include "platform/mensagens.h"
 #include "shell/ui/paginastrabalho.h"
 #include "shell/ui/popups.h"
+#include "shell/ui/dialogosfrases.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     RegistraControladoresConfiguracao();
     RegistraJanelasConfiguracao();
     RegistraJanelaConfigTelemedicina();
+    RegistraDialogosFrases();
     // The pages of the main window's work panels and exam sheets.
     RegistraPaginasTrabalho();
 
