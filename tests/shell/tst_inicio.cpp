@@ -4,7 +4,6 @@
 // sequences ask of it.
 #include "bancoteste.h"
 #include "mensagensteste.h"
-#include "platform/arquivoini.h"
 #include "platform/registro.h"
 #include "settings/controladoresconfiguracao.h"
 #include "settings/controladorlogin.h"
@@ -361,12 +360,8 @@ void TstInicio::semBase()
     QFETCH(QString, mensagem);
     QFETCH(bool, termina);
     TAmbienteTeste amb;
-    if (arquivoConexao) {
-        TArquivoIni ini(amb.PastaDados() + QStringLiteral("DBC.INI"));
-        ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Tipo"), QStringLiteral("Local"));
-        ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Local"), QStringLiteral("DB\\Falta.GDB"));
-        QVERIFY(ini.Grava());
-    }
+    if (arquivoConexao)
+        amb.GravaDbc(QStringLiteral("DB\\Falta.GDB"));
     TMensagensTeste mensagens;
     TPrograma p;
     p.sequencia.Repassado = repassado;

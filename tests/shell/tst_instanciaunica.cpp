@@ -243,17 +243,15 @@ void TstInstanciaUnica::pedidoDuranteAPergunta()
     QList<qint32> internas;
     TRepasse* pr = nullptr;
     // A second request arrives while the question box of the first is open.
-    AjustaApresentadorMensagem([&](const QString&, const QString&, TIconeMensagem, int) {
-        pr->TrataPedido(1, [&](qint32 v) { internas << v; });
-        return int(BotaoSim);
-    });
+    TMensagensTeste mensagens;
+    mensagens.AoApresentar([&](const TMensagemRegistrada&) { pr->TrataPedido(1, [&](qint32 v) { internas << v; }); });
     TRepasse r({[] { return 27; }, [] { return Codifica(3, false, false, false); }, [] {}, [] {}, [] {}});
     pr = &r;
     QList<qint32> externas;
     r.TrataPedido(1, [&](qint32 v) { externas << v; });
     QCOMPARE(internas, QList<qint32>{-1});
     QCOMPARE(externas, QList<qint32>{3});
-    AjustaApresentadorMensagem({});
+    QCOMPARE(mensagens.Quantidade(), 1);
 }
 
 void TstInstanciaUnica::repasseEntreDoisProcessos_data()

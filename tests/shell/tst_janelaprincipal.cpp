@@ -5,8 +5,7 @@
 #include "ambiente.h"
 #include "bancoteste.h"
 #include "mensagensteste.h"
-#include "platform/arquivoini.h"
-#include "roteirojanela.h"
+#include "roteirojanelas.h"
 #include "settings/controladoresconfiguracao.h"
 #include "settings/controladorlogin.h"
 #include "shell/ui/frmlocalbasedados.h"
@@ -51,12 +50,19 @@ struct TTelaLaudoFalsa : TTelaLaudo {
     void FechaLaudo(int estado) override { fechamentos << estado; }
 };
 
-// A window whose database location dialog does not open: the count of
-// times it would have.
-class TJanelaSemDialogo : public TpFrmPrincipal {
+// A window whose dialogs the test runs (the database location dialog
+// cancelled, by default) instead of a modal loop.
+class TJanelaRoteirizada : public TpFrmPrincipal {
 public:
-    int locais = 0;
-    void ExecutaLocalBaseDados() override { ++locais; }
+    TRoteiroJanelas roteiro{{}};
+    QStringList dialogos;
+
+protected:
+    bool ExibeDialogo(QDialog& d) override
+    {
+        dialogos << d.metaObject()->className() + QStringLiteral(": ") + d.windowTitle();
+        return roteiro.Executa(d);
+    }
 };
 
 TExameNaTela ExameAberto(int tipo)
@@ -245,7 +251,7 @@ void TstJanelaPrincipal::itensNaoConstruidosDesabilitados()
 {
     TAmbienteTeste amb;
     TpDataModule dm;
-    TJanelaSemDialogo j;
+    TJanelaRoteirizada j;
     j.AjustaEstadoTela(EstadoInicial);
     // What the machine enables in the home state, but whose feature is not
     // built, stays disabled; what is built follows the machine.
@@ -270,7 +276,7 @@ void TstJanelaPrincipal::itensNaoConstruidosDesabilitados()
     QCOMPARE(cliques, 1);
     // The machine still decides: outside the home state it is off again.
     j.AjustaEstadoTela(EstadoSemBase);
-    QCOMPARE(j.locais, 1);
+    QCOMPARE(j.dialogos, QStringList{QStringLiteral("TpFrmLocalBaseDados: Base de Dados")});
     QVERIFY(!j.Acao(QStringLiteral("pMenuItemCadastro"))->isEnabled());
 }
 
@@ -438,13 +444,12 @@ void TstJanelaPrincipal::semArquivoDeConexaoTermina()
 {
     TAmbienteTeste amb;
     TpDataModule dm;
-    TpFrmPrincipal j;
+    TJanelaRoteirizada j;
     j.show();
-    TFechaDialogo<TpFrmLocalBaseDados> fecha;
     j.FormShow();
     QVERIFY(TerminoSolicitado());
     QVERIFY(!j.isVisible());
-    QCOMPARE(fecha.Execucoes(), 0);
+    QVERIFY(j.dialogos.isEmpty());
     QVERIFY(QFile::exists(amb.PastaDados() + QStringLiteral("DBC.INI")));
     QCOMPARE(m_mensagens->Quantidade(), 1);
     QVERIFY(m_mensagens->UltimoTexto().startsWith(QStringLiteral("O Pressoria não poderá ser executado")));
@@ -461,12 +466,9 @@ void TstJanelaPrincipal::semBaseAbreLocalizacao()
 {
     QFETCH(bool, repassado);
     TAmbienteTeste amb;
-    TArquivoIni ini(amb.PastaDados() + QStringLiteral("DBC.INI"));
-    ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Tipo"), QStringLiteral("Local"));
-    ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Local"), QStringLiteral("DB\\Falta.GDB"));
-    QVERIFY(ini.Grava());
+    amb.GravaDbc(QStringLiteral("DB\\Falta.GDB"));
     TpDataModule dm;
-    TpFrmPrincipal j;
+    TJanelaRoteirizada j;
     j.Sequencia().Repassado = repassado;
     int esperas = 0;
     j.Sequencia().AguardaInstanciaAnterior = [&] {
@@ -474,17 +476,17 @@ void TstJanelaPrincipal::semBaseAbreLocalizacao()
         return false;
     };
     j.show();
-    TFechaDialogo<TpFrmLocalBaseDados> fecha;
     j.FormShow();
     QCOMPARE(esperas, repassado ? 1 : 0);
     QVERIFY(m_mensagens->Quantidade() >= 1);
     QVERIFY(m_mensagens->Mensagens()[0].texto.startsWith(QStringLiteral("Erro ao conectar à base de dados: ")));
     if (repassado) {
         QVERIFY(!j.isVisible());
-        QCOMPARE(fecha.Execucoes(), 0);
+        QVERIFY(j.dialogos.isEmpty());
     } else {
         QVERIFY(j.isVisible());
-        QCOMPARE(fecha.Execucoes(), 1);
+        QCOMPARE(j.dialogos, QStringList{QStringLiteral("TpFrmLocalBaseDados: Base de Dados")});
+        QCOMPARE(j.roteiro.Execucoes(), 1);
         QCOMPARE(j.EstadoTela(), int(EstadoSemBase));
         QVERIFY(!j.pMenuItemRelatorio->menuAction()->isEnabled());
         QVERIFY(!j.pMenuItemExames->menuAction()->isEnabled());

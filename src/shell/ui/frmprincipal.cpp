@@ -500,7 +500,8 @@ bool TpFrmPrincipal::SalvarHabilitado() const { return pBotaoSalvarExame->isEnab
 void TpFrmPrincipal::ClicaSalvar() { Executa(QLatin1String(ctl::pBotaoSalvarExame)); }
 
 namespace {
-QString EscolheArquivoExame(QWidget* pai, const char* nome, QFileDialog::AcceptMode modo, const QString& proposto)
+QString EscolheArquivoExame(QWidget* pai, const char* nome, QFileDialog::AcceptMode modo,
+                            const QString& proposto, const std::function<bool(QDialog&)>& exibe)
 {
     QFileDialog dialogo(pai);
     dialogo.setObjectName(QLatin1String(nome));
@@ -511,18 +512,20 @@ QString EscolheArquivoExame(QWidget* pai, const char* nome, QFileDialog::AcceptM
     dialogo.setDefaultSuffix(QStringLiteral("PMXML"));
     if (!proposto.isEmpty())
         dialogo.selectFile(proposto);
-    return dialogo.exec() == QDialog::Accepted ? dialogo.selectedFiles().value(0) : QString();
+    return exibe(dialogo) ? dialogo.selectedFiles().value(0) : QString();
 }
 } // namespace
 
 QString TpFrmPrincipal::EscolheArquivoExportacao(const QString& proposto)
 {
-    return EscolheArquivoExame(this, "pSaveDialogExportaExame", QFileDialog::AcceptSave, proposto);
+    return EscolheArquivoExame(this, "pSaveDialogExportaExame", QFileDialog::AcceptSave, proposto,
+                               [this](QDialog& d) { return ExibeDialogo(d); });
 }
 
 QString TpFrmPrincipal::EscolheArquivoImportacao()
 {
-    return EscolheArquivoExame(this, "pOpenDialogImportaExame", QFileDialog::AcceptOpen, QString());
+    return EscolheArquivoExame(this, "pOpenDialogImportaExame", QFileDialog::AcceptOpen, QString(),
+                               [this](QDialog& d) { return ExibeDialogo(d); });
 }
 
 // ------------------------------------------------------------------ grids and settings windows
@@ -648,14 +651,16 @@ void TpFrmPrincipal::ExecutaLocalBaseDados()
 {
     TpFrmLocalBaseDados dialogo(m_contexto->PegaCaminhoArquivoConfiguracao(), this);
     dialogo.SolicitaAtualizacaoBD = [this] { SolicitaAtualizacaoBD(); };
-    dialogo.exec();
+    ExibeDialogo(dialogo);
 }
 
 void TpFrmPrincipal::MenuItemSobreClick()
 {
     TpFrmSobre sobre(this);
-    sobre.exec();
+    ExibeDialogo(sobre);
 }
+
+bool TpFrmPrincipal::ExibeDialogo(QDialog& dialogo) { return dialogo.exec() == QDialog::Accepted; }
 
 void TpFrmPrincipal::TrataCopyData(quint32 tipo, const QByteArray&, const TInstanciaUnica::TResponde& responde)
 {

@@ -27,6 +27,7 @@
 #include <memory>
 
 class QAction;
+class QDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -219,6 +220,10 @@ signals:
     void RecolheListaVariaveis();
 
 protected:
+    // Shows a dialog of the window modally; true when it was accepted.
+    // Tests run the dialog themselves instead.
+    virtual bool ExibeDialogo(QDialog& dialogo);
+
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
