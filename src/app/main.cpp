@@ -15,6 +15,7 @@
 #include "platform/pastas.h"
 #include "store/db/motor.h"
 #include "recorders/ui/janelasgravador.h"
+#include "shell/ui/paginastrabalho.h"
 #include "shell/ui/popups.h"
 #include "shell/ui/dialogosfrases.h"
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
     RegistraJanelasGravador();
     RegistraJanelaConfigTelemedicina();
     RegistraDialogosFrases();
+    // The pages of the main window's work panels and exam sheets.
+    RegistraPaginasTrabalho();
 
     try {
         const QString arquivoExame = CaminhoExameLinhaComando(app.arguments().mid(1));
@@ -83,8 +86,10 @@ int main(int argc, char** argv)
         if (respostaRepasse != 0 && pControladorDeLogin)
             pControladorDeLogin->IdUsuarioRepassado = respostaRepasse;
         janela.ArquivoExameLinhaComando = arquivoExame;
-        janela.Repassado = repassado;
-        janela.AguardaInstanciaAnterior = [&instancia] { return instancia.AguardaLiberacao(kPrazoLiberacaoMs); };
+        janela.Sequencia().Repassado = repassado;
+        janela.Sequencia().AguardaInstanciaAnterior = [&instancia] {
+            return instancia.AguardaLiberacao(kPrazoLiberacaoMs);
+        };
         janela.Splash = splash;
         instancia.AjustaTratador(
             [&janela](quint32 tipo, const QByteArray& dados, const TInstanciaUnica::TResponde& responde) {
@@ -94,7 +99,7 @@ int main(int argc, char** argv)
         QTimer::singleShot(0, &janela, &TpFrmPrincipal::FormShow);
         app.exec();
     } catch (const std::exception& e) {
-        MostraMensagem(QString::fromStdString(e.what()), QStringLiteral("Pressoria"), TIconeMensagem::Erro);
+        MostraExcecao(e);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The single-instance hand-over: the reply codec, the decisions of both
 // sides, and real exchanges between two processes (this test program
 // started again in another role, or a copy of it as a foreign program).
+#include "mensagensteste.h"
 #include "shell/instanciaunica.h"
 #include "platform/mensagens.h"
 
@@ -11,7 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 #include <cstdio>
 
@@ -238,11 +239,8 @@ void TstInstanciaUnica::respostaDaPrimeira()
     QFETCH(bool, fechou);
     QFETCH(bool, maximizou);
     QFETCH(bool, confirmado);
-    QStringList perguntas;
-    AjustaApresentadorMensagem([&](const QString& t, const QString& c, TIconeMensagem, int) {
-        perguntas << c + u'|' + t;
-        return botao;
-    });
+    TMensagensTeste mensagens;
+    mensagens.RespostaPadrao(botao);
     bool fechouLogin = false, fechouJanela = false, maximizouJanela = false;
     TRepasse r({[&] { return estado; }, [] { return Codifica(7, false, true, true); },
                 [&] { maximizouJanela = true; }, [&] { fechouLogin = true; }, [&] { fechouJanela = true; }});
@@ -252,14 +250,12 @@ void TstInstanciaUnica::respostaDaPrimeira()
         return confirmado;
     });
     QCOMPARE(respostas, resposta == -2 ? QList<qint32>{} : QList<qint32>{resposta});
-    QCOMPARE(!perguntas.isEmpty(), perguntou);
-    if (perguntou)
-        QCOMPARE(perguntas[0], QStringLiteral("Atenção|Deseja fechar o exame atual?"));
+    QCOMPARE(mensagens.Textos(),
+             perguntou ? QStringList{QStringLiteral("Atenção: Deseja fechar o exame atual?")} : QStringList{});
     QCOMPARE(fechouJanela, fechou);
     QCOMPARE(fechouLogin, fechou);
     QCOMPARE(maximizouJanela, maximizou);
     QVERIFY(!r.EmAndamento());
-    AjustaApresentadorMensagem({});
 }
 
 void TstInstanciaUnica::pedidoDuranteAPergunta()
@@ -267,12 +263,12 @@ void TstInstanciaUnica::pedidoDuranteAPergunta()
     QList<qint32> internas;
     TRepasse* pr = nullptr;
     // A second request arrives while the question box of the first is open.
-    AjustaApresentadorMensagem([&](const QString&, const QString&, TIconeMensagem, int) {
+    TMensagensTeste mensagens;
+    mensagens.AoApresentar([&](const TMensagemRegistrada&) {
         pr->TrataPedido(1, [&](qint32 v) {
             internas << v;
             return true;
         });
-        return int(BotaoSim);
     });
     TRepasse r({[] { return 27; }, [] { return Codifica(3, false, false, false); }, [] {}, [] {}, [] {}});
     pr = &r;
@@ -283,7 +279,7 @@ void TstInstanciaUnica::pedidoDuranteAPergunta()
     });
     QCOMPARE(internas, QList<qint32>{-1});
     QCOMPARE(externas, QList<qint32>{3});
-    AjustaApresentadorMensagem({});
+    QCOMPARE(mensagens.Quantidade(), 1);
 }
 
 void TstInstanciaUnica::repasseEntreDoisProcessos_data()
@@ -304,7 +300,8 @@ void TstInstanciaUnica::repasseEntreDoisProcessos()
     QFETCH(QString, saida);
     QFETCH(bool, liberou);
     QTemporaryDir pasta;
-    AjustaApresentadorMensagem([&](const QString&, const QString&, TIconeMensagem, int) { return botao; });
+    TMensagensTeste mensagens;
+    mensagens.RespostaPadrao(botao);
     TInstanciaUnica primeira(pasta.path());
     QVERIFY(primeira.TentaTravar());
     bool maximizou = false;
@@ -323,7 +320,6 @@ void TstInstanciaUnica::repasseEntreDoisProcessos()
     QCOMPARE(QString::fromLatin1(filho.readAllStandardOutput()).trimmed(), saida);
     QCOMPARE(!primeira.Travado(), liberou);
     QCOMPARE(maximizou, !liberou);
-    AjustaApresentadorMensagem({});
 }
 
 void TstInstanciaUnica::respostaDepoisDoPrazo()
@@ -335,10 +331,9 @@ void TstInstanciaUnica::respostaDepoisDoPrazo()
     TInstanciaUnica primeira(pasta.path());
     QVERIFY(primeira.TentaTravar());
     QProcess filho;
-    AjustaApresentadorMensagem([&](const QString&, const QString&, TIconeMensagem, int) {
-        filho.waitForFinished(30000);
-        return int(BotaoSim);
-    });
+    TMensagensTeste mensagens;
+    mensagens.RespostaPadrao(BotaoSim);
+    mensagens.AoApresentar([&](const TMensagemRegistrada&) { filho.waitForFinished(30000); });
     bool fechou = false;
     TRepasse repasse({[] { return 27; }, [] { return Codifica(7, false, false, false); }, [] {}, [] {},
                       [&] { fechou = true; }});
@@ -351,7 +346,6 @@ void TstInstanciaUnica::respostaDepoisDoPrazo()
     QCOMPARE(QString::fromLatin1(filho.readAllStandardOutput()).trimmed(), QStringLiteral("parou"));
     QVERIFY(!fechou);
     QVERIFY(primeira.Travado());
-    AjustaApresentadorMensagem({});
 }
 
 void TstInstanciaUnica::pastaSemRuntime_data()
