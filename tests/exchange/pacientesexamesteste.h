@@ -4,6 +4,9 @@
 // patient really inserts it when asked to).
 #include "exam/examemrpa.h"
 #include "exchange/pacientesexamesworklist.h"
+#include "bancoteste.h"
+#include "mensagensteste.h"
+#include "relogioteste.h"
 #include "servidoresdicom.h"
 #include "store/configuracao.h"
 #include "store/db/banco.h"
@@ -131,3 +134,14 @@ inline void ApontaServidoresDicom(TConfiguracao& c, const TServidorDicomTeste* w
     }
     c.AjustaModalityDicom(QStringLiteral("BPM"));
 }
+
+// What every worklist test stands on: a test database, recorded message
+// boxes, a clock fixed on 15/03/2024 09:00, the patients side and settings.
+struct TBaseWorklistTeste {
+    TAmbienteTeste ambiente;
+    TBancoTeste banco{ambiente};
+    TMensagensTeste mensagens;
+    TRelogioTeste relogio{QDateTime(QDate(2024, 3, 15), QTime(9, 0))};
+    TPacientesExamesTeste pacientes{banco.Conexao()};
+    TConfiguracao configuracao;
+};

@@ -60,13 +60,7 @@ void GravaModalidades(const QString& valor)
 
 // A test database, the in-progress list, the recording patients side and
 // the model, with the worklist peer's settings when one is given.
-struct TCenario {
-    TAmbienteTeste ambiente;
-    TBancoTeste banco{ambiente};
-    TMensagensTeste mensagens;
-    TRelogioTeste relogio{QDateTime(QDate(2024, 3, 15), QTime(9, 0))};
-    TPacientesExamesTeste pacientes{banco.Conexao()};
-    TConfiguracao configuracao;
+struct TCenario : TBaseWorklistTeste {
     std::unique_ptr<T> modelo;
 
     explicit TCenario(const TServidorDicomTeste* worklist = nullptr, const TServidorDicomTeste* envio = nullptr)

@@ -27,13 +27,7 @@ namespace {
 const QStringList kItens{QStringLiteral("latin1_silva.dump"), QStringLiteral("latin1_conceicao.dump"),
                          QStringLiteral("utf8_avila.dump"), QStringLiteral("latin1_silva_anterior.dump")};
 
-struct TCenarioJanela {
-    TAmbienteTeste ambiente;
-    TBancoTeste banco{ambiente};
-    TMensagensTeste mensagens;
-    TRelogioTeste relogio{QDateTime(QDate(2024, 3, 15), QTime(9, 0))};
-    TPacientesExamesTeste pacientes{banco.Conexao()};
-    TConfiguracao configuracao;
+struct TCenarioJanela : TBaseWorklistTeste {
     TWorklistTeste worklist{kItens};
     std::unique_ptr<TpFrmExamesWorklist> janela;
 
