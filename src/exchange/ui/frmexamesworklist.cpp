@@ -103,6 +103,7 @@ void ConfiguraGrade(QTableView* grade)
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setWordWrap(false); // a UID has no blanks: cut at its end, not after "1."
     grade->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grade->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grade->verticalHeader()->hide();
