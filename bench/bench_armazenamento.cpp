@@ -1,6 +1,7 @@
 // Saving and loading a 48-hour exam (576 readings with waveforms, period
 // statistics, hourly means) beside a baseline that inserts and selects the
 // same reading rows in one transaction through the same database layer.
+#include "bancobench.h"
 #include "store/configuracao.h"
 #include "store/criabanco.h"
 #include "store/datamodule.h"
@@ -27,12 +28,7 @@ struct TAmbiente {
 
     TAmbiente()
     {
-        qputenv("FIREBIRD_LOCK", QFile::encodeName(dir.filePath(QStringLiteral("lock"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
-        QDir().mkpath(dir.filePath(QStringLiteral("lock")));
-        const QString banco = dir.filePath(QStringLiteral("bench.gdb"));
-        CriaBancoPadrao(banco, QStringLiteral(PRESSORIA_RECURSOS));
-        dm.pSQLConnection.Abre(banco);
+        AbreBancoBench(dir, dm);
         solvira = std::make_unique<TSolvira>();
         auto* protocolo = new TProtocoloMRPA;
         protocolo->Recupera(2);

@@ -10,8 +10,11 @@
 #include "shell/inicio.h"
 #include "shell/instanciaunica.h"
 #include "settings/ui/janelasconfiguracao.h"
+#include "exchange/ui/frmconfigtelemedicina.h"
 #include "platform/mensagens.h"
+#include "recorders/ui/janelasgravador.h"
 #include "shell/ui/popups.h"
+#include "shell/ui/dialogosfrases.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -37,6 +40,9 @@ int main(int argc, char** argv)
     RegistraExclusaoDeExames();
     RegistraControladoresConfiguracao();
     RegistraJanelasConfiguracao();
+    RegistraJanelasGravador();
+    RegistraJanelaConfigTelemedicina();
+    RegistraDialogosFrases();
 
     try {
         const QString arquivoExame = CaminhoExameLinhaComando(app.arguments().mid(1));

@@ -6,7 +6,7 @@
 
 namespace pastas {
 
-QString DadosCompartilhados()
+QString DiretorioPublico()
 {
     QString base = qEnvironmentVariable("PUBLIC");
     if (base.isEmpty())
@@ -16,7 +16,12 @@ QString DadosCompartilhados()
         if (base.isEmpty())
             base = QDir::homePath() + QStringLiteral("/.local/share");
     }
-    return QDir::cleanPath(base + QStringLiteral("/Velantis/Pressoria")) + u'/';
+    return QDir::cleanPath(base);
+}
+
+QString DadosCompartilhados()
+{
+    return QDir::cleanPath(DiretorioPublico() + QStringLiteral("/Velantis/Pressoria")) + u'/';
 }
 
 QString CaminhoLocal(const QString& armazenado, const QString& base)

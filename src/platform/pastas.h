@@ -2,6 +2,9 @@
 #include <QString>
 
 namespace pastas {
+// Base of the shared-data folders: $PUBLIC, else $ALLUSERSPROFILE, else
+// $XDG_DATA_HOME (default ~/.local/share). No trailing "/".
+QString DiretorioPublico();
 // Shared-data folder: $PUBLIC, else $ALLUSERSPROFILE, else $XDG_DATA_HOME
 // (default ~/.local/share), then "Velantis/Pressoria/". Ends with "/".
 QString DadosCompartilhados();

@@ -234,8 +234,7 @@ int TCanalAuxiliar::ConvertePdf(int idExame, const QString& nomeBase)
 
 QString PegaDiretorioPublico()
 {
-    // The shared-data folder is this base followed by "Velantis/Pressoria/".
-    return QDir::cleanPath(pastas::DadosCompartilhados() + QStringLiteral("../.."));
+    return pastas::DiretorioPublico();
 }
 
 QString PegaDiretorioTelemedicina()

@@ -1,0 +1,148 @@
+#include "exchange/integradoreventos.h"
+
+#include "platform/mensagens.h"
+#include "store/configuracao.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+#include <exception>
+
+QString TextoStatusIntegrador(TAvisoIntegrador aviso, const QString& host, const QString& mensagem, int numero)
+{
+    const QString prefixo = QStringLiteral(" Status Integrador : ");
+    switch (aviso) {
+    case TAvisoIntegrador::VerificandoStatus:
+        return prefixo + QStringLiteral("Cliente ") + host + QStringLiteral(" verificando status do software.");
+    case TAvisoIntegrador::AguardandoConexao:
+        return prefixo + QStringLiteral("Aguardando conexão.");
+    case TAvisoIntegrador::RecebendoDados:
+        return prefixo + QStringLiteral("Recebendo dados.");
+    case TAvisoIntegrador::NovoExame:
+        return prefixo + QStringLiteral("Cliente ") + host + QStringLiteral(" solicitou novo exame.");
+    case TAvisoIntegrador::DevolvendoLaudo:
+        return prefixo + QStringLiteral("Devolvendo laudo para Servidor");
+    case TAvisoIntegrador::DevolvendoStatus:
+        return prefixo + QStringLiteral("Devolvendo status para Servidor");
+    case TAvisoIntegrador::ClienteConectado:
+        return prefixo + QStringLiteral("Cliente ") + host + QStringLiteral(" conectado.");
+    case TAvisoIntegrador::Erro:
+        break;
+    }
+    return prefixo + mensagem + QString::number(numero);
+}
+
+TEventosIntegrador::TEventosIntegrador(TJanelaIntegrador& janela, QObject* pai)
+    : QObject(pai), m_janela(janela)
+{
+    m_integrador.AjustaAplicativo(QStringLiteral("Pressoria"));
+    m_integrador.AlteraPortaServer(12340);
+    m_integrador.AlteraPortaLocal(12341);
+    m_integrador.AlteraIPServer(QStringLiteral("127.0.0.1"));
+    connect(&m_integrador, &TIntegrador::Status, this,
+            [this](int, QTcpSocket* cliente) { pIntegradorStatus(cliente); });
+    connect(&m_integrador, &TIntegrador::Exame, this, &TEventosIntegrador::pIntegradorExame);
+    connect(&m_integrador, &TIntegrador::MensagemRecebida, this, [this] { pIntegradorMensagemRecebida(); });
+    connect(&m_integrador, &TIntegrador::ClientConnected, this, [this] { pIntegradorClientConnected(); });
+    connect(&m_integrador, &TIntegrador::ServerConnected, this,
+            [this](const QString& host) { pIntegradorServerConnected(host); });
+    connect(&m_integrador, &TIntegrador::ErrorServer, this, &TEventosIntegrador::pIntegradorErrorServer);
+    connect(&m_integrador, &TIntegrador::ErrorClient, this, &TEventosIntegrador::pIntegradorErrorClient);
+}
+
+TEventosIntegrador::~TEventosIntegrador() = default;
+
+void TEventosIntegrador::AbreIntegrador(const TConfiguracao& configuracao)
+{
+    m_integrador.AlteraPortaLocal(configuracao.PegaPortaServidorLocal());
+    m_integrador.AlteraIPServer(configuracao.PegaIPServidorRemoto());
+    m_integrador.AlteraPortaServer(configuracao.PegaPortaServidorRemoto());
+    m_integrador.OpenConnection(true);
+}
+
+bool TEventosIntegrador::Pronto() const
+{
+    return m_janela.EstadoTela() == 0 && !m_pedidoEmCurso;
+}
+
+void TEventosIntegrador::Aviso(TAvisoIntegrador aviso, const QString& host, const QString& mensagem, int numero)
+{
+    m_janela.AjustaPainelStatus(PainelStatus, TextoStatusIntegrador(aviso, host, mensagem, numero));
+}
+
+void TEventosIntegrador::Responde(QTcpSocket* cliente, bool aceito)
+{
+    m_integrador.RespondeCliente(cliente, aceito ? QByteArrayLiteral("OK") : QByteArrayLiteral("NOK"));
+    m_integrador.OpenConnection(true);
+}
+
+void TEventosIntegrador::pIntegradorStatus(QTcpSocket* cliente)
+{
+    Aviso(TAvisoIntegrador::VerificandoStatus, m_integrador.HostCliente(cliente));
+    Responde(cliente, Pronto());
+    Aviso(TAvisoIntegrador::AguardandoConexao);
+}
+
+void TEventosIntegrador::pIntegradorExame(QTcpSocket* cliente)
+{
+    QPointer<QTcpSocket> guarda(cliente);
+    Aviso(TAvisoIntegrador::NovoExame, m_integrador.HostCliente(cliente));
+    // "OK" only once the patient is stored and the exam open; a client that
+    // already left gets nothing created.
+    bool aceito = false;
+    QString erro;
+    if (Pronto() && m_receptor && guarda && guarda->state() == QAbstractSocket::ConnectedState) {
+        // While the user may be asked for the exam kind no other client is served.
+        m_pedidoEmCurso = true;
+        m_integrador.PausaEscuta();
+        const TCamposIntegrador pedido = m_integrador;
+        try {
+            aceito = m_receptor->CriaPacienteExameDoIntegrador(pedido.Nome, pedido.Sexo, pedido.DataNascimento,
+                                                               pedido.PacientId, pedido.AccessionNumber,
+                                                               pedido.TipoExame);
+        } catch (const std::exception& e) {
+            erro = QString::fromStdString(e.what());
+        }
+        m_pedidoEmCurso = false;
+    }
+    Responde(guarda, aceito);
+    if (!erro.isEmpty())
+        MostraMensagem(erro, QStringLiteral("Erro"), TIconeMensagem::Erro);
+}
+
+void TEventosIntegrador::pIntegradorMensagemRecebida()
+{
+    Aviso(TAvisoIntegrador::RecebendoDados);
+}
+
+void TEventosIntegrador::pIntegradorClientConnected()
+{
+    // The document waiting on this connection, whatever was asked after it.
+    switch (m_integrador.TipoPendente()) {
+    case 1:
+        m_integrador.EnviaLaudo();
+        Aviso(TAvisoIntegrador::DevolvendoLaudo);
+        break;
+    case 2:
+        m_integrador.EnviaStatus();
+        Aviso(TAvisoIntegrador::DevolvendoStatus);
+        break;
+    default:
+        break;
+    }
+    TipoEnvioIntegrador = -1;
+}
+
+void TEventosIntegrador::pIntegradorServerConnected(const QString& host)
+{
+    Aviso(TAvisoIntegrador::ClienteConectado, host);
+}
+
+void TEventosIntegrador::pIntegradorErrorServer(const QString& mensagem, int erro)
+{
+    Aviso(TAvisoIntegrador::Erro, {}, mensagem, erro);
+}
+
+void TEventosIntegrador::pIntegradorErrorClient(const QString& mensagem, int erro)
+{
+    Aviso(TAvisoIntegrador::Erro, {}, mensagem, erro);
+}

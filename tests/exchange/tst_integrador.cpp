@@ -1,0 +1,580 @@
+// The integration over real sockets on this machine: the test plays the
+// ordering application, as the client that asks for the status and orders
+// exams and as the server that receives reports and status codes.
+#include "ambiente.h"
+#include "exchange/integrador.h"
+#include "exchange/integradoreventos.h"
+#include "mensagensteste.h"
+#include "platform/cp1252.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostInfo>
+#include <QNetworkInterface>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QXmlStreamReader>
+#include <functional>
+#include <stdexcept>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+quint16 PortaLivre()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+class TJanelaTeste : public TJanelaIntegrador {
+public:
+    int estado = 0;
+    QStringList paineis;
+    int EstadoTela() const override { return estado; }
+    void AjustaPainelStatus(int painel, const QString& texto) override
+    {
+        if (painel == 2)
+            paineis << texto;
+    }
+};
+
+struct TPedidoRecebido {
+    QString nome, sexo;
+    TDateTime nascimento;
+    int prontuario, id, tipo;
+};
+
+class TReceptorTeste : public TReceptorIntegrador {
+public:
+    std::function<bool()> acao;
+    QList<TPedidoRecebido> pedidos;
+    bool CriaPacienteExameDoIntegrador(const QString& nome, const QString& sexo, TDateTime nascimento,
+                                       int prontuario, int idIntegrador, int tipoExame) override
+    {
+        pedidos << TPedidoRecebido{nome, sexo, nascimento, prontuario, idIntegrador, tipoExame};
+        return acao ? acao() : true;
+    }
+};
+
+// The ordering application's client: one connection, the parts written
+// with a pause between them, everything received until the connection ends.
+class TCliente {
+public:
+    explicit TCliente(quint16 porta, const QHostAddress& destino = QHostAddress(QHostAddress::LocalHost),
+                      const QHostAddress& origem = QHostAddress())
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { recebido += socket.readAll(); });
+        if (!origem.isNull())
+            socket.bind(origem);
+        socket.connectToHost(destino, porta);
+    }
+    bool Conectado()
+    {
+        (void)QTest::qWaitFor(
+            [this] {
+                const auto e = socket.state();
+                return e != QAbstractSocket::HostLookupState && e != QAbstractSocket::ConnectingState;
+            },
+            5000);
+        return socket.state() == QAbstractSocket::ConnectedState;
+    }
+    void Envia(const QList<QByteArray>& partes, int pausaMs = 0)
+    {
+        for (int i = 0; i < partes.size(); ++i) {
+            if (i > 0 && pausaMs > 0)
+                QTest::qWait(pausaMs);
+            socket.write(partes[i]);
+            socket.flush();
+        }
+    }
+    // Our side closed for writing: the document ends here.
+    void FechaEscrita() { ::shutdown(int(socket.socketDescriptor()), SHUT_WR); }
+    bool Encerrado(int ms = 15000)
+    {
+        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::UnconnectedState; }, ms);
+    }
+    QTcpSocket socket;
+    QByteArray recebido;
+};
+
+QByteArray Conversa(quint16 porta, const QList<QByteArray>& partes, int pausaMs = 0)
+{
+    TCliente c(porta);
+    if (!c.Conectado())
+        return "sem conexão";
+    c.Envia(partes, pausaMs);
+    if (!c.Encerrado())
+        return "não encerrou";
+    return c.recebido;
+}
+
+// The ordering application's server: what each connection brought, in the
+// order the connections ended.
+class TServidorTeste {
+public:
+    TServidorTeste()
+    {
+        servidor.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&servidor, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = servidor.nextPendingConnection()) {
+                auto* dados = new QByteArray;
+                QObject::connect(s, &QTcpSocket::readyRead, [s, dados] { *dados += s->readAll(); });
+                QObject::connect(s, &QTcpSocket::disconnected, [this, s, dados] {
+                    *dados += s->readAll();
+                    documentos << *dados;
+                    delete dados;
+                    s->deleteLater();
+                });
+            }
+        });
+    }
+    quint16 Porta() const { return servidor.serverPort(); }
+    QTcpServer servidor;
+    QList<QByteArray> documentos;
+};
+
+// The text of a child of the root.
+QString Texto(const QByteArray& doc, const QString& elemento)
+{
+    QXmlStreamReader r(doc);
+    if (r.readNextStartElement()) {
+        while (r.readNextStartElement()) {
+            if (r.name() == elemento)
+                return r.readElementText();
+            r.skipCurrentElement();
+        }
+    }
+    return QStringLiteral("<ausente>");
+}
+
+QString Raiz(const QByteArray& doc)
+{
+    QXmlStreamReader r(doc);
+    return r.readNextStartElement() ? r.name().toString() : QString();
+}
+
+const QByteArray kStatus = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><STATUS></STATUS>";
+
+QByteArray Pedido(const QByteArray& pacientId = "77", const QByteArray& extra = {})
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<EXAME>\r\n <nome>Jos\xc3\xa9 Pereira</nome>\r\n"
+           " <dataNascimento>02/01/1980</dataNascimento>\r\n <sexo>M</sexo>\r\n"
+           " <accessionNumber>4711</accessionNumber>\r\n <tipoExame>0</tipoExame>\r\n <pacientId>"
+        + pacientId + "</pacientId>\r\n <peso>80</peso>\r\n <altura>175</altura>\r\n" + extra + "</EXAME>\r\n";
+}
+
+QString HostLocal()
+{
+    const QHostInfo info = QHostInfo::fromName(QStringLiteral("127.0.0.1"));
+    const QString nome = info.hostName();
+    return QHostAddress(nome).isNull() ? nome : QString();
+}
+
+QHostAddress EnderecoNaoLoopback()
+{
+    for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            return a;
+    }
+    return {};
+}
+
+} // namespace
+
+class TstIntegrador : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TAmbienteTeste> m_amb;
+    std::unique_ptr<TMensagensTeste> m_mensagens;
+    std::unique_ptr<TJanelaTeste> m_janela;
+    std::unique_ptr<TReceptorTeste> m_receptor;
+    std::unique_ptr<TEventosIntegrador> m_eventos;
+    std::unique_ptr<TServidorTeste> m_servidor;
+    quint16 m_porta = 0;
+
+    TIntegrador& Integ() { return m_eventos->Integrador(); }
+
+private slots:
+    void initTestCase() { qRegisterMetaType<QTcpSocket*>(); }
+    void init()
+    {
+        m_amb = std::make_unique<TAmbienteTeste>();
+        m_mensagens = std::make_unique<TMensagensTeste>();
+        m_janela = std::make_unique<TJanelaTeste>();
+        m_receptor = std::make_unique<TReceptorTeste>();
+        m_eventos = std::make_unique<TEventosIntegrador>(*m_janela);
+        m_eventos->AjustaReceptor(m_receptor.get());
+        m_servidor = std::make_unique<TServidorTeste>();
+        m_porta = PortaLivre();
+        Integ().AlteraPortaLocal(m_porta);
+        Integ().AlteraPortaServer(m_servidor->Porta());
+        Integ().OpenConnection(true);
+        QVERIFY(Integ().Escutando());
+    }
+    void cleanup()
+    {
+        m_eventos.reset();
+        m_servidor.reset();
+        m_receptor.reset();
+        m_janela.reset();
+        m_mensagens.reset();
+        m_amb.reset();
+    }
+
+    void status_data()
+    {
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QByteArray>("resposta");
+        QTest::newRow("início") << 0 << QByteArray("OK");
+        QTest::newRow("cadastro de pacientes") << 5 << QByteArray("NOK");
+        QTest::newRow("exame aberto") << 27 << QByteArray("NOK");
+    }
+    void status()
+    {
+        QFETCH(int, estado);
+        QFETCH(QByteArray, resposta);
+        m_janela->estado = estado;
+        QCOMPARE(Conversa(m_porta, {kStatus}), resposta);
+        const QString host = HostLocal();
+        QCOMPARE(m_janela->paineis,
+                 (QStringList{" Status Integrador : Cliente " + host + " conectado.",
+                              " Status Integrador : Cliente " + host + " verificando status do software.",
+                              " Status Integrador : Aguardando conexão."}));
+        QVERIFY(m_receptor->pedidos.isEmpty());
+        // The whole document is kept.
+        QFile recebido(Integ().ArquivoXML(QStringLiteral("recebido.xml")));
+        QVERIFY(recebido.open(QIODevice::ReadOnly));
+        QCOMPARE(recebido.readAll(), kStatus);
+        // Listening goes on.
+        QCOMPARE(Conversa(m_porta, {kStatus}), resposta);
+    }
+
+    // A client that closes its side once it has sent its order still gets
+    // the answer, given after the order was carried out.
+    void pedido_com_meio_fechamento()
+    {
+        m_receptor->acao = [] {
+            QTest::qWait(300);
+            return true;
+        };
+        TCliente c(m_porta);
+        QVERIFY(c.Conectado());
+        c.Envia({Pedido()});
+        c.FechaEscrita();
+        QVERIFY(c.Encerrado());
+        QCOMPARE(c.recebido, QByteArray("OK"));
+        QCOMPARE(m_receptor->pedidos.size(), 1);
+    }
+
+    void pedido_data()
+    {
+        QTest::addColumn<int>("pausaMs");
+        QTest::newRow("de uma vez") << 0;
+        QTest::newRow("em duas escritas 300 ms apartadas") << 300;
+    }
+    // The patient and the exam exist before "OK" goes back; the workflow's
+    // status 1 reaches the server.
+    void pedido()
+    {
+        QFETCH(int, pausaMs);
+        TCliente c(m_porta);
+        QVERIFY(c.Conectado());
+        bool respondidoAntes = true;
+        m_receptor->acao = [&] {
+            QTest::qWait(200);
+            respondidoAntes = !c.recebido.isEmpty() || c.socket.state() != QAbstractSocket::ConnectedState;
+            m_eventos->TipoEnvioIntegrador = 2;
+            Integ().EnviaStatus(1);
+            return true;
+        };
+        const QByteArray doc = Pedido();
+        const int meio = int(doc.size() / 2);
+        c.Envia({doc.left(meio), doc.mid(meio)}, pausaMs);
+        QVERIFY(c.Encerrado());
+        QCOMPARE(c.recebido, QByteArray("OK"));
+        QVERIFY(!respondidoAntes);
+        QCOMPARE(m_receptor->pedidos.size(), 1);
+        const TPedidoRecebido p = m_receptor->pedidos.first();
+        QCOMPARE(p.nome, QStringLiteral("José Pereira"));
+        QCOMPARE(p.sexo, QStringLiteral("M"));
+        QCOMPARE(datahora::ParaQDate(p.nascimento), QDate(1980, 1, 2));
+        QCOMPARE(p.prontuario, 77);
+        QCOMPARE(p.id, 4711);
+        QCOMPARE(p.tipo, 0);
+        QCOMPARE(Integ().Peso, 80);
+        QCOMPARE(Integ().Altura, 175);
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_servidor->documentos.size(), 1, 10000);
+        const QByteArray status = m_servidor->documentos.first();
+        QCOMPARE(Raiz(status), QStringLiteral("status"));
+        QCOMPARE(Texto(status, QStringLiteral("app")), QStringLiteral("pressoria"));
+        QCOMPARE(Texto(status, QStringLiteral("status")), QStringLiteral("1"));
+        QCOMPARE(Texto(status, QStringLiteral("accessionNumber")), QStringLiteral("4711"));
+        QCOMPARE(m_eventos->TipoEnvioIntegrador, -1);
+        QVERIFY(m_janela->paineis.contains(" Status Integrador : Cliente " + HostLocal() + " solicitou novo exame."));
+        QVERIFY(m_janela->paineis.contains(QStringLiteral(" Status Integrador : Devolvendo status para Servidor")));
+    }
+
+    // While an order is being carried out no other client is served; it is
+    // served afterwards.
+    void outro_cliente_espera_o_pedido()
+    {
+        std::unique_ptr<TCliente> segundo;
+        QByteArray recebidoDurante = "?";
+        int statusDurante = -1;
+        QSignalSpy statusSpy(&Integ(), &TIntegrador::Status);
+        m_receptor->acao = [&] {
+            segundo = std::make_unique<TCliente>(m_porta);
+            // Connected by the system, not yet accepted by the component.
+            if (segundo->Conectado())
+                segundo->Envia({kStatus});
+            QTest::qWait(500);
+            recebidoDurante = segundo->recebido;
+            statusDurante = int(statusSpy.count());
+            return true;
+        };
+        QCOMPARE(Conversa(m_porta, {Pedido()}), QByteArray("OK"));
+        QCOMPARE(recebidoDurante, QByteArray());
+        QCOMPARE(statusDurante, 0);
+        QVERIFY(segundo->Encerrado());
+        QCOMPARE(segundo->recebido, QByteArray("OK"));
+    }
+
+    void recusas_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("partes");
+        QTest::addColumn<int>("estado");
+        QByteArray grande = Pedido("77", "<obs>" + QByteArray(65 * 1024, 'a') + "</obs>");
+        QTest::newRow("65 KiB") << QList<QByteArray>{grande} << 0;
+        QTest::newRow("lixo") << QList<QByteArray>{"isto nao e um documento\r\n"} << 0;
+        QTest::newRow("doctype") << QList<QByteArray>{"<?xml version=\"1.0\"?><!DOCTYPE EXAME SYSTEM "
+                                                      "\"file:///etc/passwd\"><EXAME>&x;</EXAME>"}
+                                 << 0;
+        QTest::newRow("pacientId x") << QList<QByteArray>{Pedido("x")} << 0;
+        QTest::newRow("outra raiz") << QList<QByteArray>{"<PEDIDO/>"} << 0;
+        QTest::newRow("fora do estado inicial") << QList<QByteArray>{Pedido()} << 27;
+    }
+    // Refused with "NOK": nothing is created and no order raised.
+    void recusas()
+    {
+        QFETCH(QList<QByteArray>, partes);
+        QFETCH(int, estado);
+        m_janela->estado = estado;
+        QSignalSpy exames(&Integ(), &TIntegrador::Exame);
+        QCOMPARE(Conversa(m_porta, partes), QByteArray("NOK"));
+        QVERIFY(m_receptor->pedidos.isEmpty());
+        if (estado == 0)
+            QCOMPARE(exames.count(), 0);
+        QCOMPARE(m_mensagens->Quantidade(), 0);
+        // Nothing from a refused document reaches the fields.
+        if (estado == 0)
+            QVERIFY(Integ().Nome.isEmpty());
+    }
+
+    // A document that does not end within the time limit is refused.
+    void prazo_de_recepcao()
+    {
+        Integ().AjustaLimitesRecepcao(TIntegrador::LimiteBytesPadrao, 400);
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(Conversa(m_porta, {"<EXAME><nome>Jo"}), QByteArray("NOK"));
+        QVERIFY(t.elapsed() >= 350);
+        QVERIFY(m_receptor->pedidos.isEmpty());
+        // Nor does a client that sends nothing keep its connection.
+        TCliente mudo(m_porta);
+        QVERIFY(mudo.Conectado());
+        QVERIFY(mudo.Encerrado(3000));
+    }
+
+    void falha_do_fluxo_data()
+    {
+        QTest::addColumn<bool>("lanca");
+        QTest::newRow("exame não aberto") << false;
+        QTest::newRow("paciente recusado") << true;
+    }
+    // The workflow could not store the order: "NOK", then its message.
+    void falha_do_fluxo()
+    {
+        QFETCH(bool, lanca);
+        m_receptor->acao = [lanca]() -> bool {
+            if (lanca)
+                throw std::runtime_error("Erro ao salvar os dados do paciente: nome longo demais");
+            return false;
+        };
+        QCOMPARE(Conversa(m_porta, {Pedido()}), QByteArray("NOK"));
+        QCOMPARE(m_receptor->pedidos.size(), 1);
+        if (lanca)
+            QCOMPARE(m_mensagens->Textos(),
+                     QStringList{"Erro: Erro ao salvar os dados do paciente: nome longo demais"});
+        else
+            QCOMPARE(m_mensagens->Quantidade(), 0);
+        // Served again afterwards.
+        QCOMPARE(Conversa(m_porta, {kStatus}), QByteArray("OK"));
+    }
+
+    // Only the server's host and loopback are served.
+    void hosts_estrangeiros()
+    {
+        const QHostAddress local = EnderecoNaoLoopback();
+        if (local.isNull())
+            QSKIP("Esta máquina não tem endereço fora do loopback.");
+        // With the server on loopback the port is not reachable from outside.
+        {
+            TCliente c(m_porta, local, local);
+            QVERIFY(!c.Conectado());
+        }
+        // Server elsewhere: the port listens everywhere, but a peer that is
+        // neither that server nor loopback is closed unanswered.
+        QSignalSpy conectados(&Integ(), &TIntegrador::ServerConnected);
+        QSignalSpy status(&Integ(), &TIntegrador::Status);
+        Integ().AlteraIPServer(QStringLiteral("192.0.2.1"));
+        Integ().OpenConnection(true);
+        {
+            TCliente c(m_porta, local, local);
+            QVERIFY(c.Conectado());
+            c.Envia({kStatus});
+            QVERIFY(c.Encerrado());
+            QCOMPARE(c.recebido, QByteArray());
+        }
+        QCOMPARE(Conversa(m_porta, {kStatus}), QByteArray("OK"));
+        QCOMPARE(status.count(), 1);
+        QCOMPARE(conectados.count(), 1);
+        // That same address as the server: served.
+        Integ().AlteraIPServer(local.toString());
+        Integ().OpenConnection(true);
+        {
+            TCliente c(m_porta, local, local);
+            QVERIFY(c.Conectado());
+            c.Envia({kStatus});
+            QVERIFY(c.Encerrado());
+            QCOMPARE(c.recebido, QByteArray("OK"));
+        }
+    }
+
+    // The report arrives byte for byte as stored in "laudo.xml" and parses
+    // back to the text it was made from.
+    void laudo()
+    {
+        const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252 Press\xe3o arterial normal.\\par\r\n"
+                               "Segunda linha\n]]> e ]]]> no texto\\par}";
+        Integ().Nome = QStringLiteral("José Pereira");
+        Integ().AccessionNumber = 4711;
+        Integ().PacientId = 77;
+        Integ().TipoExame = 0;
+        m_eventos->TipoEnvioIntegrador = 1;
+        Integ().EnviaLaudo(rtf);
+        QTRY_COMPARE_WITH_TIMEOUT(m_servidor->documentos.size(), 1, 10000);
+        QFile arquivo(Integ().ArquivoXML(QStringLiteral("laudo.xml")));
+        QVERIFY(arquivo.open(QIODevice::ReadOnly));
+        const QByteArray armazenado = arquivo.readAll();
+        QCOMPARE(m_servidor->documentos.first(), armazenado);
+        QCOMPARE(Texto(armazenado, QStringLiteral("conteudo")),
+                 cp1252::Decodifica(rtf).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QVERIFY(armazenado.contains("\\par\r\nSegunda linha\n"));
+        QCOMPARE(m_eventos->TipoEnvioIntegrador, -1);
+        QCOMPARE(m_janela->paineis.last(), QStringLiteral(" Status Integrador : Devolvendo laudo para Servidor"));
+    }
+
+    void laudo_de_2_MB()
+    {
+        QByteArray rtf;
+        rtf.reserve(2 * 1024 * 1024);
+        for (int i = 0; rtf.size() < 2 * 1024 * 1024; ++i)
+            rtf += "Linha " + QByteArray::number(i) + " do laudo com acentua\xe7\xe3o\\par\r\n";
+        Integ().EnviaLaudo(rtf);
+        QTRY_COMPARE_WITH_TIMEOUT(m_servidor->documentos.size(), 1, 30000);
+        QFile arquivo(Integ().ArquivoXML(QStringLiteral("laudo.xml")));
+        QVERIFY(arquivo.open(QIODevice::ReadOnly));
+        const QByteArray armazenado = arquivo.readAll();
+        QVERIFY(armazenado.size() > 2 * 1024 * 1024);
+        QVERIFY(m_servidor->documentos.first() == armazenado);
+    }
+
+    // Documents built while one waits for its connection go out after it,
+    // each on a connection of its own.
+    void envios_em_fila()
+    {
+        Integ().AccessionNumber = 1;
+        Integ().EnviaStatus(1);
+        Integ().AccessionNumber = 2;
+        Integ().EnviaLaudo("{\\rtf1 primeiro}");
+        Integ().AccessionNumber = 3;
+        Integ().EnviaStatus(2);
+        QCOMPARE(Integ().DocumentosNaFila(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(m_servidor->documentos.size(), 3, 10000);
+        const auto& d = m_servidor->documentos;
+        QCOMPARE(Raiz(d[0]), QStringLiteral("status"));
+        QCOMPARE(Texto(d[0], QStringLiteral("accessionNumber")), QStringLiteral("1"));
+        QCOMPARE(Raiz(d[1]), QStringLiteral("laudo"));
+        QCOMPARE(Texto(d[1], QStringLiteral("accessionNumber")), QStringLiteral("2"));
+        QCOMPARE(Raiz(d[2]), QStringLiteral("status"));
+        QCOMPARE(Texto(d[2], QStringLiteral("status")), QStringLiteral("2"));
+        QCOMPARE(Integ().DocumentosNaFila(), 0);
+    }
+
+    void porta_fechada()
+    {
+        QSignalSpy erros(&Integ(), &TIntegrador::ErrorClient);
+        Integ().AlteraPortaServer(PortaLivre());
+        Integ().EnviaStatus(1);
+        QTRY_COMPARE_WITH_TIMEOUT(erros.count(), 1, 10000);
+        QCOMPARE(erros.first().at(0).toString(), QStringLiteral("Erro ao efetuar conexão com servidor."));
+        QCOMPARE(m_janela->paineis.last(), QStringLiteral(" Status Integrador : Erro ao efetuar conexão com servidor.0"));
+        QCOMPARE(Integ().DocumentosNaFila(), 0);
+        // The next document is not held back by the failed one.
+        Integ().AlteraPortaServer(m_servidor->Porta());
+        Integ().EnviaStatus(1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_servidor->documentos.size(), 1, 10000);
+    }
+
+    // A server that never completes the connection: given up at the deadline.
+    void prazo_de_conexao()
+    {
+        // A listening socket whose backlog is full drops further attempts.
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_in end{};
+        end.sin_family = AF_INET;
+        end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t tam = sizeof end;
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&end), tam), 0);
+        QCOMPARE(::listen(fd, 0), 0);
+        QCOMPARE(::getsockname(fd, reinterpret_cast<sockaddr*>(&end), &tam), 0);
+        const quint16 porta = ntohs(end.sin_port);
+        std::vector<std::unique_ptr<QTcpSocket>> enchimento;
+        for (int i = 0; i < 4; ++i) {
+            enchimento.push_back(std::make_unique<QTcpSocket>());
+            enchimento.back()->connectToHost(QHostAddress::LocalHost, porta);
+        }
+        QTest::qWait(300);
+        QSignalSpy erros(&Integ(), &TIntegrador::ErrorClient);
+        Integ().AjustaPrazoConexao(500);
+        Integ().AlteraPortaServer(porta);
+        Integ().EnviaStatus(1);
+        QTRY_COMPARE_WITH_TIMEOUT(erros.count(), 1, 5000);
+        ::close(fd);
+        QCOMPARE(erros.first().at(0).toString(), QStringLiteral("Erro ao efetuar conexão com servidor."));
+        QCOMPARE(erros.first().at(1).toInt(), int(QAbstractSocket::SocketTimeoutError));
+    }
+
+    void porta_local_ocupada()
+    {
+        QTcpServer ocupante;
+        QVERIFY(ocupante.listen(QHostAddress::LocalHost, 0));
+        QSignalSpy erros(&Integ(), &TIntegrador::ErrorServer);
+        Integ().AlteraPortaLocal(ocupante.serverPort());
+        Integ().OpenConnection(true);
+        QCOMPARE(erros.count(), 1);
+        QCOMPARE(erros.first().at(0).toString(), QStringLiteral("Erro desconhecido."));
+        QCOMPARE(m_janela->paineis.last(),
+                 QStringLiteral(" Status Integrador : Erro desconhecido.%1").arg(int(QAbstractSocket::AddressInUseError)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstIntegrador)
+#include "tst_integrador.moc"
