@@ -9,6 +9,7 @@
 #include "shell/ui/frmsplash.h"
 #include "shell/inicio.h"
 #include "shell/instanciaunica.h"
+#include "settings/ui/frmambiente.h"
 #include "settings/ui/janelasconfiguracao.h"
 #include "exchange/ui/frmconfigtelemedicina.h"
 #include "platform/mensagens.h"
@@ -70,6 +71,9 @@ int main(int argc, char** argv)
 
         TpDataModule dataModule;
         TpFrmPrincipal janela;
+        // The settings dialog lives for the whole run; its controls are
+        // refilled at every opening.
+        TpFrmAmbiente ambiente(&janela);
         TpFrmPopupGraficoMedidas popupGrafico;
         TpFrmPopupResumo popupResumo;
         if (respostaRepasse != 0 && pControladorDeLogin)
