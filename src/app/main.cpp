@@ -13,7 +13,11 @@
 #include "settings/ui/janelasconfiguracao.h"
 #include "exchange/ui/frmconfigtelemedicina.h"
 #include "platform/mensagens.h"
+#include "recorders/portas.h"
+#include "recorders/ui/janelasgravador.h"
+#include "settings/portasseriais.h"
 #include "shell/ui/popups.h"
+#include "shell/ui/dialogosfrases.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -39,7 +43,11 @@ int main(int argc, char** argv)
     RegistraExclusaoDeExames();
     RegistraControladoresConfiguracao();
     RegistraJanelasConfiguracao();
+    RegistraJanelasGravador();
     RegistraJanelaConfigTelemedicina();
+    RegistraDialogosFrases();
+    // The settings dialog lists the recorders' serial ports.
+    AjustaListaPortasSeriais([] { return ListaPortas(PortasPresentes(), tpSeriais, tpAPI); });
 
     try {
         const QString arquivoExame = CaminhoExameLinhaComando(app.arguments().mid(1));

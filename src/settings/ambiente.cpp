@@ -101,17 +101,13 @@ const TPropRelatorio kRelatorioMAPA = {kOpcoesMAPA,
                                        {PROP(CorAcimaNormalMAPA)},
                                        {PROP(CorAbaixoNormalMAPA)}};
 
-// The 24 limits: group × field (upper PAS, PAD, FC, then lower PAS, PAD, FC).
-const TPropInt kLimites[TModeloAmbiente::QuantidadeGruposLimites][6] = {
-    {{PROP(MaiorLimPASPT)}, {PROP(MaiorLimPADPT)}, {PROP(MaiorLimFCPT)},
-     {PROP(MenorLimPASPT)}, {PROP(MenorLimPADPT)}, {PROP(MenorLimFCPT)}},
-    {{PROP(MaiorLimPASTOT)}, {PROP(MaiorLimPADTOT)}, {PROP(MaiorLimFCTOT)},
-     {PROP(MenorLimPASTOT)}, {PROP(MenorLimPADTOT)}, {PROP(MenorLimFCTOT)}},
-    {{PROP(MaiorLimPASVG)}, {PROP(MaiorLimPADVG)}, {PROP(MaiorLimFCVG)},
-     {PROP(MenorLimPASVG)}, {PROP(MenorLimPADVG)}, {PROP(MenorLimFCVG)}},
-    {{PROP(MaiorLimPASSN)}, {PROP(MaiorLimPADSN)}, {PROP(MaiorLimFCSN)},
-     {PROP(MenorLimPASSN)}, {PROP(MenorLimPADSN)}, {PROP(MenorLimFCSN)}},
+// The four groups of default limits.
+struct TPropLimites {
+    TLimites (TConfiguracao::*pega)() const;
+    void (TConfiguracao::*ajusta)(const TLimites&);
 };
+const TPropLimites kLimites[TModeloAmbiente::QuantidadeGruposLimites] = {
+    {PROP(LimitesPT)}, {PROP(LimitesTOT)}, {PROP(LimitesVG)}, {PROP(LimitesSN)}};
 
 struct TPropGravador {
     TPropBool habilitado;
@@ -152,9 +148,9 @@ void GravaRelatorio(TConfiguracao& c, const TPropRelatorio& p, const TRelatorioA
 
 const char* const kSufixoGrupo[] = {"_PT", "_TOT", "_VG", "_SN"};
 const char* const kNomeGrupo[] = {"MRPA", "MAPA 24h", "Vigília", "Sono"};
-const char* const kNomeCampo[] = {"MaiorLimitePAS", "MaiorLimitePAD", "MaiorLimiteFC",
-                                  "MenorLimitePAS", "MenorLimitePAD", "MenorLimiteFC"};
-const char* const kDescricaoCampo[] = {"Maior PAS", "Maior PAD", "Maior FP", "Menor PAS", "Menor PAD", "Menor FP"};
+const char* const kNomeCampo[] = {"MaiorLimitePAS", "MenorLimitePAS", "MaiorLimitePAD",
+                                  "MenorLimitePAD", "MaiorLimiteFC",  "MenorLimiteFC"};
+const char* const kDescricaoCampo[] = {"Maior PAS", "Menor PAS", "Maior PAD", "Menor PAD", "Maior FP", "Menor FP"};
 
 } // namespace
 
@@ -261,8 +257,7 @@ void TModeloAmbiente::PreenchePadroes(TConfiguracao& c, bool central, bool remot
     }
 
     for (int g = 0; g < QuantidadeGruposLimites; ++g)
-        for (int k = 0; k < 6; ++k)
-            CampoLimite(Limites[size_t(g)], k) = QString::number((c.*kLimites[g][k].pega)());
+        Limites[size_t(g)] = TLimitesTexto::De((c.*kLimites[g].pega)());
 
     IntegradorAtivado = c.PegaIntegradorAtivado();
     PortaIntegradorLocal = QString::number(c.PegaPortaServidorLocal());
@@ -295,26 +290,15 @@ QString TModeloAmbiente::DescricaoCampoLimite(int grupo, int campo)
                                          QString::fromUtf8(kNomeGrupo[grupo]));
 }
 
-QString& TModeloAmbiente::CampoLimite(TLimitesTexto& l, int campo)
-{
-    QString* const campos[] = {&l.maiorPAS, &l.maiorPAD, &l.maiorFC, &l.menorPAS, &l.menorPAD, &l.menorFC};
-    return *campos[campo];
-}
-
-const QString& TModeloAmbiente::CampoLimite(const TLimitesTexto& l, int campo)
-{
-    return CampoLimite(const_cast<TLimitesTexto&>(l), campo);
-}
-
 TModeloAmbiente::TErro TModeloAmbiente::Valida() const
 {
-    int v = 0;
+    TLimites limites;
+    int k = 0;
     for (int g = 0; g < QuantidadeGruposLimites; ++g)
-        for (int k = 0; k < 6; ++k)
-            if (!TextoInteiro(CampoLimite(Limites[size_t(g)], k), v))
-                return {NomeCampoLimite(g, k),
-                        QStringLiteral("Preencha o limite de normalidade %1 com um número.")
-                            .arg(DescricaoCampoLimite(g, k))};
+        if (!Limites[size_t(g)].Para(limites, &k))
+            return {NomeCampoLimite(g, k),
+                    QStringLiteral("Preencha o limite de normalidade %1 com um número.").arg(DescricaoCampoLimite(g, k))};
+    int v = 0;
     const struct {
         const QString& texto;
         const char* campo;
@@ -394,9 +378,11 @@ void TModeloAmbiente::CopiaPara(TConfiguracao& c, QStringList& avisos) const
         c.AjustaDiarioMRPA(DiarioMRPA);
     if (DiarioMAPAModificado)
         c.AjustaDiarioMAPA(DiarioMAPA);
-    for (int g = 0; g < QuantidadeGruposLimites; ++g)
-        for (int k = 0; k < 6; ++k)
-            (c.*kLimites[g][k].ajusta)(inteiro(CampoLimite(Limites[size_t(g)], k)));
+    for (int g = 0; g < QuantidadeGruposLimites; ++g) {
+        TLimites limites;
+        Limites[size_t(g)].Para(limites);
+        (c.*kLimites[g].ajusta)(limites);
+    }
     // The two DICOM ports store 0 for a text that is not a number.
     c.AjustaServidorWorklist(ServidorWorklist);
     c.AjustaPortaWorklist(inteiro(PortaWorklist));

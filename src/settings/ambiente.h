@@ -4,6 +4,7 @@
 // and copied back on "&Ok" (copy-out). The dialog's widgets only mirror
 // these values; tests drive the model without painting.
 #include "settings/configuracaotelemedicina.h"
+#include "settings/limitestexto.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,12 +13,6 @@
 #include <array>
 
 class TConfiguracao;
-
-// The six normal limits of one group as the dialog's fields hold them.
-struct TLimitesTexto {
-    QString maiorPAS, maiorPAD, maiorFC, menorPAS, menorPAD, menorFC;
-    bool operator==(const TLimitesTexto&) const = default;
-};
 
 // The check boxes of one report page, in the order of the page.
 enum TOpcaoRelatorio : int {
@@ -152,11 +147,9 @@ public:
     // Message of the port rule and caption of each recorder.
     static QString MensagemSemPorta(TGravador g);
     // Names of the 24 limit fields ("MaiorLimitePAS_VG") and what the
-    // refusal calls each.
+    // refusal calls each; 'campo' in TLimites' order.
     static QString NomeCampoLimite(int grupo, int campo);
     static QString DescricaoCampoLimite(int grupo, int campo);
-    static QString& CampoLimite(TLimitesTexto& l, int campo);
-    static const QString& CampoLimite(const TLimitesTexto& l, int campo);
 
 private:
     // What the user-list selection shown at copy-in was, so that an

@@ -804,13 +804,7 @@ void TControladorConfiguracao::MostraTipoPeriodo(int indice)
     t->Foco = QStringLiteral("pComboBoxListaTiposPeriodos");
     t->AlterarHabilitado = t->ExcluirHabilitado = p != nullptr;
     t->IndiceTipo = p ? indice : -1;
-    auto texto = [p](int v) { return p ? QString::number(v) : QString(); };
-    t->InformaMaiorPAS = texto(p ? p->PegaLimiteMaiorPAS() : 0);
-    t->InformaMenorPAS = texto(p ? p->PegaLimiteMenorPAS() : 0);
-    t->InformaMaiorPAD = texto(p ? p->PegaLimiteMaiorPAD() : 0);
-    t->InformaMenorPAD = texto(p ? p->PegaLimiteMenorPAD() : 0);
-    t->InformaMaiorFC = texto(p ? p->PegaLimiteMaiorFC() : 0);
-    t->InformaMenorFC = texto(p ? p->PegaLimiteMenorFC() : 0);
+    t->InformaLimites = p ? TLimitesTexto::De(p->PegaLimites()) : TLimitesTexto();
     t->InformaTipo = p ? p->PegaTipo() : -1;
 }
 
@@ -824,23 +818,17 @@ void TControladorConfiguracao::EditaTipoPeriodo(int indice)
     TipoPeriodoAtual = p;
     t->NomeTipo = p->PegaNome();
     t->Tipo = p->PegaTipo();
-    t->MaiorPAS = QString::number(p->PegaLimiteMaiorPAS());
-    t->MenorPAS = QString::number(p->PegaLimiteMenorPAS());
-    t->MaiorPAD = QString::number(p->PegaLimiteMaiorPAD());
-    t->MenorPAD = QString::number(p->PegaLimiteMenorPAD());
-    t->MaiorFC = QString::number(p->PegaLimiteMaiorFC());
-    t->MenorFC = QString::number(p->PegaLimiteMenorFC());
+    t->Limites = TLimitesTexto::De(p->PegaLimites());
     t->Pagina = 1;
     // The total period's type: only its limits may change.
     t->NomeETipoHabilitados = t->NomeTipo.toUpper() != QLatin1String("TOTAL");
     t->Foco = t->NomeETipoHabilitados ? QStringLiteral("pEditNomeTipoPeriodo") : QStringLiteral("pEditMaiorPAS");
 }
 
-int TControladorConfiguracao::NovoTipoPeriodo(const QString& nome, int tipo, int maiorPAS, int menorPAS,
-                                              int maiorPAD, int menorPAD, int maiorFC, int menorFC)
+int TControladorConfiguracao::NovoTipoPeriodo(const QString& nome, int tipo, const TLimites& limites)
 {
     TConfiguracao& c = C();
-    TipoPeriodoAtual = c.AdicionaTipoPeriodo(nome, tipo, maiorPAS, menorPAS, maiorPAD, menorPAD, maiorFC, menorFC);
+    TipoPeriodoAtual = c.AdicionaTipoPeriodo(nome, tipo, limites);
     if (TelaTiposPeriodos) {
         TelaTiposPeriodos->Tipos << nome;
         TelaTiposPeriodos->IndiceTipo = int(TelaTiposPeriodos->Tipos.size()) - 1;
@@ -848,8 +836,7 @@ int TControladorConfiguracao::NovoTipoPeriodo(const QString& nome, int tipo, int
     return 0;
 }
 
-int TControladorConfiguracao::AlteraTipoPeriodo(const QString& nome, int tipo, int maiorPAS, int menorPAS,
-                                                int maiorPAD, int menorPAD, int maiorFC, int menorFC)
+int TControladorConfiguracao::AlteraTipoPeriodo(const QString& nome, int tipo, const TLimites& limites)
 {
     TTipoPeriodo* p = TipoPeriodoAtual;
     if (!p)
@@ -859,7 +846,7 @@ int TControladorConfiguracao::AlteraTipoPeriodo(const QString& nome, int tipo, i
         t->Tipos[IndiceTipoPeriodoAtual] = nome;
         t->IndiceTipo = IndiceTipoPeriodoAtual;
     }
-    C().PreencheTipoPeriodo(p, nome, tipo, maiorPAS, menorPAS, maiorPAD, menorPAD, maiorFC, menorFC);
+    C().PreencheTipoPeriodo(p, nome, tipo, limites);
     return 0;
 }
 
@@ -929,8 +916,7 @@ void TFormTiposPeriodos::pComboBoxListaTiposPeriodosChange(int indice)
 void TFormTiposPeriodos::pBotaoNovoClick()
 {
     Tela.NomeTipo.clear();
-    for (QString* s : {&Tela.MaiorPAS, &Tela.MenorPAS, &Tela.MaiorPAD, &Tela.MenorPAD, &Tela.MaiorFC, &Tela.MenorFC})
-        s->clear();
+    Tela.Limites = TLimitesTexto();
     Tela.Tipo = 0;
     Tela.NomeETipoHabilitados = true;
     Tela.ModoEdicao = 20;
@@ -950,22 +936,15 @@ void TFormTiposPeriodos::pBotaoExcluirClick() { Ctl().ExcluiTipoPeriodo(Tela.Ind
 
 void TFormTiposPeriodos::pBotaoOkEdicaoClick()
 {
-    const QString* const limites[] = {&Tela.MaiorPAS, &Tela.MenorPAS, &Tela.MaiorPAD,
-                                      &Tela.MenorPAD, &Tela.MaiorFC,  &Tela.MenorFC};
-    bool vazio = Tela.NomeTipo.isEmpty();
-    for (const QString* s : limites)
-        vazio = vazio || s->trimmed().isEmpty();
-    int v[6] = {};
-    for (int i = 0; i < 6 && !vazio; ++i)
-        vazio = !Inteiro(*limites[i], v[i]);
-    if (vazio) {
+    TLimites limites;
+    if (Tela.NomeTipo.isEmpty() || !Tela.Limites.Para(limites)) {
         MostraMensagem(kCamposNaoPreenchidos, kPressoria, TIconeMensagem::Informacao);
         return;
     }
     if (Tela.ModoEdicao == 20)
-        Ctl().NovoTipoPeriodo(Tela.NomeTipo, Tela.Tipo, v[0], v[1], v[2], v[3], v[4], v[5]);
+        Ctl().NovoTipoPeriodo(Tela.NomeTipo, Tela.Tipo, limites);
     else
-        Ctl().AlteraTipoPeriodo(Tela.NomeTipo, Tela.Tipo, v[0], v[1], v[2], v[3], v[4], v[5]);
+        Ctl().AlteraTipoPeriodo(Tela.NomeTipo, Tela.Tipo, limites);
     Ctl().MostraTipoPeriodo(Tela.IndiceTipo);
     Tela.ModoEdicao = 0;
 }

@@ -4,6 +4,8 @@
 // structure; the settings controller's library operations fill it, as they
 // would fill the window, and the form classes below hold the windows'
 // handlers. A window mirrors its state after every handler.
+#include "settings/limitestexto.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -80,12 +82,11 @@ struct TTelaTiposPeriodos {
     QStringList Tipos; // pComboBoxListaTiposPeriodos
     int IndiceTipo = -1;
     bool AlterarHabilitado = false, ExcluirHabilitado = false;
-    // Upper PAS, lower PAS, upper PAD, lower PAD, upper FC, lower FC.
-    QString InformaMaiorPAS, InformaMenorPAS, InformaMaiorPAD, InformaMenorPAD, InformaMaiorFC, InformaMenorFC;
+    TLimitesTexto InformaLimites;
     int InformaTipo = -1; // 0 "Vigilia", 1 "Sono"
 
     QString NomeTipo;
-    QString MaiorPAS, MenorPAS, MaiorPAD, MenorPAD, MaiorFC, MenorFC;
+    TLimitesTexto Limites;
     int Tipo = 0;
     bool NomeETipoHabilitados = true; // off for the "total" type
 };

@@ -143,10 +143,8 @@ public:
     const QStringList& PegaListaNomesTiposPeriodos();
     void MostraTipoPeriodo(int indice);
     void EditaTipoPeriodo(int indice);
-    int NovoTipoPeriodo(const QString& nome, int tipo, int maiorPAS, int menorPAS, int maiorPAD, int menorPAD,
-                        int maiorFC, int menorFC);
-    int AlteraTipoPeriodo(const QString& nome, int tipo, int maiorPAS, int menorPAS, int maiorPAD, int menorPAD,
-                          int maiorFC, int menorFC);
+    int NovoTipoPeriodo(const QString& nome, int tipo, const TLimites& limites);
+    int AlteraTipoPeriodo(const QString& nome, int tipo, const TLimites& limites);
     void ExcluiTipoPeriodo(int indice);
     // A period uses the type: a stored row or a period of the list.
     bool TipoPeriodoEmUso(const TTipoPeriodo* tipo);

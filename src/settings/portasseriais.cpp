@@ -1,7 +1,5 @@
 #include "settings/portasseriais.h"
 
-#include <QSerialPortInfo>
-
 namespace {
 TListaPortasSeriais& Lista()
 {
@@ -12,13 +10,4 @@ TListaPortasSeriais& Lista()
 
 void AjustaListaPortasSeriais(TListaPortasSeriais lista) { Lista() = std::move(lista); }
 
-QStringList ListaPortasSeriais()
-{
-    if (Lista())
-        return Lista()();
-    QStringList portas;
-    for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts())
-        portas << p.systemLocation();
-    portas.sort();
-    return portas;
-}
+QStringList ListaPortasSeriais() { return Lista() ? Lista()() : QStringList(); }

@@ -5,7 +5,7 @@
 // values and loads the shipped phrase library, writing one line per check
 // and action. A failing step is logged, sets the error flag and the run goes
 // on with the next step.
-#include "update_tool/frasesatualizacao.h"
+#include "store/indicefrases.h"
 
 #include <QList>
 #include <QString>
@@ -15,6 +15,12 @@
 #include <span>
 
 namespace db { class TConexao; }
+
+namespace frases {
+// File numbers of the nocturnal-dipping phrases whose texts each update
+// rewrites.
+bool EhFraseDipper(int numeroArquivo);
+}
 
 // Answer of a catalogue check.
 enum class TExistencia { Ausente = 0, Presente = 1, Falhou = 2 };
@@ -89,7 +95,6 @@ private:
 
     // Phrase library helpers.
     int CarregaCabecalhoFrases();
-    void AjustaContadorFrases();
     std::optional<int> ProcuraFrase(const QString& sql, const QString& titulo);
     void InsereFrase(const TRegistroFrase& registro, int id, int idSuperGrupo, int idGrupo, const QByteArray& texto);
 

@@ -24,6 +24,16 @@ const QString kFalhaFrases = QString::fromUtf16(u"Não foi possível atualizar o
 
 } // namespace
 
+bool frases::EhFraseDipper(int numeroArquivo)
+{
+    switch (numeroArquivo) {
+    case 4: case 6: case 7: case 8: case 9: case 16: case 17: case 18:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TAtualizadorBanco::Passo36Frases()
 {
     try {
@@ -53,33 +63,8 @@ void TAtualizadorBanco::Passo37FrasesDipper()
 
 int TAtualizadorBanco::CarregaCabecalhoFrases()
 {
-    m_registros = frases::LeCabecalho(m_pastaFrases + QStringLiteral("header.frase"));
+    m_registros = frases::LeCabecalho(m_pastaFrases + frases::NomeIndice());
     return int(m_registros.size());
-}
-
-void TAtualizadorBanco::AjustaContadorFrases()
-{
-    // The counter holds the last identifier handed out; it is raised to the
-    // largest one in the table so the identifiers taken from it are new.
-    db::TConsulta maior(m_conexao, QStringLiteral("SELECT MAX(ID) AS ID FROM FRASES"));
-    maior.Abre();
-    const qint64 id = maior.Vazia() ? 0 : maior.Campo(QStringLiteral("ID")).ComoInteiro();
-
-    db::TConsulta existe(m_conexao, QStringLiteral("SELECT COUNT(*) AS N FROM BASEID WHERE CLASSE = :CLASSE"));
-    existe.Param(QStringLiteral("CLASSE")).AjustaTexto(kClasseFrases);
-    existe.Abre();
-    if (existe.Campo(QStringLiteral("N")).ComoInteiro() == 0) {
-        db::TConsulta insere(m_conexao, QStringLiteral("INSERT INTO BASEID (ID, CLASSE) VALUES (:ID, :CLASSE)"));
-        insere.Param(QStringLiteral("ID")).AjustaInteiro(id);
-        insere.Param(QStringLiteral("CLASSE")).AjustaTexto(kClasseFrases);
-        insere.Executa();
-        return;
-    }
-    db::TConsulta ajusta(m_conexao,
-                         QStringLiteral("UPDATE BASEID SET ID = :ID WHERE CLASSE = :CLASSE AND ID < :ID"));
-    ajusta.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    ajusta.Param(QStringLiteral("CLASSE")).AjustaTexto(kClasseFrases);
-    ajusta.Executa();
 }
 
 std::optional<int> TAtualizadorBanco::ProcuraFrase(const QString& sql, const QString& titulo)
@@ -95,16 +80,7 @@ std::optional<int> TAtualizadorBanco::ProcuraFrase(const QString& sql, const QSt
 void TAtualizadorBanco::InsereFrase(const TRegistroFrase& registro, int id, int idSuperGrupo, int idGrupo,
                                     const QByteArray& texto)
 {
-    db::TConsulta q(m_conexao, QStringLiteral("INSERT INTO FRASES (ID, IDSUPERGRUPO, IDGRUPO, TITULO, TEXTO, "
-                                              "CLASSIFICACAO) VALUES (:ID, :IDSUPERGRUPO, :IDGRUPO, :TITULO, "
-                                              ":TEXTO, :CLASSIFICACAO)"));
-    q.Param(QStringLiteral("ID")).AjustaInteiro(id);
-    q.Param(QStringLiteral("IDSUPERGRUPO")).AjustaInteiro(idSuperGrupo);
-    q.Param(QStringLiteral("IDGRUPO")).AjustaInteiro(idGrupo);
-    q.Param(QStringLiteral("TITULO")).AjustaTexto(idGrupo < 0 ? registro.TituloGrupo : registro.TituloFrase);
-    q.Param(QStringLiteral("TEXTO")).AjustaBytes(idGrupo < 0 ? QByteArray("0") : texto);
-    q.Param(QStringLiteral("CLASSIFICACAO")).AjustaInteiro(registro.Classificacao);
-    q.Executa();
+    frases::InsereFrase(m_conexao, nullptr, registro, id, idSuperGrupo, idGrupo, texto);
 }
 
 void TAtualizadorBanco::AtualizaFrases()
@@ -112,7 +88,7 @@ void TAtualizadorBanco::AtualizaFrases()
     Escreve(QString());
     Escreve(QStringLiteral("Atualizando as frases de laudos para os Exames ..."));
     CarregaCabecalhoFrases();
-    AjustaContadorFrases();
+    frases::ElevaContador(m_conexao);
     for (const TRegistroFrase& r : std::as_const(m_registros)) {
         // A phrase whose title is anywhere in the table is left as it is,
         // and no group is made for it.

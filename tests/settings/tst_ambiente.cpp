@@ -3,7 +3,6 @@
 // diaries, telemedicine and rights, the controller's cycle around the
 // dialog, and the DICOM echo off the main thread with its deadline.
 #include "ambienteconfiguracao.h"
-#include "mensagensteste.h"
 #include "settings/ambiente.h"
 #include "settings/ecodicom.h"
 #include "settings/portasseriais.h"
@@ -198,7 +197,6 @@ private slots:
 
 private:
     std::unique_ptr<TAmbienteConfiguracao> m_amb;
-    std::unique_ptr<TMensagensTeste> m_msg;
     TJanelaAmbienteFalsa m_janela;
     TConfiguracao& C() { return *m_amb->Config(); }
     TModeloAmbiente& M() { return pControladorConfiguracao->Ambiente; }
@@ -207,7 +205,6 @@ private:
 void TstAmbiente::init()
 {
     m_amb = std::make_unique<TAmbienteConfiguracao>();
-    m_msg = std::make_unique<TMensagensTeste>();
     AjustaListaPortasSeriais([] { return kPortas; });
     m_janela = TJanelaAmbienteFalsa();
     pJanelaAmbiente = &m_janela;
@@ -221,7 +218,6 @@ void TstAmbiente::cleanup()
     pJanelaAmbiente = nullptr;
     AjustaListaPortasSeriais({});
     AjustaEcoDicom({});
-    m_msg.reset();
     m_amb.reset();
 }
 
@@ -367,9 +363,9 @@ void TstAmbiente::limiteRuimNaoMudaNada_data()
     QTest::addColumn<int>("campo");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("nome");
-    QTest::newRow("vazio") << int(TModeloAmbiente::LimitesSono) << 4 << "" << "MenorLimitePAD_SN";
+    QTest::newRow("vazio") << int(TModeloAmbiente::LimitesSono) << 3 << "" << "MenorLimitePAD_SN";
     QTest::newRow("brancos") << int(TModeloAmbiente::LimitesMRPA) << 0 << "  " << "MaiorLimitePAS_PT";
-    QTest::newRow("letra") << int(TModeloAmbiente::LimitesMAPA24h) << 2 << "9x" << "MaiorLimiteFC_TOT";
+    QTest::newRow("letra") << int(TModeloAmbiente::LimitesMAPA24h) << 4 << "9x" << "MaiorLimiteFC_TOT";
 }
 
 void TstAmbiente::limiteRuimNaoMudaNada()
@@ -382,7 +378,7 @@ void TstAmbiente::limiteRuimNaoMudaNada()
     pControladorConfiguracao->PreencheAmbientePadroes();
     pControladorConfiguracao->PreencheAmbienteRelatorios();
     M().NomeServico = QStringLiteral("Não deve entrar");
-    TModeloAmbiente::CampoLimite(M().Limites[size_t(grupo)], campo) = texto;
+    M().Limites[size_t(grupo)].Campo(campo) = texto;
     const TModeloAmbiente::TErro erro = M().Valida();
     QCOMPARE(erro.campo, nome);
     QVERIFY2(erro.mensagem.contains(TModeloAmbiente::DescricaoCampoLimite(grupo, campo)), qPrintable(erro.mensagem));
@@ -508,7 +504,7 @@ void TstAmbiente::ciclo()
     pControladorConfiguracao->ConfiguraAmbiente();
     QCOMPARE(m_janela.mostras, 2); // the defaults, then the whole dialog
     const QString aviso = QStringLiteral("Pressoria: ") + TControladorConfiguracao::AvisoNaoApagarGravador();
-    QCOMPARE(m_msg->Textos(), ok && !apagar ? QStringList{aviso} : QStringList());
+    QCOMPARE(m_amb->mensagens.Textos(), ok && !apagar ? QStringList{aviso} : QStringList());
     m_amb->Reinicia();
     QCOMPARE(C().PegaTelemedicina(), ok ? 1 : 0);
     QCOMPARE(C().PegaNomeServico(), ok ? QStringLiteral("Clínica Nova") : QStringLiteral("Clínica"));

@@ -4,7 +4,6 @@
 // held only in memory, the return point of a window left without "&Ok",
 // empty libraries and choices taken by position.
 #include "ambienteconfiguracao.h"
-#include "mensagensteste.h"
 #include "settings/bibliotecas.h"
 #include "settings/selecaotipoexame.h"
 #include "store/periodo.h"
@@ -69,7 +68,6 @@ private slots:
 
 private:
     std::unique_ptr<TAmbienteConfiguracao> m_amb;
-    std::unique_ptr<TMensagensTeste> m_msg;
     TConfiguracao& C() { return *m_amb->Config(); }
     TControladorConfiguracao& Ctl() { return *pControladorConfiguracao; }
     int Conta(const char* sql) { return m_amb->Banco().Conta(QString::fromLatin1(sql)); }
@@ -81,13 +79,11 @@ private:
 void TstBibliotecas::init()
 {
     m_amb = std::make_unique<TAmbienteConfiguracao>();
-    m_msg = std::make_unique<TMensagensTeste>();
     AjustaEscolheTipoExame({});
 }
 
 void TstBibliotecas::cleanup()
 {
-    m_msg.reset();
     m_amb.reset();
     TControladorConfiguracao::AjustaExibeJanela(TJanelaConfiguracao::TiposPeriodos, {});
     TControladorConfiguracao::AjustaExibeJanela(TJanelaConfiguracao::Periodos, {});
@@ -183,12 +179,12 @@ void TstBibliotecas::continuidade()
     for (bool sim : {false, true}) {
         TFormProtocolos f;
         EditaComPeriodos(f, QStringLiteral("Protocolo de MAPA 24 horas"), nomes);
-        m_msg->Limpa();
-        m_msg->RespostaPadrao(sim ? BotaoSim : BotaoNao);
+        m_amb->mensagens.Limpa();
+        m_amb->mensagens.RespostaPadrao(sim ? BotaoSim : BotaoNao);
         f.pBotaoOkEdicaoClick();
-        QCOMPARE(m_msg->Quantidade(), perguntas);
+        QCOMPARE(m_amb->mensagens.Quantidade(), perguntas);
         if (perguntas)
-            QCOMPARE(m_msg->Textos().first(),
+            QCOMPARE(m_amb->mensagens.Textos().first(),
                      QStringLiteral("Atenção!: Existem horários sobrepostos e\\ou\nfalhas entre os horários.\n"
                                     "Deseja salvar o protocolo mesmo assim?"));
         const bool gravou = sim || perguntas == 0;
@@ -253,10 +249,10 @@ void TstBibliotecas::validacao()
         f.Tela.DuracaoMRPA = duracaoMRPA;
         f.Tela.Descarte = descarte;
     }
-    m_msg->Limpa();
+    m_amb->mensagens.Limpa();
     f.pBotaoOkEdicaoClick();
     if (mensagem.isEmpty()) {
-        QVERIFY2(m_msg->Textos().isEmpty(), qPrintable(m_msg->Textos().join(QLatin1Char('\n'))));
+        QVERIFY2(m_amb->mensagens.Textos().isEmpty(), qPrintable(m_amb->mensagens.Textos().join(QLatin1Char('\n'))));
         QCOMPARE(f.Tela.ModoEdicao, 0);
         const TProtocoloMRPA* p = Ctl().ProtocoloAtual;
         QCOMPARE(p->PegaNome(), nome);
@@ -264,7 +260,7 @@ void TstBibliotecas::validacao()
         if (tipo == 1)
             QCOMPARE(p->PegaDuracaoDescarte(), descarte.toInt());
     } else {
-        QCOMPARE(m_msg->Textos(), QStringList{mensagem});
+        QCOMPARE(m_amb->mensagens.Textos(), QStringList{mensagem});
         // The page stays with what was typed.
         QCOMPARE(f.Tela.ModoEdicao, 20);
         QCOMPARE(f.Tela.NomeProtocolo, nome);
@@ -279,7 +275,7 @@ void TstBibliotecas::mapaGuardaDuracaoEmHoras()
     f.Tela.Duracao = int(TTelaProtocolos::DuracoesMAPA().indexOf(QStringLiteral("48 Horas")));
     f.Tela.EfetuarDesenco = false;
     f.pBotaoOkEdicaoClick();
-    QVERIFY(m_msg->Textos().isEmpty());
+    QVERIFY(m_amb->mensagens.Textos().isEmpty());
     QVERIFY(f.pBotaoOKClick());
     db::TConsulta q(m_amb->Banco().Conexao(),
                     QStringLiteral("SELECT DURACAO, TIPODURACAO, EFETUARDESENCO FROM PROTOCOLOS WHERE ID = 2"));
@@ -323,20 +319,20 @@ void TstBibliotecas::mapaUnificadoDispensaPeriodos()
     EditaComPeriodos(f, QStringLiteral("Protocolo de MAPA 24 horas"),
                      {QStringLiteral("Período de Vigília (MAPA)"), QStringLiteral("Período de Sono (MAPA)")});
     // "No" unticks the box and keeps the periods.
-    m_msg->Responde(BotaoNao);
+    m_amb->mensagens.Responde(BotaoNao);
     f.pCheckBoxMAPATradicionalClick(true);
     QVERIFY(!f.Tela.MAPATradicional);
     QCOMPARE(f.Tela.Periodos.size(), 2);
     QVERIFY(f.Tela.AdicionaPeriodoHabilitado);
-    m_msg->Responde(BotaoSim);
+    m_amb->mensagens.Responde(BotaoSim);
     f.pCheckBoxMAPATradicionalClick(true);
     QVERIFY(f.Tela.MAPATradicional);
     QVERIFY(f.Tela.Periodos.isEmpty());
     QVERIFY(!f.Tela.AdicionaPeriodoHabilitado && !f.Tela.ExcluirPeriodoHabilitado);
-    m_msg->Limpa();
+    m_amb->mensagens.Limpa();
     f.pBotaoOkEdicaoClick();
     // One awake and one sleep period: no period is asked for.
-    QVERIFY2(m_msg->Textos().isEmpty(), qPrintable(m_msg->Textos().join(QLatin1Char('\n'))));
+    QVERIFY2(m_amb->mensagens.Textos().isEmpty(), qPrintable(m_amb->mensagens.Textos().join(QLatin1Char('\n'))));
     QCOMPARE(f.Tela.ModoEdicao, 0);
     QVERIFY(f.pBotaoOKClick());
     QCOMPARE(Conta("SELECT COUNT(*) FROM PROTOCOLOSPERIODOS WHERE IDPROTOCOLO = 2"), 0);
@@ -376,13 +372,13 @@ void TstBibliotecas::excluiProtocolo()
         while (C().Protocolos.PegaQuantidade() > 1)
             C().RemoveProtocolo(C().Protocolos.Item<TProtocoloMRPA>(
                 Posicao<TProtocoloMRPA>(C().Protocolos, nome) == 0 ? 1 : 0));
-    m_msg->RespostaPadrao(caso == QLatin1String("nao") ? BotaoNao : BotaoSim);
+    m_amb->mensagens.RespostaPadrao(caso == QLatin1String("nao") ? BotaoNao : BotaoSim);
     TFormProtocolos f;
     f.FormShow();
     f.Tela.IndiceProtocolo = Posicao<TProtocoloMRPA>(C().Protocolos, nome);
     const int antes = C().Protocolos.PegaQuantidade();
     f.pBotaoExcluirClick();
-    QCOMPARE(m_msg->Textos(), QStringList{mensagem});
+    QCOMPARE(m_amb->mensagens.Textos(), QStringList{mensagem});
     QCOMPARE(C().Protocolos.PegaQuantidade(), excluido ? antes - 1 : antes);
     QCOMPARE(Posicao<TProtocoloMRPA>(C().Protocolos, nome) < 0, excluido);
     if (excluido) {
@@ -406,9 +402,9 @@ void TstBibliotecas::novoCanceladoPerguntaExclusao()
     QVERIFY(f.Tela.MRPATradicional);
     QVERIFY(f.Tela.Protocolos.contains(QStringLiteral("Protocolo Vazio")));
     // Never saved: no exam is looked for; the question comes.
-    m_msg->Responde(BotaoNao);
+    m_amb->mensagens.Responde(BotaoNao);
     f.pBotaoCancelarEdicaoClick();
-    QCOMPARE(m_msg->Textos(), QStringList{QStringLiteral("Pressoria: Deseja realmente excluir o protocolo selecionado?")});
+    QCOMPARE(m_amb->mensagens.Textos(), QStringList{QStringLiteral("Pressoria: Deseja realmente excluir o protocolo selecionado?")});
     QCOMPARE(C().Protocolos.PegaQuantidade(), antes + 1);
     QCOMPARE(f.Tela.ModoEdicao, 0);
     QCOMPARE(f.Tela.Protocolos.value(f.Tela.IndiceProtocolo), QStringLiteral("Protocolo Vazio"));
@@ -473,7 +469,7 @@ void TstBibliotecas::periodoOk()
     f.Tela.HoraFinal = fim;
     f.Tela.IndiceIntervalo = int(f.Tela.Intervalos.indexOf(QStringLiteral("10 minutos")));
     f.pBotaoOkEdicaoClick();
-    QCOMPARE(m_msg->Textos(), mensagens);
+    QCOMPARE(m_amb->mensagens.Textos(), mensagens);
     if (gravado.isEmpty()) {
         QCOMPARE(C().Periodos.PegaQuantidade(), antes);
         QCOMPARE(f.Tela.Pagina, 1);
@@ -496,7 +492,7 @@ void TstBibliotecas::periodoOk()
 void TstBibliotecas::tipoPorPosicao()
 {
     // Two types of the same name: the period takes the one chosen.
-    TTipoPeriodo* segundo = C().AdicionaTipoPeriodo(QStringLiteral("Sono"), 1, 1, 2, 3, 4, 5, 6);
+    TTipoPeriodo* segundo = C().AdicionaTipoPeriodo(QStringLiteral("Sono"), 1, TLimites{1, 2, 3, 4, 5, 6});
     TFormPeriodos f;
     f.FormShow();
     f.Tela.IndicePeriodo = 0;
@@ -534,19 +530,19 @@ void TstBibliotecas::tipoTotalTravado()
 {
     QFETCH(QString, nome);
     QFETCH(bool, travado);
-    C().AdicionaTipoPeriodo(nome, 0, 140, 90, 90, 50, 100, 40);
+    C().AdicionaTipoPeriodo(nome, 0, TLimites{140, 90, 90, 50, 100, 40});
     TFormTiposPeriodos f;
     f.FormShow();
     f.Tela.IndiceTipo = C().TiposPeriodos.PegaQuantidade() - 1;
     f.pBotaoAlterarClick();
     QCOMPARE(f.Tela.NomeETipoHabilitados, !travado);
     QCOMPARE(f.Tela.NomeTipo, nome);
-    QCOMPARE(f.Tela.MaiorPAS, QStringLiteral("140"));
+    QCOMPARE(f.Tela.Limites.maiorPAS, QStringLiteral("140"));
     // Its limits may change.
-    f.Tela.MaiorPAS = QStringLiteral("150");
+    f.Tela.Limites.maiorPAS = QStringLiteral("150");
     f.pBotaoOkEdicaoClick();
     QCOMPARE(C().TiposPeriodos.Item<TTipoPeriodo>(f.Tela.IndiceTipo)->PegaLimiteMaiorPAS(), 150);
-    QCOMPARE(f.Tela.InformaMaiorPAS, QStringLiteral("150"));
+    QCOMPARE(f.Tela.InformaLimites.maiorPAS, QStringLiteral("150"));
 }
 
 void TstBibliotecas::tipoOk_data()
@@ -568,73 +564,68 @@ void TstBibliotecas::tipoOk()
     const int antes = C().TiposPeriodos.PegaQuantidade();
     f.pBotaoNovoClick();
     f.Tela.NomeTipo = valores[0];
-    f.Tela.MaiorPAS = valores[1];
-    f.Tela.MenorPAS = valores[2];
-    f.Tela.MaiorPAD = valores[3];
-    f.Tela.MenorPAD = valores[4];
-    f.Tela.MaiorFC = valores[5];
-    f.Tela.MenorFC = valores[6];
+    for (int i = 0; i < 6; ++i)
+        f.Tela.Limites.Campo(i) = valores[i + 1];
     f.Tela.Tipo = 1;
     f.pBotaoOkEdicaoClick();
     QCOMPARE(C().TiposPeriodos.PegaQuantidade(), aceito ? antes + 1 : antes);
     if (!aceito) {
-        QCOMPARE(m_msg->Textos(),
+        QCOMPARE(m_amb->mensagens.Textos(),
                  QStringList{QStringLiteral("Pressoria: Existem campos não preenchidos, por favor corrija.")});
         return;
     }
     const auto* t = C().TiposPeriodos.Item<TTipoPeriodo>(antes);
-    QCOMPARE(QList<int>({t->PegaLimiteMaiorPAS(), t->PegaLimiteMenorPAS(), t->PegaLimiteMaiorPAD(),
-                         t->PegaLimiteMenorPAD(), t->PegaLimiteMaiorFC(), t->PegaLimiteMenorFC(), t->PegaTipo()}),
-             QList<int>({130, 95, 80, 55, 95, 45, 1}));
+    QCOMPARE(t->PegaLimites(), (TLimites{130, 95, 80, 55, 95, 45}));
+    QCOMPARE(t->PegaTipo(), 1);
 }
 
 void TstBibliotecas::emUsoNoBancoENaMemoria()
 {
     // Stored links: the stock periods and types are in use.
-    m_msg->RespostaPadrao(BotaoSim);
+    m_amb->mensagens.RespostaPadrao(BotaoSim);
     {
         TFormPeriodos f;
         f.FormShow();
         f.Tela.IndicePeriodo = 0;
         f.pBotaoExcluirClick();
-        QCOMPARE(m_msg->Textos(), QStringList{QStringLiteral("Pressoria: Este período está sendo usado por algum protocolo.")});
+        QCOMPARE(m_amb->mensagens.Textos(), QStringList{QStringLiteral("Pressoria: Este período está sendo usado por algum protocolo.")});
     }
     // A period linked only in memory (added to a protocol, not saved).
     TPeriodo* solto = NovoPeriodo(QStringLiteral("Solto"), QStringLiteral("00:00"), QStringLiteral("23:59"));
     TProtocoloMRPA* p = C().Protocolos.Item<TProtocoloMRPA>(0);
     p->AdicionaPeriodo(solto);
-    m_msg->Limpa();
+    m_amb->mensagens.Limpa();
     {
         TFormPeriodos f;
         f.FormShow();
         f.Tela.IndicePeriodo = C().Periodos.PegaQuantidade() - 1;
         f.pBotaoExcluirClick();
-        QCOMPARE(m_msg->Textos(), QStringList{QStringLiteral("Pressoria: Este período está sendo usado por algum protocolo.")});
+        QCOMPARE(m_amb->mensagens.Textos(), QStringList{QStringLiteral("Pressoria: Este período está sendo usado por algum protocolo.")});
         QCOMPARE(C().Periodos.PegaItem(C().Periodos.PegaQuantidade() - 1), solto);
     }
     // A type used only by a period made in memory.
-    TTipoPeriodo* tipo = C().AdicionaTipoPeriodo(QStringLiteral("Novo"), 0, 1, 1, 1, 1, 1, 1);
+    TTipoPeriodo* tipo = C().AdicionaTipoPeriodo(QStringLiteral("Novo"), 0, TLimites{1, 1, 1, 1, 1, 1});
     C().AdicionaPeriodo(QStringLiteral("Usa o novo"), tipo, QStringLiteral("01:00"), QStringLiteral("02:00"), 15, false);
-    m_msg->Limpa();
+    m_amb->mensagens.Limpa();
     {
         TFormTiposPeriodos f;
         f.FormShow();
         f.Tela.IndiceTipo = C().TiposPeriodos.PegaQuantidade() - 1;
         f.pBotaoExcluirClick();
-        QCOMPARE(m_msg->Textos(),
+        QCOMPARE(m_amb->mensagens.Textos(),
                  QStringList{QStringLiteral("Pressoria: O Tipo de Período está sendo usado por algum período.")});
     }
     // So the settings still save (no row points at a deleted one).
     pControladorConfiguracao->GravaConfiguracao();
     QCOMPARE(Conta("SELECT COUNT(*) FROM PERIODOS WHERE NOME = 'Usa o novo'"), 1);
     // A type nobody uses goes, after the question.
-    C().AdicionaTipoPeriodo(QStringLiteral("Livre"), 0, 1, 1, 1, 1, 1, 1);
-    m_msg->Limpa();
+    C().AdicionaTipoPeriodo(QStringLiteral("Livre"), 0, TLimites{1, 1, 1, 1, 1, 1});
+    m_amb->mensagens.Limpa();
     TFormTiposPeriodos f;
     f.FormShow();
     f.Tela.IndiceTipo = C().TiposPeriodos.PegaQuantidade() - 1;
     f.pBotaoExcluirClick();
-    QCOMPARE(m_msg->Textos(),
+    QCOMPARE(m_amb->mensagens.Textos(),
              QStringList{QStringLiteral("Pressoria: Deseja realmente excluir o tipo de período selecionado ?")});
     QCOMPARE(Posicao<TTipoPeriodo>(C().TiposPeriodos, QStringLiteral("Livre")), -1);
 }
@@ -653,7 +644,7 @@ void TstBibliotecas::janelaFechadaSemOkNaoGrava()
         EditaComPeriodos(f, mapa->PegaNome(), {QStringLiteral("Período da Manhã (MRPA)")});
         f.Tela.NomeProtocolo = QStringLiteral("Alterado");
         f.Tela.Duracao = 0;
-        m_msg->RespostaPadrao(BotaoSim);
+        m_amb->mensagens.RespostaPadrao(BotaoSim);
         f.pBotaoOkEdicaoClick(); // accepted on the page
         f.pBotaoNovoClick();     // and a new one
         f.Tela.IndiceProtocolo = 1;
@@ -694,9 +685,7 @@ void TstBibliotecas::tiposDoBotaoSaoNovoPontoDeRetorno()
         f.FormShow();
         f.pBotaoNovoClick();
         f.Tela.NomeTipo = QStringLiteral("Sesta");
-        for (QString* s : {&f.Tela.MaiorPAS, &f.Tela.MenorPAS, &f.Tela.MaiorPAD, &f.Tela.MenorPAD, &f.Tela.MaiorFC,
-                           &f.Tela.MenorFC})
-            *s = QStringLiteral("100");
+        f.Tela.Limites = TLimitesTexto::De(TLimites{100, 100, 100, 100, 100, 100});
         f.pBotaoOkEdicaoClick();
         return f.pBotaoOKClick(); // its "&Ok" saves
     });
@@ -765,13 +754,13 @@ void TstBibliotecas::bibliotecasVazias()
         f.FormShow();
         QCOMPARE(f.Tela.IndiceTipo, -1);
         QVERIFY(!f.Tela.AlterarHabilitado && !f.Tela.ExcluirHabilitado);
-        QVERIFY(f.Tela.InformaMaiorPAS.isEmpty());
+        QVERIFY(f.Tela.InformaLimites.maiorPAS.isEmpty());
         QCOMPARE(f.Tela.InformaTipo, -1);
         f.pBotaoAlterarClick();
         f.pBotaoExcluirClick();
         QCOMPARE(f.Tela.ModoEdicao, 0);
     }
-    QVERIFY(m_msg->Textos().isEmpty());
+    QVERIFY(m_amb->mensagens.Textos().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstBibliotecas)

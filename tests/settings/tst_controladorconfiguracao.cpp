@@ -7,7 +7,7 @@
 #include "platform/registro.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -126,9 +126,10 @@ void TstControladorConfiguracao::peleNoInicio()
                              : folha == QLatin1String("arquivo") ? QString::fromUtf8(externa)
                                                                  : FolhaDistribuida(qPrintable(folha));
     QCOMPARE(g_folhas, QStringList({esperada}));
-    QCOMPARE(amb.mensagens.size(), int(aviso));
+    QCOMPARE(amb.mensagens.Quantidade(), int(aviso));
     if (aviso)
-        QVERIFY(amb.mensagens[0].startsWith(QStringLiteral("Atenção: Não foi possível ler o arquivo de estilo")));
+        QVERIFY(amb.mensagens.Textos()[0].startsWith(
+            QStringLiteral("Atenção: Não foi possível ler o arquivo de estilo")));
 }
 
 void TstControladorConfiguracao::painelLateral_data()
@@ -165,7 +166,7 @@ void TstControladorConfiguracao::primeiraExecucaoUmaVez()
     // A program without the settings windows cannot ask: the first run
     // waits for a start that can.
     QVERIFY(!pControladorConfiguracao->VerificaPrimeiraExecucao());
-    QVERIFY(amb.mensagens.isEmpty());
+    QCOMPARE(amb.mensagens.Quantidade(), 0);
     QCOMPARE(LeGeral(QStringLiteral("PrimeiraExecucao")), QStringLiteral("1"));
     amb.Reinicia();
 
@@ -185,12 +186,9 @@ void TstControladorConfiguracao::primeiraExecucaoUmaVez()
     } ambiente;
     ambiente.abertas = &abertasAgora;
     pJanelaAmbiente = &ambiente;
-    AjustaApresentadorMensagem([&amb, resposta](const QString& t, const QString& c, TIconeMensagem, int) {
-        amb.mensagens << c + QStringLiteral(": ") + t;
-        return resposta;
-    });
+    amb.mensagens.RespostaPadrao(resposta);
     QVERIFY(pControladorConfiguracao->VerificaPrimeiraExecucao());
-    QCOMPARE(amb.mensagens,
+    QCOMPARE(amb.mensagens.Textos(),
              QStringList{QStringLiteral("Atenção: Esta é a primeira vez que o Pressoria está sendo executado e\n"
                                         "é necessária uma rápida configuração.\nDeseja configurar agora?")});
     QCOMPARE(abertasAgora, abertas);
@@ -198,7 +196,7 @@ void TstControladorConfiguracao::primeiraExecucaoUmaVez()
     QVERIFY(!pControladorConfiguracao->VerificaPrimeiraExecucao());
     amb.Reinicia(); // the next start on this workstation
     QVERIFY(!pControladorConfiguracao->VerificaPrimeiraExecucao());
-    QCOMPARE(amb.mensagens.size(), 1);
+    QCOMPARE(amb.mensagens.Quantidade(), 1);
     pJanelaAmbiente = nullptr;
     TControladorConfiguracao::AjustaExibeJanela(TJanelaConfiguracao::Usuarios, {});
 }

@@ -3,7 +3,6 @@
 // user, the signature's bound, the lists other parts ask for, and the
 // window's "&Cancelar" putting everything back.
 #include "ambienteconfiguracao.h"
-#include "mensagensteste.h"
 #include "settings/controladorusuarios.h"
 
 #include <QImage>
@@ -35,7 +34,6 @@ private slots:
 
 private:
     std::unique_ptr<TAmbienteConfiguracao> m_amb;
-    std::unique_ptr<TMensagensTeste> m_msg;
     TConfiguracao& C() { return *m_amb->Config(); }
     TControladorUsuarios& Ctl() { return *pControladorUsuarios; }
     int Conta(const QString& sql) { return m_amb->Banco().Conta(sql); }
@@ -47,7 +45,6 @@ private:
 void TstUsuarios::init()
 {
     m_amb = std::make_unique<TAmbienteConfiguracao>();
-    m_msg = std::make_unique<TMensagensTeste>();
     m_amb->NovoUsuario(QStringLiteral("MARIA"), QStringLiteral("maria"), QStringLiteral("1234"), -1);
     m_amb->NovoUsuario(QStringLiteral("JOSÉ"), QStringLiteral("ze"), QStringLiteral("1234"), -1);
 }
@@ -55,7 +52,6 @@ void TstUsuarios::init()
 void TstUsuarios::cleanup()
 {
     TControladorConfiguracao::AjustaExibeJanela(TJanelaConfiguracao::Usuarios, {});
-    m_msg.reset();
     m_amb.reset();
 }
 
@@ -97,7 +93,7 @@ void TstUsuarios::nomesELogins()
     f.FormShow();
     const int antes = C().Usuarios.PegaQuantidade();
     QCOMPARE(Inclui(f, nome, login), mensagem.isEmpty());
-    QCOMPARE(m_msg->Textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+    QCOMPARE(m_amb->mensagens.Textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
     QCOMPARE(C().Usuarios.PegaQuantidade(), mensagem.isEmpty() ? antes + 1 : antes);
     if (mensagem.isEmpty()) {
         // Saved at once, and shown selected.
@@ -117,11 +113,11 @@ void TstUsuarios::alteraParaNomeDeOutro()
     // Its own name (any case) is no clash; another's is.
     f.Tela.NomeUsuario = QStringLiteral("José");
     f.pBotaoUsuarioOkClick();
-    QVERIFY(m_msg->Textos().isEmpty());
+    QVERIFY(m_amb->mensagens.Textos().isEmpty());
     f.pBotaoAlterarUsuarioClick();
     f.Tela.NomeUsuario = QStringLiteral("Maria");
     f.pBotaoUsuarioOkClick();
-    QCOMPARE(m_msg->Textos().size(), 1);
+    QCOMPARE(m_amb->mensagens.Textos().size(), 1);
     QCOMPARE(f.Tela.Modo, int(TTelaUsuarios::AlterandoUsuario));
     QCOMPARE(f.Tela.Usuarios.value(f.Tela.IndiceUsuario), QStringLiteral("José"));
     QCOMPARE(C().Usuarios.Item<TUsuario>(2)->PegaNome(), QStringLiteral("José"));
@@ -148,9 +144,9 @@ void TstUsuarios::senha()
     QFETCH(QString, confirmacao);
     QFETCH(QString, mensagem);
     QCOMPARE(Ctl().ValidaSenha(senha, confirmacao), mensagem.isEmpty());
-    QCOMPARE(m_msg->Textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+    QCOMPARE(m_amb->mensagens.Textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
     if (!mensagem.isEmpty())
-        QCOMPARE(m_msg->Mensagens().first().icone, TIconeMensagem::Erro);
+        QCOMPARE(m_amb->mensagens.Mensagens().first().icone, TIconeMensagem::Erro);
     // A refused new user: both boxes emptied, focus on the password.
     TFormUsuarios f;
     f.FormShow();
@@ -195,25 +191,25 @@ void TstUsuarios::administrador()
     f.Tela.IndicePerfilUsuario = C().Perfis.PegaQuantidade() - 1;
     f.Tela.NomeUsuario = QStringLiteral("Chefe");
     f.pBotaoUsuarioOkClick();
-    QCOMPARE(m_msg->Textos(), QStringList{QStringLiteral("Pressoria: Não existe outro usuário cadastrado como "
+    QCOMPARE(m_amb->mensagens.Textos(), QStringList{QStringLiteral("Pressoria: Não existe outro usuário cadastrado como "
                                                          "administrador.\nA alteração do perfil não será permitida.")});
     TUsuario* admin = C().Usuarios.Item<TUsuario>(0);
     QCOMPARE(admin->PegaPerfil(), C().Perfis.Item<TPerfilDeUsuario>(0));
     QCOMPARE(admin->PegaNome(), QStringLiteral("Chefe"));
     // With a second administrator the change is accepted.
     C().Usuarios.Item<TUsuario>(1)->AjustaPerfil(C().Perfis.Item<TPerfilDeUsuario>(0));
-    m_msg->Limpa();
+    m_amb->mensagens.Limpa();
     f.pBotaoAlterarUsuarioClick();
     f.Tela.IndicePerfilUsuario = C().Perfis.PegaQuantidade() - 1;
     f.pBotaoUsuarioOkClick();
-    QVERIFY(m_msg->Textos().isEmpty());
+    QVERIFY(m_amb->mensagens.Textos().isEmpty());
     QCOMPARE(admin->PegaPerfil(), outro);
     // The administrator user (first of the list) never goes.
-    m_msg->Limpa();
-    m_msg->RespostaPadrao(BotaoSim);
+    m_amb->mensagens.Limpa();
+    m_amb->mensagens.RespostaPadrao(BotaoSim);
     f.pComboBoxUsuariosChange(0);
     f.pBotaoExcluirUsuarioClick();
-    QCOMPARE(m_msg->Textos().last(),
+    QCOMPARE(m_amb->mensagens.Textos().last(),
              QStringLiteral("Pressoria: Este usuário é o administrador do sistema e não pode ser excluído."));
     QCOMPARE(C().Usuarios.PegaItem(0), admin);
 }
@@ -241,7 +237,7 @@ void TstUsuarios::perfilAdministrador()
     f.pBotaoOkPerfilClick();
     const TPerfilDeUsuario* p = C().Perfis.Item<TPerfilDeUsuario>(0);
     QCOMPARE(f.Tela.Modo, aceito ? int(TTelaUsuarios::Navegando) : int(TTelaUsuarios::AlterandoPerfil));
-    QCOMPARE(m_msg->Textos(), aceito ? QStringList()
+    QCOMPARE(m_amb->mensagens.Textos(), aceito ? QStringList()
                                      : QStringList{QStringLiteral("Pressoria: O administrador deve possuir privilegios "
                                                                   "para criar e alterar usuarios.")});
     QCOMPARE(((p->PegaPrivilegios() >> bitRetirado) & 1) == 0, aceito);
@@ -258,12 +254,12 @@ void TstUsuarios::excluiPerfil()
     f.FormShow();
     f.pPageControlUsuariosEPerfisChange(1);
     f.pBotaoExcluirPerfilClick(); // position 0
-    QCOMPARE(m_msg->Textos().last(),
+    QCOMPARE(m_amb->mensagens.Textos().last(),
              QStringLiteral("Pressoria: Este perfil é o de administrador do sistema e não pode ser excluído."));
     // MARIA's own profile is in use.
     f.pComboBoxPerfisChange(1);
     f.pBotaoExcluirPerfilClick();
-    QCOMPARE(m_msg->Textos().last(), QStringLiteral("Pressoria: Existem usuários com este perfil.\nImpossível excluí-lo."));
+    QCOMPARE(m_amb->mensagens.Textos().last(), QStringLiteral("Pressoria: Existem usuários com este perfil.\nImpossível excluí-lo."));
     // A new one, then gone.
     f.pBotaoNovoPerfilClick();
     f.Tela.Designacao = QStringLiteral("Vazio");
@@ -319,9 +315,9 @@ void TstUsuarios::usuarioTemExames()
     TFormUsuarios f;
     f.FormShow();
     f.pComboBoxUsuariosChange(1);
-    m_msg->RespostaPadrao(BotaoSim);
+    m_amb->mensagens.RespostaPadrao(BotaoSim);
     f.pBotaoExcluirUsuarioClick();
-    QCOMPARE(m_msg->Textos().last(),
+    QCOMPARE(m_amb->mensagens.Textos().last(),
              QStringLiteral("Pressoria: O usuário está cadastrado em algum exame e não pode ser excluído."));
     QVERIFY(C().PegaUsuarioPorIdent(QStringLiteral("maria")));
     // Another user, without exams, goes (its row with the next save).
@@ -362,7 +358,7 @@ void TstUsuarios::assinatura()
     f.pComboBoxUsuariosChange(1);
     f.pBotaoAlterarUsuarioClick();
     f.pBotaoAlterarAssinaturaClick(arquivo);
-    QCOMPARE(m_msg->Textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+    QCOMPARE(m_amb->mensagens.Textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
     QCOMPARE(f.Tela.AssinaturaAlteracao.isNull(), !mensagem.isEmpty());
     f.pBotaoUsuarioOkClick();
     const QByteArray guardada = C().Usuarios.Item<TUsuario>(1)->PegaAssinatura();
@@ -411,7 +407,7 @@ void TstUsuarios::cancelarRestaura()
         f.pBotaoOkPerfilClick();
         f.pPageControlUsuariosEPerfisChange(0);
         f.pComboBoxUsuariosChange(1);
-        m_msg->RespostaPadrao(BotaoSim);
+        m_amb->mensagens.RespostaPadrao(BotaoSim);
         f.pBotaoExcluirUsuarioClick();
         return false; // "&Cancelar"
     });

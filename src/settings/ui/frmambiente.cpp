@@ -24,7 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -186,11 +186,6 @@ TpFrmAmbiente::TpFrmAmbiente(QWidget* owner) : QDialog(owner), m_modelo(pControl
     principal->addLayout(rodape);
     connect(pBotaoOk, &QPushButton::clicked, this, &TpFrmAmbiente::pBotaoOkClick);
     connect(pBotaoCalcelar, &QPushButton::clicked, this, &QDialog::reject);
-
-    // Shift+F11 (Shift alone): the telemedicine settings, over this dialog's copy.
-    auto* telemedicina = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F11), this);
-    telemedicina->setContext(Qt::WindowShortcut);
-    connect(telemedicina, &QShortcut::activated, this, [this] { AbreConfigTelemedicina(m_modelo.Telemedicina, this); });
 
     connect(TesteWorklist, &TTesteEco::Concluido, this, [this] { MostraStatus(); });
     connect(TesteEnvio, &TTesteEco::Concluido, this, [this] { MostraStatus(); });
@@ -481,11 +476,12 @@ QWidget* TpFrmAmbiente::PaginaLimites()
         l->addWidget(new QLabel(QStringLiteral("FP"), box), 0, 3);
         l->addWidget(new QLabel(QStringLiteral("Maior"), box), 1, 0);
         l->addWidget(new QLabel(QStringLiteral("Menor"), box), 2, 0);
+        // In TLimites' order: upper and lower of PAS, then PAD, then FP.
         for (int k = 0; k < 6; ++k) {
             QLineEdit* e = CampoNumerico(box, qPrintable(TModeloAmbiente::NomeCampoLimite(g, k)), 3);
             e->setFixedWidth(48);
             Limites[size_t(g)][size_t(k)] = e;
-            l->addWidget(e, 1 + k / 3, 1 + k % 3);
+            l->addWidget(e, 1 + k % 2, 1 + k / 2);
         }
         return box;
     };
@@ -641,6 +637,17 @@ void TpFrmAmbiente::MostraCores()
     }
 }
 
+void TpFrmAmbiente::keyPressEvent(QKeyEvent* evento)
+{
+    // Shift+F11, Shift alone (the controls pass F11 on): the telemedicine
+    // settings, over this dialog's copy.
+    if (evento->key() == Qt::Key_F11 && evento->modifiers() == Qt::ShiftModifier) {
+        AbreConfigTelemedicina(m_modelo.Telemedicina, this);
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
 bool TpFrmAmbiente::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::MouseButtonPress)
@@ -731,7 +738,7 @@ void TpFrmAmbiente::Mostra()
 
     for (size_t g = 0; g < 4; ++g)
         for (size_t k = 0; k < 6; ++k)
-            MostraTexto(Limites[g][k], TModeloAmbiente::CampoLimite(m.Limites[g], int(k)));
+            MostraTexto(Limites[g][k], m.Limites[g].Campo(int(k)));
 
     for (size_t k = 0; k < 2; ++k) {
         const TRelatorioAmbiente& r = k == 0 ? m.RelatorioMRPA : m.RelatorioMAPA;
@@ -810,7 +817,7 @@ void TpFrmAmbiente::Le()
 
     for (size_t g = 0; g < 4; ++g)
         for (size_t k = 0; k < 6; ++k)
-            TModeloAmbiente::CampoLimite(m.Limites[g], int(k)) = Limites[g][k]->text();
+            m.Limites[g].Campo(int(k)) = Limites[g][k]->text();
 
     for (size_t k = 0; k < 2; ++k) {
         TRelatorioAmbiente& r = k == 0 ? m.RelatorioMRPA : m.RelatorioMAPA;

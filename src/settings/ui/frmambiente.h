@@ -107,7 +107,7 @@ public:
     QPushButton* pBotaoVisualizarDiarioMRPA;
 
     // The 24 limit fields, by group (MRPA, MAPA 24h, awake, sleep) and field
-    // (upper PAS, PAD, FC, lower PAS, PAD, FC).
+    // (in TLimites' order).
     std::array<std::array<QLineEdit*, 6>, 4> Limites{};
 
     // Report pages: [0] MRPA, [1] MAPA.
@@ -131,6 +131,7 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     QWidget* PaginaServico();

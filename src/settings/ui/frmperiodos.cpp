@@ -182,7 +182,8 @@ TpFrmTiposPeriodos::TpFrmTiposPeriodos(QWidget* owner) : TJanelaFormulario(owner
     pNoteBook->setObjectName(QStringLiteral("pNoteBook"));
     (new QVBoxLayout(this))->addWidget(pNoteBook);
 
-    auto limites = [](QWidget* pai, QLineEdit* campos[6], const char* const nomes[6], bool leitura) {
+    // The six limits (TLimites' order): "Menor" row above "Maior", one column per measure.
+    auto limites = [](QWidget* pai, std::array<QLineEdit*, 6>& campos, const QString& prefixo, bool leitura) {
         auto* g = new QGroupBox(QStringLiteral("Limites de Normalidade"), pai);
         auto* l = new QGridLayout(g);
         l->addWidget(new QLabel(QStringLiteral("PAS"), g), 0, 1);
@@ -190,11 +191,12 @@ TpFrmTiposPeriodos::TpFrmTiposPeriodos(QWidget* owner) : TJanelaFormulario(owner
         l->addWidget(new QLabel(QStringLiteral("FC"), g), 0, 3);
         l->addWidget(new QLabel(QStringLiteral("Menor"), g), 1, 0);
         l->addWidget(new QLabel(QStringLiteral("Maior"), g), 2, 0);
+        static const char* const nomes[6] = {"MaiorPAS", "MenorPAS", "MaiorPAD", "MenorPAD", "MaiorFC", "MenorFC"};
         for (int i = 0; i < 6; ++i) {
-            campos[i] = CampoNumerico(g, nomes[i], 3);
-            campos[i]->setFixedWidth(48);
-            campos[i]->setReadOnly(leitura);
-            l->addWidget(campos[i], 1 + i / 3, 1 + i % 3);
+            campos[size_t(i)] = CampoNumerico(g, qPrintable(prefixo + QLatin1String(nomes[i])), 3);
+            campos[size_t(i)]->setFixedWidth(48);
+            campos[size_t(i)]->setReadOnly(leitura);
+            l->addWidget(campos[size_t(i)], i % 2 == 0 ? 2 : 1, 1 + i / 2);
         }
         return g;
     };
@@ -206,17 +208,7 @@ TpFrmTiposPeriodos::TpFrmTiposPeriodos(QWidget* owner) : TJanelaFormulario(owner
     auto* f0 = new QFormLayout;
     f0->addRow(QStringLiteral("Biblioteca de Tipos de Períodos : "), pComboBoxListaTiposPeriodos);
     l0->addLayout(f0, 0, 0);
-    QLineEdit* informa[6];
-    static const char* const nomesInforma[6] = {"pEditInformaLimiteMenorPAS", "pEditInformaLimiteMenorPAD",
-                                                "pEditInformaLimiteMenorFC",  "pEditInformaLimiteMaiorPAS",
-                                                "pEditInformaLimiteMaiorPAD", "pEditInformaLimiteMaiorFC"};
-    l0->addWidget(limites(pagina0, informa, nomesInforma, true), 1, 0);
-    pEditInformaLimiteMenorPAS = informa[0];
-    pEditInformaLimiteMenorPAD = informa[1];
-    pEditInformaLimiteMenorFC = informa[2];
-    pEditInformaLimiteMaiorPAS = informa[3];
-    pEditInformaLimiteMaiorPAD = informa[4];
-    pEditInformaLimiteMaiorFC = informa[5];
+    l0->addWidget(limites(pagina0, pEditInformaLimites, QStringLiteral("pEditInformaLimite"), true), 1, 0);
     pGroupInformaTipo = GrupoTipo(pagina0, "pGroupInformaTipo", QStringLiteral("Vigilia"), pGrupoInformaTipo);
     pGroupInformaTipo->setEnabled(false);
     l0->addWidget(pGroupInformaTipo, 2, 0);
@@ -233,16 +225,7 @@ TpFrmTiposPeriodos::TpFrmTiposPeriodos(QWidget* owner) : TJanelaFormulario(owner
     pEditNomeTipoPeriodo = Campo(pagina1, "pEditNomeTipoPeriodo", 30);
     f1->addRow(QStringLiteral("Nome do Tipo de Período : "), pEditNomeTipoPeriodo);
     l1->addLayout(f1, 0, 0);
-    QLineEdit* edicao[6];
-    static const char* const nomesEdicao[6] = {"pEditMenorPAS", "pEditMenorPAD", "pEditMenorFC",
-                                               "pEditMaiorPAS", "pEditMaiorPAD", "pEditMaiorFC"};
-    l1->addWidget(limites(pagina1, edicao, nomesEdicao, false), 1, 0);
-    pEditMenorPAS = edicao[0];
-    pEditMenorPAD = edicao[1];
-    pEditMenorFC = edicao[2];
-    pEditMaiorPAS = edicao[3];
-    pEditMaiorPAD = edicao[4];
-    pEditMaiorFC = edicao[5];
+    l1->addWidget(limites(pagina1, pEditLimites, QStringLiteral("pEdit"), false), 1, 0);
     pGroupTipo = GrupoTipo(pagina1, "pGroupTipo", QStringLiteral("Vigília"), pGrupoTipo);
     l1->addWidget(pGroupTipo, 2, 0);
     pBotaoOkEdicao = Botao(pagina1, "pBotaoOkEdicao", QStringLiteral("&Ok"));
@@ -266,12 +249,8 @@ void TpFrmTiposPeriodos::Le()
     TTelaTiposPeriodos& t = m_form.Tela;
     t.IndiceTipo = pComboBoxListaTiposPeriodos->currentIndex();
     t.NomeTipo = pEditNomeTipoPeriodo->text();
-    t.MaiorPAS = pEditMaiorPAS->text();
-    t.MenorPAS = pEditMenorPAS->text();
-    t.MaiorPAD = pEditMaiorPAD->text();
-    t.MenorPAD = pEditMenorPAD->text();
-    t.MaiorFC = pEditMaiorFC->text();
-    t.MenorFC = pEditMenorFC->text();
+    for (int i = 0; i < 6; ++i)
+        t.Limites.Campo(i) = pEditLimites[size_t(i)]->text();
     t.Tipo = pGrupoTipo->checkedId();
 }
 
@@ -282,20 +261,12 @@ void TpFrmTiposPeriodos::Mostra()
     MostraLista(pComboBoxListaTiposPeriodos, t.Tipos, t.IndiceTipo);
     pBotaoAlterar->setEnabled(t.AlterarHabilitado);
     pBotaoExcluir->setEnabled(t.ExcluirHabilitado);
-    MostraTexto(pEditInformaLimiteMaiorPAS, t.InformaMaiorPAS);
-    MostraTexto(pEditInformaLimiteMenorPAS, t.InformaMenorPAS);
-    MostraTexto(pEditInformaLimiteMaiorPAD, t.InformaMaiorPAD);
-    MostraTexto(pEditInformaLimiteMenorPAD, t.InformaMenorPAD);
-    MostraTexto(pEditInformaLimiteMaiorFC, t.InformaMaiorFC);
-    MostraTexto(pEditInformaLimiteMenorFC, t.InformaMenorFC);
+    for (int i = 0; i < 6; ++i) {
+        MostraTexto(pEditInformaLimites[size_t(i)], t.InformaLimites.Campo(i));
+        MostraTexto(pEditLimites[size_t(i)], t.Limites.Campo(i));
+    }
     MostraTipo(pGrupoInformaTipo, t.InformaTipo);
     MostraTexto(pEditNomeTipoPeriodo, t.NomeTipo);
-    MostraTexto(pEditMaiorPAS, t.MaiorPAS);
-    MostraTexto(pEditMenorPAS, t.MenorPAS);
-    MostraTexto(pEditMaiorPAD, t.MaiorPAD);
-    MostraTexto(pEditMenorPAD, t.MenorPAD);
-    MostraTexto(pEditMaiorFC, t.MaiorFC);
-    MostraTexto(pEditMenorFC, t.MenorFC);
     MostraTipo(pGrupoTipo, t.Tipo);
     pEditNomeTipoPeriodo->setEnabled(t.NomeETipoHabilitados);
     pGroupTipo->setEnabled(t.NomeETipoHabilitados);

@@ -6,6 +6,8 @@
 
 #include "settings/ui/janelaformulario.h"
 
+#include <array>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -68,22 +70,14 @@ public:
     QPushButton* pBotaoAlterar;
     QPushButton* pBotaoExcluir;
     QPushButton* pBotaoOK;
-    QLineEdit* pEditInformaLimiteMenorPAS;
-    QLineEdit* pEditInformaLimiteMenorPAD;
-    QLineEdit* pEditInformaLimiteMenorFC;
-    QLineEdit* pEditInformaLimiteMaiorPAS;
-    QLineEdit* pEditInformaLimiteMaiorPAD;
-    QLineEdit* pEditInformaLimiteMaiorFC;
+    // pEditInformaLimiteMaiorPAS, pEditInformaLimiteMenorPAS, … in TLimites' order.
+    std::array<QLineEdit*, 6> pEditInformaLimites{};
     QGroupBox* pGroupInformaTipo;
     QButtonGroup* pGrupoInformaTipo;
 
     QLineEdit* pEditNomeTipoPeriodo;
-    QLineEdit* pEditMenorPAS;
-    QLineEdit* pEditMenorPAD;
-    QLineEdit* pEditMenorFC;
-    QLineEdit* pEditMaiorPAS;
-    QLineEdit* pEditMaiorPAD;
-    QLineEdit* pEditMaiorFC;
+    // pEditMaiorPAS, pEditMenorPAS, … in TLimites' order.
+    std::array<QLineEdit*, 6> pEditLimites{};
     QGroupBox* pGroupTipo;
     QButtonGroup* pGrupoTipo;
     QPushButton* pBotaoOkEdicao;
