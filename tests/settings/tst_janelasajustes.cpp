@@ -7,7 +7,7 @@
 #include "ambienteconfiguracao.h"
 #include "platform/rtf/rtf.h"
 #include "platform/rtf/ui/barraformatacao.h"
-#include "roteirojanelas.h"
+#include "janelasroteirizadas.h"
 #include "settings/configuracaotelemedicina.h"
 #include "settings/ecodicom.h"
 #include "settings/portasseriais.h"
@@ -73,9 +73,11 @@ void Digita(QWidget& w, const char* nome, const QString& texto)
 {
     auto* e = Filho<QLineEdit>(w, nome);
     QVERIFY(e);
+    e->setFocus();
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, texto);
+    // As typed (through the field's validator or mask); any characters.
+    e->insert(texto);
 }
 
 void Escolhe(QWidget& w, const char* nome, const QString& item)
@@ -86,20 +88,6 @@ void Escolhe(QWidget& w, const char* nome, const QString& item)
     QVERIFY2(i >= 0, qPrintable(item));
     c->setCurrentIndex(i);
 }
-
-// The resident dialog, run by the script instead of a modal loop.
-class TAmbienteRoteirizado : public TpFrmAmbiente {
-public:
-    explicit TAmbienteRoteirizado(TRoteiroJanelas& roteiro) : m_roteiro(roteiro) {}
-    bool Executa() override
-    {
-        FormShow();
-        return m_roteiro.Executa(*this);
-    }
-
-private:
-    TRoteiroJanelas& m_roteiro;
-};
 
 class TEcoPronto : public TEcoDicom {
 public:
@@ -133,7 +121,8 @@ private:
 void TstJanelasAjustes::init()
 {
     m_amb = std::make_unique<TAmbienteConfiguracao>();
-    pSolvira->AjustaUsuarioLogado(C().Usuarios.Item<TUsuario>(0));
+    // The first start logs the administrator in automatically.
+    QVERIFY(pControladorDeLogin->IniciaSessao());
     AjustaListaPortasSeriais([] { return QStringList{QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyUSB0")}; });
 }
 
@@ -304,7 +293,7 @@ void TstJanelasAjustes::ambienteRecusaLimiteVazio()
             // Refused: still open, on the limits page, the field focused.
             QVERIFY(j.isVisible());
             QCOMPARE(Filho<QTabWidget>(j, "pPageControl")->currentIndex(), 3);
-            Digita(j, "MaiorLimitePAS_VG", QStringLiteral("13a7"));
+            QTest::keyClicks(campo, QStringLiteral("13a7"));
             QCOMPARE(campo->text(), QStringLiteral("137"));
             Clica(j, "pBotaoCalcelar");
         },
@@ -354,6 +343,8 @@ void TstJanelasAjustes::ambienteTelemedicinaETestar()
     // With an echo handed over, "Testar" may run.
     AjustaEcoDicom(std::make_shared<TEcoPronto>());
     TRoteiroJanelas roteiro2({[](QDialog& j) {
+        Filho<QTabWidget>(j, "pPageControl")->setCurrentIndex(1);
+        Filho<QTabWidget>(j, "pPageControlPadroes")->setCurrentIndex(3); // "Dicom"
         QVERIFY(Filho<QPushButton>(j, "pButtonTestarWorklist")->isEnabled());
         Digita(j, "pDBEditServidorWorklist", QStringLiteral("127.0.0.1"));
         Digita(j, "pDBEditPortaWorklist", QStringLiteral("104"));
@@ -375,6 +366,7 @@ void TstJanelasAjustes::ambientePaginas()
         auto* abas = Filho<QTabWidget>(j, "pPageControl");
         QCOMPARE(abas->tabText(0), QStringLiteral("Dados do Serviço"));
         QVERIFY(!abas->isTabVisible(5)); // "Integrador"
+        QVERIFY(abas->isTabVisible(1) && abas->isTabVisible(3)); // the administrator's rights
         Captura(j, QStringLiteral("ambiente-dados-servico"));
         abas->setCurrentIndex(1);
         auto* padroes = Filho<QTabWidget>(j, "pPageControlPadroes");

@@ -187,8 +187,9 @@ TpFrmAmbiente::TpFrmAmbiente(QWidget* owner) : QDialog(owner), m_modelo(pControl
     connect(pBotaoOk, &QPushButton::clicked, this, &TpFrmAmbiente::pBotaoOkClick);
     connect(pBotaoCalcelar, &QPushButton::clicked, this, &QDialog::reject);
 
-    connect(TesteWorklist, &TTesteEco::Concluido, this, [this] { MostraStatus(); });
-    connect(TesteEnvio, &TTesteEco::Concluido, this, [this] { MostraStatus(); });
+    // Queued: the controller records the answer in the model first.
+    connect(TesteWorklist, &TTesteEco::Concluido, this, [this] { MostraStatus(); }, Qt::QueuedConnection);
+    connect(TesteEnvio, &TTesteEco::Concluido, this, [this] { MostraStatus(); }, Qt::QueuedConnection);
     resize(760, 600);
 }
 
@@ -466,8 +467,13 @@ QWidget* TpFrmAmbiente::PaginaLimites()
     pPageControlLimites->setObjectName(QStringLiteral("pPageControlLimites"));
     QWidget* mapa = Pagina(pPageControlLimites, QStringLiteral("Limites para exames de MAPA"), "pTabSheetLimitesMAPA");
     QWidget* mrpa = Pagina(pPageControlLimites, QStringLiteral("Limites para exames de MRPA"), "pTabSheetLimitesMRPA");
-    auto* lmapa = new QHBoxLayout(mapa);
-    auto* lmrpa = new QHBoxLayout(mrpa);
+    auto* lmapa = new QHBoxLayout;
+    auto* lmrpa = new QHBoxLayout;
+    for (auto [pagina, linha] : {std::pair{mapa, lmapa}, std::pair{mrpa, lmrpa}}) {
+        auto* v = new QVBoxLayout(pagina);
+        v->addLayout(linha);
+        v->addStretch();
+    }
     auto grupo = [this](QWidget* pai, const QString& titulo, int g) {
         auto* box = Grupo(pai, titulo);
         auto* l = new QGridLayout(box);

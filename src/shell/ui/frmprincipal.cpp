@@ -158,8 +158,14 @@ TpFrmPrincipal::TpFrmPrincipal(QWidget* owner)
     LigaAcao(ctl::pMenuItemLocalizaoBD, [this] { AbreLocalBaseDados(); });
     LigaAcao(ctl::MenuItemSobre, [this] { MenuItemSobreClick(); });
     LigaAcao(ctl::MenuItemNovoLogin, [this] { MenuItemNovoLoginClick(); });
-    if (pControladorConfiguracao)
+    if (pControladorConfiguracao) {
         LigaAcao(ctl::MenuItemConfigAparencia, [] { pControladorConfiguracao->MudarPele(); });
+        LigaAcao(ctl::pMenuAmbiente, [] { pControladorConfiguracao->ConfiguraAmbiente(); });
+        LigaAcao(ctl::pMenuItemTiposdePerodos, [] { pControladorConfiguracao->AbreTiposPeriodos(); });
+        LigaAcao(ctl::pMenuItemPeriodos, [] { pControladorConfiguracao->AbrePeriodos(); });
+        LigaAcao(ctl::pMenuItemProtocolos, [] { pControladorConfiguracao->AbreProtocolos(); });
+        LigaAcao(ctl::pMenuItemConfigUsuarios, [] { pControladorConfiguracao->AbreUsuarios(); });
+    }
 }
 
 TpFrmPrincipal::~TpFrmPrincipal()
@@ -854,8 +860,11 @@ void TpFrmPrincipal::FormShow()
         close();
         return;
     }
-    if (pControladorConfiguracao)
+    if (pControladorConfiguracao) {
+        // The question and the windows it opens are not to sit under the splash.
+        FechaSplash();
         pControladorConfiguracao->VerificaPrimeiraExecucao();
+    }
     AjustaPainelStatus(0, QStringLiteral(" Usuário Logado : ") + m_contexto->PegaNomeUsuarioLogado());
     TConfiguracao* cfg = m_contexto->PegaConfiguracao();
     cfg->AjustaVwkarai(true);
@@ -865,6 +874,8 @@ void TpFrmPrincipal::FormShow()
         AjustaPainelStatus(1, QStringLiteral(" Integrador : Ativado."));
         Ganchos.abreIntegrador();
     }
+    if (pControladorConfiguracao)
+        pControladorConfiguracao->PreencheAmbientePadroes();
     TelemedicinaCentral = cfg->PegaTelemedicina() == 1;
     TelemedicinaRemota = cfg->PegaTelemedicina() == 2;
     FechaSplash();
