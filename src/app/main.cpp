@@ -9,12 +9,15 @@
 #include "shell/ui/frmsplash.h"
 #include "shell/inicio.h"
 #include "shell/instanciaunica.h"
+#include "settings/ui/frmambiente.h"
 #include "settings/ui/janelasconfiguracao.h"
 #include "exchange/ui/frmconfigtelemedicina.h"
 #include "platform/mensagens.h"
 #include "platform/pastas.h"
 #include "store/db/motor.h"
+#include "recorders/portas.h"
 #include "recorders/ui/janelasgravador.h"
+#include "settings/portasseriais.h"
 #include "shell/ui/paginastrabalho.h"
 #include "shell/ui/popups.h"
 #include "shell/ui/dialogosfrases.h"
@@ -50,6 +53,8 @@ int main(int argc, char** argv)
     RegistraDialogosFrases();
     // The pages of the main window's work panels and exam sheets.
     RegistraPaginasTrabalho();
+    // The settings dialog lists the recorders' serial ports.
+    AjustaListaPortasSeriais([] { return ListaPortas(PortasPresentes(), tpSeriais, tpAPI); });
 
     try {
         const QString arquivoExame = CaminhoExameLinhaComando(app.arguments().mid(1));
@@ -81,6 +86,9 @@ int main(int argc, char** argv)
 
         TpDataModule dataModule;
         TpFrmPrincipal janela;
+        // The settings dialog lives for the whole run; its controls are
+        // refilled at every opening.
+        TpFrmAmbiente ambiente(&janela);
         TpFrmPopupGraficoMedidas popupGrafico;
         TpFrmPopupResumo popupResumo;
         if (respostaRepasse != 0 && pControladorDeLogin)

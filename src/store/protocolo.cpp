@@ -43,6 +43,16 @@ void TProtocoloMRPA::LimpaPeriodos()
     m_periodos.Limpa();
 }
 
+void TProtocoloMRPA::RestauraPeriodos(const QList<TObjetoPersistente*>& ligacoes, int removidas,
+                                      TPeriodoProtocolo* atual)
+{
+    for (TObjetoPersistente* o : m_periodos.PegaItens())
+        if (!ligacoes.contains(o))
+            delete static_cast<TPeriodoProtocolo*>(o);
+    m_periodos.Restaura(ligacoes, removidas);
+    m_periodoAtual = ligacoes.contains(atual) ? atual : nullptr;
+}
+
 TPeriodoProtocolo* TProtocoloMRPA::PegaPeriodo(int posicao)
 {
     m_periodoAtual = m_periodos.Item<TPeriodoProtocolo>(posicao);
