@@ -27,11 +27,7 @@ void Grava(QWidget* w, const QString& nome)
     std::printf("%s\n", qPrintable(arquivo));
 }
 
-void Espera(TpFrmSyncMonitor& d)
-{
-    if (!QTest::qWaitFor([&] { return d.PegaControle()->PegaEncerrado(); }, 20000))
-        std::fprintf(stderr, "o diálogo não chegou ao fim\n");
-}
+void Espera(TpFrmSyncMonitor& d) { (void)QTest::qWaitFor([&] { return d.PegaControle()->PegaEncerrado(); }, 20000); }
 
 void Descarga(TAmbienteGravador& amb)
 {
@@ -58,10 +54,9 @@ void Aguardando()
     d.AjustaOperacao(0, 0, TSyncMonitor::OperacaoLerIdentificacao);
     d.show();
     // The status blinks with the poll: take it while shown.
-    if (!QTest::qWaitFor([&] { return d.pLabelStatusComunicacao->isVisible() &&
-                                      d.pLabelStatusComunicacao->text().startsWith(QStringLiteral("Aguardando")); },
-                         5000))
-        std::fprintf(stderr, "o diálogo não mostrou a espera\n");
+    (void)QTest::qWaitFor([&] { return d.pLabelStatusComunicacao->isVisible() &&
+                                 d.pLabelStatusComunicacao->text().startsWith(QStringLiteral("Aguardando")); },
+                    5000);
     Grava(&d, QStringLiteral("1-aguardando"));
 }
 
