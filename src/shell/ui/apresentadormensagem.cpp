@@ -30,9 +30,9 @@ int MostraCaixaMensagem(const QString& texto, const QString& titulo, TIconeMensa
     const std::pair<QMessageBox::StandardButton, const char*> textos[] = {
         {QMessageBox::Ok, "OK"}, {QMessageBox::Cancel, "&Cancelar"}, {QMessageBox::Yes, "&Sim"},
         {QMessageBox::No, "&Não"}};
-    for (const auto& [botao, texto] : textos)
+    for (const auto& [botao, rotulo] : textos)
         if (QAbstractButton* w = caixa.button(botao))
-            w->setText(QString::fromUtf8(texto));
+            w->setText(QString::fromUtf8(rotulo));
     switch (caixa.exec()) {
     case QMessageBox::Cancel: return BotaoCancelar;
     case QMessageBox::Yes: return BotaoSim;
