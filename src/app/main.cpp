@@ -12,6 +12,7 @@
 #include "settings/ui/frmambiente.h"
 #include "settings/ui/janelasconfiguracao.h"
 #include "exchange/ui/frmconfigtelemedicina.h"
+#include "exchange/ecodicomrede.h"
 #include "platform/mensagens.h"
 #include "platform/pastas.h"
 #include "store/db/motor.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv)
     RegistraJanelasConfiguracao();
     RegistraJanelasGravador();
     RegistraJanelaConfigTelemedicina();
+    // The settings dialog's two "Testar" buttons.
+    RegistraEcoDicom();
     RegistraDialogosFrases();
     // The pages of the main window's work panels and exam sheets.
     RegistraPaginasTrabalho();
