@@ -2,13 +2,11 @@
 
 #include "recorders/kd5093syncmonitor.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 TpFrmSyncMonitorKD5093* pFrmSyncMonitorKD5093 = nullptr;
 
@@ -37,16 +35,6 @@ QPixmap Cabecalho(int largura, int altura)
     g.drawText(p.rect().adjusted(14, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Pressoria MAPA"));
     return p;
 }
-
-QRadioButton* Etapa(const QString& texto, const char* nome, QWidget* pai)
-{
-    auto* r = new QRadioButton(texto, pai);
-    r->setObjectName(QString::fromLatin1(nome));
-    r->setAutoExclusive(false);
-    r->setFocusPolicy(Qt::NoFocus);
-    r->setAttribute(Qt::WA_TransparentForMouseEvents); // stages shown, not chosen
-    return r;
-}
 } // namespace
 
 TpFrmSyncMonitorKD5093::TpFrmSyncMonitorKD5093(QWidget* pai) : QDialog(pai), m_controle(new TSyncMonitorKD5093(this))
@@ -55,64 +43,10 @@ TpFrmSyncMonitorKD5093::TpFrmSyncMonitorKD5093(QWidget* pai) : QDialog(pai), m_c
         pFrmSyncMonitorKD5093 = this;
     pGravador = m_controle->pGravador;
     setObjectName(QStringLiteral("TpFrmSyncMonitorKD5093"));
-    setWindowTitle(QStringLiteral(".:: Pressoria MAPA ::.."));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedWidth(500);
-
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(Cabecalho(500, 60));
-    Label1 = new QLabel(QStringLiteral("Gravador Velantis 5093"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont titulo = Label1->font();
-    titulo.setBold(true);
-    titulo.setPointSizeF(titulo.pointSizeF() + 2);
-    Label1->setFont(titulo);
-
-    pRadioButtonConectado = Etapa(QStringLiteral("Conectando"), "pRadioButtonConectado", this);
-    pRadioButtonTarefas = Etapa(QStringLiteral("Executando Tarefas"), "pRadioButtonTarefas", this);
-    pRadioButtonConcluido = Etapa(QStringLiteral("Concluído"), "pRadioButtonConcluido", this);
-
-    pLabelStatusComunicacao = new QLabel(this);
-    pLabelStatusComunicacao->setObjectName(QStringLiteral("pLabelStatusComunicacao"));
-    pLabelInformacao = new QLabel(this);
-    pLabelInformacao->setObjectName(QStringLiteral("pLabelInformacao"));
-    pLabelInformacao->setWordWrap(true);
+    MontaPainelGravador(this, *this, Cabecalho(500, 60), QStringLiteral("Gravador Velantis 5093"));
     pLabelInformacao->setMinimumHeight(72);
     pLabelInformacao->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont info = pLabelInformacao->font();
-    info.setPointSizeF(info.pointSizeF() + 2);
-    pLabelInformacao->setFont(info);
-    pProgressBar = new QProgressBar(this);
-    pProgressBar->setObjectName(QStringLiteral("pProgressBar"));
     pProgressBar->setRange(0, 100);
-    pProgressBar->setTextVisible(false);
-    pBotaoCancelar = new QPushButton(QStringLiteral("Fechar"), this);
-    pBotaoCancelar->setObjectName(QStringLiteral("pBotaoCancelar"));
-    pBotaoCancelar->setFlat(true);
-    pBotaoCancelar->setMinimumWidth(96);
-
-    auto* etapas = new QHBoxLayout;
-    etapas->addWidget(pRadioButtonConectado);
-    etapas->addWidget(pRadioButtonTarefas);
-    etapas->addWidget(pRadioButtonConcluido);
-    auto* rodape = new QHBoxLayout;
-    rodape->addStretch();
-    rodape->addWidget(pBotaoCancelar);
-    auto* corpo = new QVBoxLayout;
-    corpo->setContentsMargins(14, 8, 14, 12);
-    corpo->addWidget(Label1);
-    corpo->addLayout(etapas);
-    corpo->addSpacing(6);
-    corpo->addWidget(pLabelStatusComunicacao);
-    corpo->addWidget(pProgressBar);
-    corpo->addWidget(pLabelInformacao);
-    corpo->addLayout(rodape);
-    auto* tudo = new QVBoxLayout(this);
-    tudo->setContentsMargins(0, 0, 0, 0);
-    tudo->setSpacing(0);
-    tudo->addWidget(Image1);
-    tudo->addLayout(corpo);
 
     connect(m_controle, &TSyncMonitorKD5093::Mudou, this, &TpFrmSyncMonitorKD5093::Atualiza);
     connect(m_controle, &TSyncMonitorKD5093::Fechar, this, [this] {

@@ -2,18 +2,16 @@
 // The KD5093 dialog: programs the recorder for a new exam or reads it back
 // into its exam. Shows TSyncMonitorKD5093's state; closing is refused until
 // that allows it.
+#include "recorders/ui/painelgravador.h"
+
 #include <QDialog>
 
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class TDestinoGravador;
 class TKD5093;
 class TSyncMonitorKD5093;
 struct KD5093_DADOS_EXAME;
 
-class TpFrmSyncMonitorKD5093 : public QDialog {
+class TpFrmSyncMonitorKD5093 : public QDialog, public TPainelGravador {
     Q_OBJECT
 public:
     explicit TpFrmSyncMonitorKD5093(QWidget* pai = nullptr);
@@ -27,15 +25,6 @@ public:
     bool PegaOperacaoConcluida() const;
     TSyncMonitorKD5093* PegaControle() const { return m_controle; }
 
-    QLabel* Image1;
-    QLabel* Label1;
-    QRadioButton* pRadioButtonConectado;
-    QRadioButton* pRadioButtonTarefas;
-    QRadioButton* pRadioButtonConcluido;
-    QLabel* pLabelStatusComunicacao;
-    QLabel* pLabelInformacao;
-    QProgressBar* pProgressBar;
-    QPushButton* pBotaoCancelar;
     // The recorder component (owned by the controller).
     TKD5093* pGravador;
 
