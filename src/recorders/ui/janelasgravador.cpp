@@ -2,8 +2,10 @@
 
 #include "recorders/dialogosgravador.h"
 #include "recorders/kd5093onda.h"
+#include "recorders/syncmonitor.h"
 #include "recorders/syncmonitormapa.h"
 #include "recorders/ui/frmselecaogravador.h"
+#include "recorders/ui/frmsyncmonitor.h"
 #include "recorders/ui/frmsyncmonitormapa.h"
 #include "recorders/ui/kd5093frmonda.h"
 #include "recorders/ui/kd5093frmsyncmonitor.h"
@@ -32,12 +34,25 @@ bool ExecutaSyncMonitorKD5093(const TOperacaoGravador& op)
     return op.modo == TOperacaoGravador::Programar ? dialogo.ProgramarGravador(op.dadosKD5093)
                                                    : dialogo.LerGravador();
 }
+
+// The home recorder: start (333) or download (222).
+bool ExecutaSyncMonitor(const TOperacaoGravador& op)
+{
+    TpFrmSyncMonitor dialogo;
+    dialogo.AjustaDestino(op.destino);
+    dialogo.AjustaOperacao(op.idPaciente, op.idExame,
+                           op.modo == TOperacaoGravador::Programar ? TSyncMonitor::OperacaoIniciarExame
+                                                                   : TSyncMonitor::OperacaoLerIdentificacao);
+    dialogo.exec();
+    return dialogo.PegaOperacaoConcluida();
+}
 } // namespace
 
 void RegistraJanelasGravador()
 {
     RegistraDialogoGravador(GravadorRIVO04, ExecutaSyncMonitorMapa);
     RegistraDialogoGravador(GravadorZozaDO05, ExecutaSyncMonitorMapa);
+    RegistraDialogoGravador(GravadorMRPA, ExecutaSyncMonitor);
     RegistraDialogoGravador(GravadorKD5093, ExecutaSyncMonitorKD5093);
     AjustaDialogoOndaKD5093([](TMedida& medida) {
         TpFrmOndaKD5093 dialogo;
