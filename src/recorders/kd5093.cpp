@@ -203,6 +203,7 @@ bool TKD5093::LerMensagem(uint8_t* destino, int n, bool despertar)
         return false;
     }
     m_leitura = TLeitura{destino, n, 0, true, despertar};
+    ++m_leiturasIniciadas;
     m_prazoIntervalo->stop();
     m_prazoTotal->start(n + kConstanteLeituraMs);
     BytesChegaram(); // what already waits in the port
@@ -259,8 +260,11 @@ void TKD5093::ReadCompletionRoutine(const TLeitura& leitura)
         return;
     }
     const quint64 geracao = m_geracao;
+    const quint64 leituras = m_leiturasIniciadas;
     OnReadCompletion(0, leitura.recebidos);
-    if (geracao != m_geracao || m_leitura.ativa)
+    // A read started here (even one already complete, its bytes having been
+    // waiting) ends the operation from its own completion.
+    if (geracao != m_geracao || m_leiturasIniciadas != leituras)
         return;
     if (auto fim = std::exchange(m_aoTerminar, nullptr))
         fim();

@@ -185,6 +185,7 @@ private:
     // Raised by Desconectar: a queued completion of an earlier generation
     // is dropped.
     quint64 m_geracao = 0;
+    quint64 m_leiturasIniciadas = 0;
     TLeitura m_leitura;
     uint8_t m_byteDespertar = 0;
     QByteArray m_ultimoComando;

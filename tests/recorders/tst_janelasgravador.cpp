@@ -214,11 +214,11 @@ void TstJanelasGravador::registros()
     QVERIFY(DialogoGravadorRegistrado(GravadorRIVO04));
     QVERIFY(DialogoGravadorRegistrado(GravadorZozaDO05));
     QVERIFY(!DialogoGravadorRegistrado(Gravador58317));
-    QVERIFY(!DialogoGravadorRegistrado(GravadorMRPA));
+    QVERIFY(DialogoGravadorRegistrado(GravadorMRPA));
     QVERIFY(DialogoGravadorRegistrado(GravadorKD5093));
     QVERIFY(!DialogoGravadorRegistrado(7));
     TOperacaoGravador op;
-    op.tipoGravador = GravadorMRPA;
+    op.tipoGravador = Gravador58317;
     QVERIFY(!ExecutaDialogoGravador(op));
     // Programming a KD5093 without its exam record opens nothing.
     op.tipoGravador = GravadorKD5093;
