@@ -369,6 +369,7 @@ void TstKD5093SyncMonitor::importacao()
     const TImagemKD5093 img = Imagem(arquivo);
     const TLeituraKD5093 leitura{img.Dados(), img.Ondas(), kSerie, kFirmwareTexto};
     TImportacaoKD5093 imp(&m_amb->destino);
+    pSolvira->AjustaTipoExameAtual(0); // as the dialog sets it before the import
     QVERIFY(imp.SelecionaPacienteExame(leitura));
     QCOMPARE(imp.ImportaMedidas(leitura, lerOndas), importou);
     QCOMPARE(imp.TextoFinal(), importou ? QStringLiteral("As medidas foram importadas com sucesso.")
@@ -438,6 +439,7 @@ void TstKD5093SyncMonitor::selecao()
     m_amb->mensagens.Responde(resposta);
     const TLeituraKD5093 leitura{img.Dados(), img.Ondas(), kSerie, kFirmwareTexto};
     TImportacaoKD5093 imp(&m_amb->destino);
+    pSolvira->AjustaTipoExameAtual(0);
     QCOMPARE(imp.SelecionaPacienteExame(leitura), pronto);
     QCOMPARE(imp.TextoFinal(), texto);
     QCOMPARE(m_amb->mensagens.Quantidade(), caixas);
