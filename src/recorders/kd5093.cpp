@@ -33,8 +33,8 @@ TKD5093::TKD5093(TLinhaKD5093* linha, QObject* dono)
         if (auto depois = std::exchange(m_depoisEspera, nullptr))
             depois();
     });
-    connect(m_prazoTotal, &QTimer::timeout, this, &TKD5093::ConcluiLeitura);
-    connect(m_prazoIntervalo, &QTimer::timeout, this, &TKD5093::ConcluiLeitura);
+    connect(m_prazoTotal, &QTimer::timeout, this, [this] { PrazoEsgotado(false); });
+    connect(m_prazoIntervalo, &QTimer::timeout, this, [this] { PrazoEsgotado(true); });
 }
 
 TKD5093::~TKD5093() { Desconectar(); }
@@ -111,7 +111,7 @@ void TKD5093::PassoConexao(int passo)
         break;
     case 4:
         m_ultimoComando = QByteArray(1, char(kByteDespertar));
-        ok = m_linha->Escreve(m_ultimoComando, kConstanteEscritaMs + 1);
+        ok = m_linha->Escreve(m_ultimoComando, m_prazos.constanteEscritaMs + 1);
         ms = m_tempos.despertarMs;
         break;
     default:
@@ -176,7 +176,7 @@ bool TKD5093::EnviaMensagem(int codigo)
     default: return false;
     }
     m_ultimoComando = bytes;
-    if (!m_linha->Aberta() || !m_linha->Escreve(bytes, kConstanteEscritaMs + int(bytes.size()))) {
+    if (!m_linha->Aberta() || !m_linha->Escreve(bytes, m_prazos.constanteEscritaMs + int(bytes.size()))) {
         m_erro = ErroComunicacao;
         if (codigo != ComandoConfirmaFirmware)
             emit OnErro(ErroComunicacao);
@@ -205,7 +205,7 @@ bool TKD5093::LerMensagem(uint8_t* destino, int n, bool despertar)
     m_leitura = TLeitura{destino, n, 0, true, despertar};
     ++m_leiturasIniciadas;
     m_prazoIntervalo->stop();
-    m_prazoTotal->start(n + kConstanteLeituraMs);
+    m_prazoTotal->start(n + m_prazos.constanteLeituraMs);
     BytesChegaram(); // what already waits in the port
     return true;
 }
@@ -228,8 +228,18 @@ void TKD5093::BytesChegaram()
             ConcluiLeitura();
     }
     if (chegou && m_leitura.ativa)
-        m_prazoIntervalo->start(kIntervaloLeituraMs);
+        m_prazoIntervalo->start(m_prazos.intervaloLeituraMs);
     m_lendoLinha = false;
+}
+
+// A busy event loop may see the deadline before bytes that arrived in
+// time: those are taken first, and a gap between bytes ends the read only
+// when none waits.
+void TKD5093::PrazoEsgotado(bool intervalo)
+{
+    BytesChegaram();
+    if (!intervalo || !m_prazoIntervalo->isActive())
+        ConcluiLeitura();
 }
 
 void TKD5093::ConcluiLeitura()

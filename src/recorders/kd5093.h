@@ -57,10 +57,12 @@ public:
         int despertarMs = 50; // after the wake byte, before 57600 baud
         int pausaMs = 100;    // before the firmware confirmation and the block
     };
-    // The port's time-outs.
-    static constexpr int kIntervaloLeituraMs = 100;
-    static constexpr int kConstanteLeituraMs = 1000;
-    static constexpr int kConstanteEscritaMs = 1000;
+    // The port's time-outs. Tests on a busy machine may lengthen them.
+    struct TPrazos {
+        int intervaloLeituraMs = 100;  // between two bytes, once one came
+        int constanteLeituraMs = 1000; // a whole read: this plus 1 ms a byte
+        int constanteEscritaMs = 1000; // a whole write: this plus 1 ms a byte
+    };
     static constexpr int kBaudInicial = 9600;
     static constexpr int kBaudRapido = 57600;
     static constexpr uint8_t kByteDespertar = 0x51; // 0x50 + 1: 57600 baud
@@ -77,6 +79,8 @@ public:
     void AlteraPorta(const QString& porta);
     QString PegaPortaCom() const { return m_porta; }
     void AjustaTempos(const TTempos& tempos) { m_tempos = tempos; }
+    void AjustaPrazos(const TPrazos& prazos) { m_prazos = prazos; }
+    const TPrazos& PegaPrazos() const { return m_prazos; }
     TLinhaKD5093* PegaLinha() const { return m_linha; }
 
     int PegaEstado() const { return m_estado; }
@@ -153,6 +157,7 @@ private:
     // the port is closed, false silently when cancel is set.
     bool LerMensagem(uint8_t* destino, int n, bool despertar = false);
     void BytesChegaram();
+    void PrazoEsgotado(bool intervalo);
     void ConcluiLeitura();
     void ReadCompletionRoutine(const TLeitura& leitura);
     void PassoConexao(int passo);
@@ -172,6 +177,7 @@ private:
     // loop after the read).
     std::function<void()> m_aoTerminar;
     TTempos m_tempos;
+    TPrazos m_prazos;
     QString m_porta;
     int m_estado = EstadoFechado;
     int m_erro = 0;

@@ -65,6 +65,10 @@ QString Log()
     return f.open(QIODevice::ReadOnly) ? cp1252::Decodifica(f.readAll()) : QString();
 }
 
+// The fake paces its answers on a thread of its own, which a busy machine
+// (tests run in parallel) may hold back well past the port's 100 ms gap.
+const TKD5093::TPrazos kPrazosFolgados{1500, 1000, 1000};
+
 enum TFalha { Silencio, SomaErrada, Firmware28, FirmwareDiferente, SemFirmware, BlocoCurto, PortaAusente };
 } // namespace
 
@@ -86,6 +90,14 @@ private slots:
     void logCriaAPasta();
 
 private:
+    // The dialog's rules over the fake's port, with the gaps a busy machine
+    // needs.
+    void NovoSync()
+    {
+        m_sync = std::make_unique<TSyncMonitorKD5093>();
+        m_sync->pGravador->AjustaPrazos(kPrazosFolgados);
+        m_sync->AjustaDestino(&m_amb->destino);
+    }
     // Runs the dialog's rules until the work ends.
     void Executa(int modo, const KD5093_DADOS_EXAME* dados = nullptr);
     TImagemKD5093 Imagem(const QString& nome) const
@@ -120,8 +132,7 @@ void TstKD5093SyncMonitor::cleanup()
 
 void TstKD5093SyncMonitor::Executa(int modo, const KD5093_DADOS_EXAME* dados)
 {
-    m_sync = std::make_unique<TSyncMonitorKD5093>();
-    m_sync->AjustaDestino(&m_amb->destino);
+    NovoSync();
     if (modo == TSyncMonitorKD5093::ModoPrograma)
         m_sync->ProgramarGravador(dados);
     else
@@ -140,8 +151,7 @@ void TstKD5093SyncMonitor::leituraCompleta()
     const TImagemKD5093 img = Imagem(QStringLiteral("kd5093_leitura.txt"));
     m_kd->CarregaImagem(img);
     QList<int> progresso;
-    m_sync = std::make_unique<TSyncMonitorKD5093>();
-    m_sync->AjustaDestino(&m_amb->destino);
+    NovoSync();
     connect(m_sync.get(), &TSyncMonitorKD5093::Mudou, this, [&] {
         if (progresso.isEmpty() || progresso.last() != m_sync->Tela().progresso)
             progresso << m_sync->Tela().progresso;
@@ -292,8 +302,7 @@ void TstKD5093SyncMonitor::semMedidas()
 void TstKD5093SyncMonitor::fecharNoMeioDaLeitura()
 {
     m_kd->CarregaImagem(Imagem(QStringLiteral("kd5093_bench.txt")));
-    m_sync = std::make_unique<TSyncMonitorKD5093>();
-    m_sync->AjustaDestino(&m_amb->destino);
+    NovoSync();
     m_sync->LerGravador();
     m_sync->FormShow();
     QTRY_VERIFY_WITH_TIMEOUT(m_sync->Tela().tarefas && m_sync->Tela().progresso >= 25, 15000);
