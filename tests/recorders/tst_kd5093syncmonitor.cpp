@@ -66,8 +66,16 @@ QString Log()
 }
 
 // The fake paces its answers on a thread of its own, which a busy machine
-// (tests run in parallel) may hold back well past the port's 100 ms gap.
+// (tests run in parallel) may hold back well past the port's 100 ms gap,
+// or past the 50 ms the line stays at 9600 after the wake byte, before the
+// fake looks at its speed.
 const TKD5093::TPrazos kPrazosFolgados{1500, 1000, 1000};
+TKD5093::TTempos TemposFolgados()
+{
+    TKD5093::TTempos t;
+    t.despertarMs = 1000;
+    return t;
+}
 
 enum TFalha { Silencio, SomaErrada, Firmware28, FirmwareDiferente, SemFirmware, BlocoCurto, PortaAusente };
 } // namespace
@@ -96,6 +104,7 @@ private:
     {
         m_sync = std::make_unique<TSyncMonitorKD5093>();
         m_sync->pGravador->AjustaPrazos(kPrazosFolgados);
+        m_sync->pGravador->AjustaTempos(TemposFolgados());
         m_sync->AjustaDestino(&m_amb->destino);
     }
     // Runs the dialog's rules until the work ends.
@@ -124,10 +133,11 @@ void TstKD5093SyncMonitor::cleanup()
 {
     m_sync.reset();
     AjustaEscolhaPacienteExame({});
-    if (m_kd)
-        QVERIFY2(m_kd->ErrosTermios().isEmpty(), qPrintable(m_kd->ErrosTermios().join(u'\n')));
+    const QStringList erros = m_kd ? m_kd->ErrosTermios() : QStringList();
+    // Freed before the check, so a failure does not spoil the next case.
     m_kd.reset();
     m_amb.reset();
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
 }
 
 void TstKD5093SyncMonitor::Executa(int modo, const KD5093_DADOS_EXAME* dados)
