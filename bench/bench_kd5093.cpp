@@ -10,6 +10,7 @@
 #include "exam/examemrpa.h"
 #include "kd5093falso.h"
 #include "kd5093imagem.h"
+#include "recorders/kd5093.h"
 #include "recorders/kd5093syncmonitor.h"
 #include "store/configuracao.h"
 #include "store/medida.h"
@@ -79,6 +80,12 @@ void LeituraKD5093(benchmark::State& state)
     for (auto _ : state) {
         TDestinoExameTeste destino;
         TSyncMonitorKD5093 sync;
+        // A longer gap between bytes keeps a busy machine (the fake's thread
+        // held back) from ending a block early; every read the figure counts
+        // ends at its last byte, so the time is the same.
+        TKD5093::TPrazos prazos;
+        prazos.intervaloLeituraMs = 1500;
+        sync.pGravador->AjustaPrazos(prazos);
         sync.AjustaDestino(&destino);
         sync.LerGravador();
         QEventLoop laco;
