@@ -1,6 +1,7 @@
 // Saving and loading a 48-hour exam (576 readings with waveforms, period
 // statistics, hourly means) beside a baseline that inserts and selects the
 // same reading rows in one transaction through the same database layer.
+#include "bancobench.h"
 #include "store/configuracao.h"
 #include "store/criabanco.h"
 #include "store/datamodule.h"
@@ -27,12 +28,7 @@ struct TAmbiente {
 
     TAmbiente()
     {
-        qputenv("FIREBIRD_LOCK", QFile::encodeName(dir.filePath(QStringLiteral("lock"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
-        QDir().mkpath(dir.filePath(QStringLiteral("lock")));
-        const QString banco = dir.filePath(QStringLiteral("bench.gdb"));
-        CriaBancoPadrao(banco, QStringLiteral(PRESSORIA_RECURSOS));
-        dm.pSQLConnection.Abre(banco);
+        AbreBancoBench(dir, dm);
         solvira = std::make_unique<TSolvira>();
         auto* protocolo = new TProtocoloMRPA;
         protocolo->Recupera(2);
@@ -67,7 +63,32 @@ struct TAmbiente {
 };
 
 TAmbiente* g_amb = nullptr;
-constexpr int kExameBase = 900000;
+
+// Identifiers of the baseline's rows: counted for the whole run, so that a
+// repetition never inserts a key an earlier one used.
+int g_ultimaMedidaBase = 10000000;
+int g_ultimoExameBase = 900000;
+
+// One exam's worth of readings inserted in one transaction; answers the
+// exam identifier they carry.
+int GravaLoteBase(const QByteArray& onda)
+{
+    const int idExame = ++g_ultimoExameBase;
+    db::TConexao& c = g_amb->dm.pSQLConnection;
+    c.IniciaTransacao();
+    for (int i = 0; i < 576; ++i) {
+        db::TConsulta q(c, QStringLiteral("INSERT INTO MEDIDAS (ID, IDEXAME, DATAHORA, PAS, PAD, MAP, PP, FC, MAM, "
+                                          "CONSULTORIO, ARRITMIA, ESTATISTICAS, OBS, TIPO, FORMADEONDA) VALUES "
+                                          "(:ID, :IDEXAME, :DATAHORA, 120, 80, 93, 40, 70, 0, 0, 0, 1, '', 'M', :ONDA)"));
+        q.Param(QStringLiteral("IDEXAME")).AjustaInteiro(idExame);
+        q.Param(QStringLiteral("ID")).AjustaInteiro(++g_ultimaMedidaBase);
+        q.Param(QStringLiteral("DATAHORA")).AjustaDataHora(40000 + i / 288.0);
+        q.Param(QStringLiteral("ONDA")).AjustaBytes(onda);
+        q.Executa();
+    }
+    c.Confirma();
+    return idExame;
+}
 
 void GravaExame(benchmark::State& state)
 {
@@ -93,32 +114,17 @@ void CarregaExame(benchmark::State& state)
 void BaseGravaMedidas(benchmark::State& state)
 {
     const QByteArray onda(3088, 'w');
-    int id = 10000000;
-    int idExame = kExameBase;
-    for (auto _ : state) {
-        ++idExame;
-        db::TConexao& c = g_amb->dm.pSQLConnection;
-        c.IniciaTransacao();
-        for (int i = 0; i < 576; ++i) {
-            db::TConsulta q(c, QStringLiteral("INSERT INTO MEDIDAS (ID, IDEXAME, DATAHORA, PAS, PAD, MAP, PP, FC, MAM, "
-                                              "CONSULTORIO, ARRITMIA, ESTATISTICAS, OBS, TIPO, FORMADEONDA) VALUES "
-                                              "(:ID, :IDEXAME, :DATAHORA, 120, 80, 93, 40, 70, 0, 0, 0, 1, '', 'M', :ONDA)"));
-            q.Param(QStringLiteral("IDEXAME")).AjustaInteiro(idExame);
-            q.Param(QStringLiteral("ID")).AjustaInteiro(++id);
-            q.Param(QStringLiteral("DATAHORA")).AjustaDataHora(40000 + i / 288.0);
-            q.Param(QStringLiteral("ONDA")).AjustaBytes(onda);
-            q.Executa();
-        }
-        c.Confirma();
-    }
+    for (auto _ : state)
+        GravaLoteBase(onda);
 }
 
 void BaseCarregaMedidas(benchmark::State& state)
 {
+    const int idExame = GravaLoteBase(QByteArray(3088, 'w'));
     for (auto _ : state) {
         db::TConsulta q(g_amb->dm.pSQLConnection,
                         QStringLiteral("SELECT * FROM MEDIDAS WHERE IDEXAME=:IDEXAME ORDER BY DATAHORA"));
-        q.Param(QStringLiteral("IDEXAME")).AjustaInteiro(kExameBase + 1); // one batch of 576
+        q.Param(QStringLiteral("IDEXAME")).AjustaInteiro(idExame);
         q.Abre();
         benchmark::DoNotOptimize(q.Quantidade());
     }

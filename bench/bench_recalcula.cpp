@@ -23,13 +23,13 @@ std::unique_ptr<TExameMRPA> MontaExame(const TCaso& c)
     e->AjustaDataFinalExame(inicio + c.horas / 24.0);
     auto periodo = [&](const char* ini, const char* fim, int tipo) {
         auto* p = new TMediaMedidas(e.get());
-        p->Inicializa(QStringLiteral("p"), QString::fromLatin1(ini), QString::fromLatin1(fim), 135, 90, 85, 50, 100,
-                      50, 15, tipo, false);
+        p->Inicializa(QStringLiteral("p"), QString::fromLatin1(ini), QString::fromLatin1(fim),
+                      {135, 90, 85, 50, 100, 50}, 15, tipo, false);
         e->PegaPeriodos().Adiciona(p);
     };
-    periodo("00:00", "23:59", -1);
-    periodo("07:00", "22:59", 0);
-    periodo("23:00", "06:59", 1);
+    periodo("00:00", "23:59", TTipoPeriodo::SemTipo);
+    periodo("07:00", "22:59", TTipoPeriodo::Vigilia);
+    periodo("23:00", "06:59", TTipoPeriodo::Sono);
     const int n = c.horas * 60 / c.minutos;
     for (int i = 0; i < n; ++i) {
         const int pas = 110 + (i * 7) % 40;

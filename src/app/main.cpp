@@ -12,6 +12,7 @@
 #include "settings/ui/janelasconfiguracao.h"
 #include "exchange/ui/frmconfigtelemedicina.h"
 #include "platform/mensagens.h"
+#include "recorders/ui/janelasgravador.h"
 #include "shell/ui/popups.h"
 #include "shell/ui/dialogosfrases.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     RegistraExclusaoDeExames();
     RegistraControladoresConfiguracao();
     RegistraJanelasConfiguracao();
+    RegistraJanelasGravador();
     RegistraJanelaConfigTelemedicina();
     RegistraDialogosFrases();
 

@@ -3,6 +3,7 @@
 // the integration work with an exam through this interface only.
 #include "platform/datahora.h"
 #include "store/persistencia.h"
+#include "store/tipoexame.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,19 +11,6 @@
 
 class TPaciente;
 class TUsuario;
-
-// Exam kinds (TIPOEXAME); -1 means no exam open.
-enum TTipoExame : int {
-    ExameNenhum = -1,
-    ExameMAPA = 0,
-    ExameMRPA = 1,
-    ExameITB = 2,
-    ExameAFR = 3,
-    ExameMAPATR = 20,
-    ExameMAPATC = 21,
-};
-QString NomeTipoExame(int tipo);
-bool EhTipoAmbulatorial(int tipo);
 
 class TExame : public TObjetoPersistente {
 public:

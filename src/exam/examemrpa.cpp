@@ -270,18 +270,11 @@ void TExameMRPA::MontaPeriodos()
     m_periodos.Limpa();
     const TConfiguracao* cfg = Configuracao();
     auto* total = new TMediaMedidas(this);
-    const QString nomeTotal = QStringLiteral("Período Total");
-    if (cfg && m_tipoExame == ExameMRPA)
-        total->Inicializa(nomeTotal, QStringLiteral("00:00"), QStringLiteral("23:59"), cfg->PegaMaiorLimPASPT(),
-                          cfg->PegaMenorLimPASPT(), cfg->PegaMaiorLimPADPT(), cfg->PegaMenorLimPADPT(),
-                          cfg->PegaMaiorLimFCPT(), cfg->PegaMenorLimFCPT(), -1, -1, false);
-    else if (cfg)
-        total->Inicializa(nomeTotal, QStringLiteral("00:00"), QStringLiteral("23:59"), cfg->PegaMaiorLimPASTOT(),
-                          cfg->PegaMenorLimPASTOT(), cfg->PegaMaiorLimPADTOT(), cfg->PegaMenorLimPADTOT(),
-                          cfg->PegaMaiorLimFCTOT(), cfg->PegaMenorLimFCTOT(), -1, -1, false);
-    else
-        total->Inicializa(nomeTotal, QStringLiteral("00:00"), QStringLiteral("23:59"), 0, 0, 0, 0, 0, 0, -1, -1,
-                          false);
+    TLimites limitesTotal;
+    if (cfg)
+        limitesTotal = m_tipoExame == ExameMRPA ? cfg->PegaLimitesPT() : cfg->PegaLimitesTOT();
+    total->Inicializa(QStringLiteral("Período Total"), QStringLiteral("00:00"), QStringLiteral("23:59"), limitesTotal,
+                      -1, TTipoPeriodo::SemTipo, false);
     m_periodos.Adiciona(total);
 
     const bool unifica = m_protocolo && m_protocolo->PegaUnificarPeriodos();
@@ -289,26 +282,18 @@ void TExameMRPA::MontaPeriodos()
         for (TPeriodo* p : PeriodosDoProtocolo(m_protocolo)) {
             auto* mm = new TMediaMedidas(this);
             mm->AjustaPeloPeriodo(*p);
-            if (unifica && cfg) {
-                mm->AjustaMaiorLimitePAS(cfg->PegaMaiorLimPASPT());
-                mm->AjustaMenorLimitePAS(cfg->PegaMenorLimPASPT());
-                mm->AjustaMaiorLimitePAD(cfg->PegaMaiorLimPADPT());
-                mm->AjustaMenorLimitePAD(cfg->PegaMenorLimPADPT());
-                mm->AjustaMaiorLimiteFC(cfg->PegaMaiorLimFCPT());
-                mm->AjustaMenorLimiteFC(cfg->PegaMenorLimFCPT());
-            }
+            if (unifica && cfg)
+                mm->AjustaLimites(cfg->PegaLimitesPT());
             m_periodos.Adiciona(mm);
         }
     } else if (unifica && cfg) {
         auto* vigilia = new TMediaMedidas(this);
         vigilia->Inicializa(QStringLiteral("Período de Vigília"), QStringLiteral("07:00"), QStringLiteral("22:59"),
-                            cfg->PegaMaiorLimPASVG(), cfg->PegaMenorLimPASVG(), cfg->PegaMaiorLimPADVG(),
-                            cfg->PegaMenorLimPADVG(), cfg->PegaMaiorLimFCVG(), cfg->PegaMenorLimFCVG(), 15, 0, false);
+                            cfg->PegaLimitesVG(), 15, TTipoPeriodo::Vigilia, false);
         m_periodos.Adiciona(vigilia);
         auto* sono = new TMediaMedidas(this);
         sono->Inicializa(QStringLiteral("Período de Sono"), QStringLiteral("23:00"), QStringLiteral("06:59"),
-                         cfg->PegaMaiorLimPASSN(), cfg->PegaMenorLimPASSN(), cfg->PegaMaiorLimPADSN(),
-                         cfg->PegaMenorLimPADSN(), cfg->PegaMaiorLimFCSN(), cfg->PegaMenorLimFCSN(), 30, 1, false);
+                         cfg->PegaLimitesSN(), 30, TTipoPeriodo::Sono, false);
         m_periodos.Adiciona(sono);
     } else {
         for (TPeriodo* p : PeriodosDoProtocolo(m_protocolo)) {
@@ -333,8 +318,7 @@ void TExameMRPA::AdicionaPeriodo(const TPeriodo& periodo)
 }
 
 void TExameMRPA::AlteraPeriodo(int indice, const QString& nome, const QString& horaInicial, const QString& horaFinal,
-                               int maiorPAS, int maiorPAD, int maiorFC, int menorPAS, int menorPAD, int menorFC,
-                               int intervalo, int tipoPeriodo, bool bip)
+                               const TLimites& limites, int intervalo, int tipoPeriodo, bool bip)
 {
     TMediaMedidas* p = PegaPeriodo(indice);
     if (!p || indice >= m_periodos.PegaQuantidade())
@@ -343,25 +327,14 @@ void TExameMRPA::AlteraPeriodo(int indice, const QString& nome, const QString& h
     p->AjustaNome(nome);
     p->AjustaHoraInicial(horaInicial);
     p->AjustaHoraFinal(horaFinal);
-    p->AjustaMaiorLimitePAS(maiorPAS);
-    p->AjustaMaiorLimitePAD(maiorPAD);
-    p->AjustaMaiorLimiteFC(maiorFC);
-    p->AjustaMenorLimitePAS(menorPAS);
-    p->AjustaMenorLimitePAD(menorPAD);
-    p->AjustaMenorLimiteFC(menorFC);
+    p->AjustaLimites(limites);
     p->AjustaIntervalo(intervalo);
     p->AjustaBip(bip);
     p->AjustaTipoPeriodo(tipoPeriodo);
     if (m_tipoExame == ExameMRPA && !(m_protocolo && m_protocolo->PegaUnificarPeriodos())) {
-        TMediaMedidas* total = PegaPeriodo(0);
-        if (total) {
-            total->AjustaMaiorLimitePAS(std::max(total->PegaMaiorLimitePAS(), maiorPAS));
-            total->AjustaMaiorLimitePAD(std::max(total->PegaMaiorLimitePAD(), maiorPAD));
-            total->AjustaMaiorLimiteFC(std::max(total->PegaMaiorLimiteFC(), maiorFC));
-            total->AjustaMenorLimitePAS(std::min(total->PegaMenorLimitePAS(), menorPAS));
-            total->AjustaMenorLimitePAD(std::min(total->PegaMenorLimitePAD(), menorPAD));
-            total->AjustaMenorLimiteFC(std::min(total->PegaMenorLimiteFC(), menorFC));
-        }
+        // The total only ever widens to cover the changed period.
+        if (TMediaMedidas* total = PegaPeriodo(0))
+            total->AjustaLimites(total->PegaLimites().Abrangendo(limites));
     }
     OrdenaPeriodos();
     AjustaPrecisaRecalcular(true);
@@ -506,7 +479,7 @@ void TExameMRPA::CalculaPeriodo(int indice, int n)
         extremo(m->PegaMAP(), t, m_maiorMAP, m_horaMaiorMAP, m_menorMAP, m_horaMenorMAP);
     }
     p->CalculaPercentuaisPorFaixas();
-    if (p->PegaTipoPeriodo() == -1) {
+    if (p->PegaTipoPeriodo() == TTipoPeriodo::SemTipo) {
         int soma[9] = {};
         int nro = 0;
         for (int i = 1; i < m_periodos.PegaQuantidade(); ++i) {
@@ -546,10 +519,10 @@ void TExameMRPA::CalculaDescenso()
         if (p->PegaNroDeMedidas() <= 0)
             continue;
         const int medias[4] = {p->PegaMediaPAS(), p->PegaMediaPAD(), p->PegaMediaMAP(), p->PegaMediaFC()};
-        if (p->PegaTipoPeriodo() == 1) {
+        if (p->PegaTipoPeriodo() == TTipoPeriodo::Sono) {
             std::copy(medias, medias + 4, sono);
             temSono = true;
-        } else if (p->PegaTipoPeriodo() == 0) {
+        } else if (p->PegaTipoPeriodo() == TTipoPeriodo::Vigilia) {
             for (int k = 0; k < 4; ++k)
                 somaVigilia[k] += medias[k];
             ++nVigilia;
@@ -578,7 +551,7 @@ void TExameMRPA::CalculaAscensaoMatinal(int n)
     int ultimo = -1;
     for (int pi = 1; pi < m_periodos.PegaQuantidade(); ++pi) {
         const TMediaMedidas* p = PegaPeriodo(pi);
-        if (p->PegaTipoPeriodo() != 1)
+        if (p->PegaTipoPeriodo() != TTipoPeriodo::Sono)
             continue;
         std::vector<int> c; // considered readings, in list order
         for (int i = 0; i < n; ++i)
@@ -618,7 +591,8 @@ void TExameMRPA::CalculaAscensaoMatinal(int n)
     const TMediaMedidas* vigilia = nullptr;
     for (int pi = 1; pi < m_periodos.PegaQuantidade(); ++pi) {
         const TMediaMedidas* p = PegaPeriodo(pi);
-        if (p->PegaTipoPeriodo() == 0 && (!vigilia || p->PegaHoraInicial() < vigilia->PegaHoraInicial()))
+        if (p->PegaTipoPeriodo() == TTipoPeriodo::Vigilia &&
+            (!vigilia || p->PegaHoraInicial() < vigilia->PegaHoraInicial()))
             vigilia = p;
     }
     const int minutoAcordar = vigilia ? MinutoDoTexto(vigilia->PegaHoraInicial()) : -1;

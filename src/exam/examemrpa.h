@@ -165,8 +165,7 @@ public:
     void MontaPeriodos();
     void AdicionaPeriodo(const TPeriodo& periodo);
     void AlteraPeriodo(int indice, const QString& nome, const QString& horaInicial, const QString& horaFinal,
-                       int maiorPAS, int maiorPAD, int maiorFC, int menorPAS, int menorPAD, int menorFC, int intervalo,
-                       int tipoPeriodo, bool bip);
+                       const TLimites& limites, int intervalo, int tipoPeriodo, bool bip);
     void RemovePeriodo(int indice);
     TMediaMedidas* PegaPeriodoSelecionado();
     void AjustaPeriodoSelecionado(TMediaMedidas* periodo) { m_periodoSelecionado = periodo; }

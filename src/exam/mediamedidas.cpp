@@ -11,18 +11,12 @@
 TMediaMedidas::TMediaMedidas(TExameMRPA* exame) : TMediaMedidasPersistente(exame) { Zera(true); }
 
 void TMediaMedidas::Inicializa(const QString& nome, const QString& horaInicial, const QString& horaFinal,
-                               int maiorPAS, int menorPAS, int maiorPAD, int menorPAD, int maiorFC, int menorFC,
-                               int intervalo, int tipoPeriodo, bool bip)
+                               const TLimites& limites, int intervalo, int tipoPeriodo, bool bip)
 {
     m_nome = nome;
     m_horaInicial = horaInicial;
     m_horaFinal = horaFinal;
-    m_maiorLimitePAS = maiorPAS;
-    m_menorLimitePAS = menorPAS;
-    m_maiorLimitePAD = maiorPAD;
-    m_menorLimitePAD = menorPAD;
-    m_maiorLimiteFC = maiorFC;
-    m_menorLimiteFC = menorFC;
+    m_limites = limites;
     m_intervalo = intervalo;
     m_tipoPeriodo = tipoPeriodo;
     m_bip = bip;
@@ -38,12 +32,7 @@ void TMediaMedidas::AjustaPeloPeriodo(const TPeriodo& periodo)
     m_bip = periodo.PegaBip();
     if (const TTipoPeriodo* tipo = periodo.PegaTipoPeriodo()) {
         m_tipoPeriodo = tipo->PegaTipo();
-        m_maiorLimitePAS = tipo->PegaLimiteMaiorPAS();
-        m_menorLimitePAS = tipo->PegaLimiteMenorPAS();
-        m_maiorLimitePAD = tipo->PegaLimiteMaiorPAD();
-        m_menorLimitePAD = tipo->PegaLimiteMenorPAD();
-        m_maiorLimiteFC = tipo->PegaLimiteMaiorFC();
-        m_menorLimiteFC = tipo->PegaLimiteMenorFC();
+        m_limites = tipo->PegaLimites();
     }
     AjustaEstado(Modificado);
 }
@@ -141,10 +130,10 @@ void TMediaMedidas::AdicionaMedida(const TMedida& medida)
     Extremos(fc, t, m_maiorFC, m_horaMaiorFC, m_menorFC, m_horaMenorFC);
     Extremos(map, t, m_maiorMAP, m_horaMaiorMAP, m_menorMAP, m_horaMenorMAP);
 
-    if (m_tipoPeriodo != -1) {
-        ContraLimites(pas, m_maiorLimitePAS, m_menorLimitePAS, m_nroPASAlta, m_nroPASBaixa, m_nroPASNormal);
-        ContraLimites(pad, m_maiorLimitePAD, m_menorLimitePAD, m_nroPADAlta, m_nroPADBaixa, m_nroPADNormal);
-        ContraLimites(fc, m_maiorLimiteFC, m_menorLimiteFC, m_nroFCAlta, m_nroFCBaixa, m_nroFCNormal);
+    if (m_tipoPeriodo != TTipoPeriodo::SemTipo) {
+        ContraLimites(pas, m_limites.maiorPAS, m_limites.menorPAS, m_nroPASAlta, m_nroPASBaixa, m_nroPASNormal);
+        ContraLimites(pad, m_limites.maiorPAD, m_limites.menorPAD, m_nroPADAlta, m_nroPADBaixa, m_nroPADNormal);
+        ContraLimites(fc, m_limites.maiorFC, m_limites.menorFC, m_nroFCAlta, m_nroFCBaixa, m_nroFCNormal);
     }
 
     if (const int f = FaixaFC(fc); f >= 0)

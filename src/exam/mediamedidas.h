@@ -3,8 +3,10 @@
 // (window, type, limits) and what its readings give (means, extremes with
 // their times, counts and loads against the limits, distribution by bands).
 #include "platform/datahora.h"
+#include "store/limites.h"
 #include "store/persistencia.h"
 #include "store/propriedade.h"
+#include "store/tipoperiodo.h"
 
 #include <QString>
 #include <array>
@@ -39,9 +41,8 @@ public:
 
     explicit TMediaMedidas(TExameMRPA* exame);
 
-    void Inicializa(const QString& nome, const QString& horaInicial, const QString& horaFinal, int maiorPAS,
-                    int menorPAS, int maiorPAD, int menorPAD, int maiorFC, int menorFC, int intervalo,
-                    int tipoPeriodo, bool bip);
+    void Inicializa(const QString& nome, const QString& horaInicial, const QString& horaFinal,
+                    const TLimites& limites, int intervalo, int tipoPeriodo, bool bip);
     void AjustaPeloPeriodo(const TPeriodo& periodo);
     void Zera(bool comNome);
     void AdicionaMedida(const TMedida& medida);
@@ -54,12 +55,13 @@ public:
     PROPRIEDADE(bool, Bip, m_bip)
     PROPRIEDADE(int, Intervalo, m_intervalo)
     PROPRIEDADE(int, TipoPeriodo, m_tipoPeriodo)
-    PROPRIEDADE(int, MaiorLimitePAS, m_maiorLimitePAS)
-    PROPRIEDADE(int, MenorLimitePAS, m_menorLimitePAS)
-    PROPRIEDADE(int, MaiorLimitePAD, m_maiorLimitePAD)
-    PROPRIEDADE(int, MenorLimitePAD, m_menorLimitePAD)
-    PROPRIEDADE(int, MaiorLimiteFC, m_maiorLimiteFC)
-    PROPRIEDADE(int, MenorLimiteFC, m_menorLimiteFC)
+    PROPRIEDADE(TLimites, Limites, m_limites)
+    PROPRIEDADE(int, MaiorLimitePAS, m_limites.maiorPAS)
+    PROPRIEDADE(int, MenorLimitePAS, m_limites.menorPAS)
+    PROPRIEDADE(int, MaiorLimitePAD, m_limites.maiorPAD)
+    PROPRIEDADE(int, MenorLimitePAD, m_limites.menorPAD)
+    PROPRIEDADE(int, MaiorLimiteFC, m_limites.maiorFC)
+    PROPRIEDADE(int, MenorLimiteFC, m_limites.menorFC)
     PROPRIEDADE(int, MaiorPAS, m_maiorPAS)
     PROPRIEDADE(int, MenorPAS, m_menorPAS)
     PROPRIEDADE(int, MaiorPAD, m_maiorPAD)
@@ -140,9 +142,8 @@ private:
     QString m_nome, m_horaInicial, m_horaFinal;
     bool m_bip = false;
     int m_intervalo = 0;
-    int m_tipoPeriodo = 0;
-    int m_maiorLimitePAS = 0, m_menorLimitePAS = 0, m_maiorLimitePAD = 0, m_menorLimitePAD = 0;
-    int m_maiorLimiteFC = 0, m_menorLimiteFC = 0;
+    int m_tipoPeriodo = TTipoPeriodo::Vigilia;
+    TLimites m_limites;
     int m_maiorPAS = 0, m_menorPAS = 300, m_maiorPAD = 0, m_menorPAD = 300;
     int m_maiorFC = 0, m_menorFC = 300, m_maiorMAP = 0, m_menorMAP = 300;
     TDateTime m_horaMaiorPAS = 0, m_horaMenorPAS = 0, m_horaMaiorPAD = 0, m_horaMenorPAD = 0;

@@ -103,12 +103,12 @@ void TMediaMedidasPersistente::Le(const db::TRegistro& r, bool doDataSet)
     };
     if (!doDataSet)
         intervaloEBip();
-    m.AjustaMaiorLimitePAS(Int(r, "MAIORLIMITEPAS"));
-    m.AjustaMenorLimitePAS(Int(r, "MENORLIMITEPAS"));
-    m.AjustaMaiorLimitePAD(Int(r, "MAIORLIMITEPAD"));
-    m.AjustaMenorLimitePAD(Int(r, "MENORLIMITEPAD"));
-    m.AjustaMaiorLimiteFC(Int(r, "MAIORLIMITEFC"));
-    m.AjustaMenorLimiteFC(Int(r, "MENORLIMITEFC"));
+    m.AjustaLimites({.maiorPAS = Int(r, "MAIORLIMITEPAS"),
+                     .menorPAS = Int(r, "MENORLIMITEPAS"),
+                     .maiorPAD = Int(r, "MAIORLIMITEPAD"),
+                     .menorPAD = Int(r, "MENORLIMITEPAD"),
+                     .maiorFC = Int(r, "MAIORLIMITEFC"),
+                     .menorFC = Int(r, "MENORLIMITEFC")});
     // The count first: setting it to 0 clears what follows.
     m.AjustaNroDeMedidas(Int(r, "NRODEMEDIDAS"));
     m.AjustaNroDeMedidasConsultorio(Int(r, "NRODEMEDIDASCONSULTORIO"));

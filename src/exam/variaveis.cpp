@@ -364,8 +364,8 @@ TTabela<TExameMRPA> MontaTabelaMRPA()
     t.Adiciona(MRPAAmbulatorial, QStringLiteral("IARA R2"),
                [](const TExameMRPA& e) { return Numero(e.PegaIARAR2(), "0.00"); });
 
-    AdicionaBloco(t, MRPAVigilia, &TAtributoPeriodo::vigilia, PeriodoDoTipo(0));
-    AdicionaBloco(t, MRPASono, &TAtributoPeriodo::sono, PeriodoDoTipo(1));
+    AdicionaBloco(t, MRPAVigilia, &TAtributoPeriodo::vigilia, PeriodoDoTipo(TTipoPeriodo::Vigilia));
+    AdicionaBloco(t, MRPASono, &TAtributoPeriodo::sono, PeriodoDoTipo(TTipoPeriodo::Sono));
 
     // minima of the total period under names without the period word
     const std::pair<const char*, int (TMediaMedidas::*)() const> minimos[] = {

@@ -223,25 +223,19 @@ int TConfiguracao::PreenchePeriodo(TPeriodo* periodo, const QString& nome, TTipo
     return 0;
 }
 
-TTipoPeriodo* TConfiguracao::AdicionaTipoPeriodo(const QString& nome, int tipo, int maiorPAS, int menorPAS,
-                                                 int maiorPAD, int menorPAD, int maiorFC, int menorFC)
+TTipoPeriodo* TConfiguracao::AdicionaTipoPeriodo(const QString& nome, int tipo, const TLimites& limites)
 {
     auto* tipoPeriodo = new TTipoPeriodo;
-    PreencheTipoPeriodo(tipoPeriodo, nome, tipo, maiorPAS, menorPAS, maiorPAD, menorPAD, maiorFC, menorFC);
+    PreencheTipoPeriodo(tipoPeriodo, nome, tipo, limites);
     TiposPeriodos.Adiciona(tipoPeriodo);
     return tipoPeriodo;
 }
 
-int TConfiguracao::PreencheTipoPeriodo(TTipoPeriodo* tipoPeriodo, const QString& nome, int tipo, int maiorPAS,
-                                       int menorPAS, int maiorPAD, int menorPAD, int maiorFC, int menorFC)
+int TConfiguracao::PreencheTipoPeriodo(TTipoPeriodo* tipoPeriodo, const QString& nome, int tipo,
+                                       const TLimites& limites)
 {
     tipoPeriodo->AjustaNome(nome);
-    tipoPeriodo->AjustaLimiteMaiorPAS(maiorPAS);
-    tipoPeriodo->AjustaLimiteMenorPAS(menorPAS);
-    tipoPeriodo->AjustaLimiteMaiorPAD(maiorPAD);
-    tipoPeriodo->AjustaLimiteMenorPAD(menorPAD);
-    tipoPeriodo->AjustaLimiteMaiorFC(maiorFC);
-    tipoPeriodo->AjustaLimiteMenorFC(menorFC);
+    tipoPeriodo->AjustaLimites(limites);
     tipoPeriodo->AjustaTipo(tipo);
     return 0;
 }

@@ -8,6 +8,7 @@
 // workstation's settings store (key "Software\Velantis\Pressoria") and the
 // master tables behind the lists. Loading reads all three; saving writes the
 // row and the store together (only when a property changed), then the lists.
+#include "store/limites.h"
 #include "store/persistencia.h"
 #include "store/propriedade.h"
 
@@ -124,15 +125,13 @@ public:
                                       bool efetuarDesenco, bool unificarPeriodos, const QString& observacoes);
     TPeriodo* AdicionaPeriodo(const QString& nome, TTipoPeriodo* tipo, const QString& horaInicial,
                               const QString& horaFinal, int intervalo, bool bip);
-    TTipoPeriodo* AdicionaTipoPeriodo(const QString& nome, int tipo, int maiorPAS, int menorPAS, int maiorPAD,
-                                      int menorPAD, int maiorFC, int menorFC);
+    TTipoPeriodo* AdicionaTipoPeriodo(const QString& nome, int tipo, const TLimites& limites);
     int PreencheProtocolo(TProtocoloMRPA* protocolo, const QString& nome, int duracao, int tipoDuracao,
                           int duracaoDescarte, int tipoDuracaoDescarte, int gravador, bool efetuarDesenco,
                           bool unificarPeriodos, const QString& observacoes);
     int PreenchePeriodo(TPeriodo* periodo, const QString& nome, TTipoPeriodo* tipo, const QString& horaInicial,
                         const QString& horaFinal, int intervalo, bool bip);
-    int PreencheTipoPeriodo(TTipoPeriodo* tipoPeriodo, const QString& nome, int tipo, int maiorPAS, int menorPAS,
-                            int maiorPAD, int menorPAD, int maiorFC, int menorFC);
+    int PreencheTipoPeriodo(TTipoPeriodo* tipoPeriodo, const QString& nome, int tipo, const TLimites& limites);
     bool RemovePerfil(TPerfilDeUsuario* perfil);
     bool RemoveUsuario(TUsuario* usuario);
     bool RemoveProtocolo(TProtocoloMRPA* protocolo);
@@ -179,30 +178,20 @@ public:
 
     // Default normal limits: home exam (PT), ambulatory 24-hour total
     // (TOT), awake (VG) and asleep (SN) periods.
-    PROPRIEDADE(int, MaiorLimPASPT, m_maiorLimPASPT)
-    PROPRIEDADE(int, MenorLimPASPT, m_menorLimPASPT)
-    PROPRIEDADE(int, MaiorLimPADPT, m_maiorLimPADPT)
-    PROPRIEDADE(int, MenorLimPADPT, m_menorLimPADPT)
-    PROPRIEDADE(int, MaiorLimFCPT, m_maiorLimFCPT)
-    PROPRIEDADE(int, MenorLimFCPT, m_menorLimFCPT)
-    PROPRIEDADE(int, MaiorLimPASTOT, m_maiorLimPASTOT)
-    PROPRIEDADE(int, MenorLimPASTOT, m_menorLimPASTOT)
-    PROPRIEDADE(int, MaiorLimPADTOT, m_maiorLimPADTOT)
-    PROPRIEDADE(int, MenorLimPADTOT, m_menorLimPADTOT)
-    PROPRIEDADE(int, MaiorLimFCTOT, m_maiorLimFCTOT)
-    PROPRIEDADE(int, MenorLimFCTOT, m_menorLimFCTOT)
-    PROPRIEDADE(int, MaiorLimPASVG, m_maiorLimPASVG)
-    PROPRIEDADE(int, MenorLimPASVG, m_menorLimPASVG)
-    PROPRIEDADE(int, MaiorLimPADVG, m_maiorLimPADVG)
-    PROPRIEDADE(int, MenorLimPADVG, m_menorLimPADVG)
-    PROPRIEDADE(int, MaiorLimFCVG, m_maiorLimFCVG)
-    PROPRIEDADE(int, MenorLimFCVG, m_menorLimFCVG)
-    PROPRIEDADE(int, MaiorLimPASSN, m_maiorLimPASSN)
-    PROPRIEDADE(int, MenorLimPASSN, m_menorLimPASSN)
-    PROPRIEDADE(int, MaiorLimPADSN, m_maiorLimPADSN)
-    PROPRIEDADE(int, MenorLimPADSN, m_menorLimPADSN)
-    PROPRIEDADE(int, MaiorLimFCSN, m_maiorLimFCSN)
-    PROPRIEDADE(int, MenorLimFCSN, m_menorLimFCSN)
+#define LIMITES_PADRAO(Grupo)                                                                                \
+    PROPRIEDADE(TLimites, Limites##Grupo, m_limites##Grupo)                                                  \
+    PROPRIEDADE(int, MaiorLimPAS##Grupo, m_limites##Grupo.maiorPAS)                                          \
+    PROPRIEDADE(int, MenorLimPAS##Grupo, m_limites##Grupo.menorPAS)                                          \
+    PROPRIEDADE(int, MaiorLimPAD##Grupo, m_limites##Grupo.maiorPAD)                                          \
+    PROPRIEDADE(int, MenorLimPAD##Grupo, m_limites##Grupo.menorPAD)                                          \
+    PROPRIEDADE(int, MaiorLimFC##Grupo, m_limites##Grupo.maiorFC)                                            \
+    PROPRIEDADE(int, MenorLimFC##Grupo, m_limites##Grupo.menorFC)
+    // Each group whole (PegaLimitesPT…) and limit by limit (PegaMaiorLimPASPT…).
+    LIMITES_PADRAO(PT)
+    LIMITES_PADRAO(TOT)
+    LIMITES_PADRAO(VG)
+    LIMITES_PADRAO(SN)
+#undef LIMITES_PADRAO
 
     // ------------------------------------------ workstation settings
     PROPRIEDADE(bool, PrimeiraExecucao, m_primeiraExecucao)
@@ -356,30 +345,10 @@ private:
     QByteArray m_diarioMAPA;
     QByteArray m_diarioMRPA;
 
-    int m_maiorLimPASPT = 0;
-    int m_menorLimPASPT = 0;
-    int m_maiorLimPADPT = 0;
-    int m_menorLimPADPT = 0;
-    int m_maiorLimFCPT = 0;
-    int m_menorLimFCPT = 0;
-    int m_maiorLimPASTOT = 0;
-    int m_menorLimPASTOT = 0;
-    int m_maiorLimPADTOT = 0;
-    int m_menorLimPADTOT = 0;
-    int m_maiorLimFCTOT = 0;
-    int m_menorLimFCTOT = 0;
-    int m_maiorLimPASVG = 0;
-    int m_menorLimPASVG = 0;
-    int m_maiorLimPADVG = 0;
-    int m_menorLimPADVG = 0;
-    int m_maiorLimFCVG = 0;
-    int m_menorLimFCVG = 0;
-    int m_maiorLimPASSN = 0;
-    int m_menorLimPASSN = 0;
-    int m_maiorLimPADSN = 0;
-    int m_menorLimPADSN = 0;
-    int m_maiorLimFCSN = 0;
-    int m_menorLimFCSN = 0;
+    TLimites m_limitesPT;
+    TLimites m_limitesTOT;
+    TLimites m_limitesVG;
+    TLimites m_limitesSN;
 
     bool m_avisoMonitorIniciadoMRPA = false;
     bool m_apagarDadosMonitorMRPA = false;

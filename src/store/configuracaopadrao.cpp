@@ -4,6 +4,7 @@
 #include "store/perfil.h"
 #include "store/protocolo.h"
 #include "store/solvira.h"
+#include "store/tipoexame.h"
 #include "store/usuario.h"
 
 void TConfiguracao::CarregaPadroesDeFabrica()
@@ -51,7 +52,8 @@ void TConfiguracao::CriaUsuarioPadrao()
 void TConfiguracao::CriaProtocoloPadrao()
 {
     Protocolos.Limpa();
-    AdicionaProtocolo(QStringLiteral("Protocolo de MRPA 5 dias - Diretriz SBC"), -1, 0, -1, 0, -1, -1, false, false,
+    AdicionaProtocolo(QStringLiteral("Protocolo de MRPA 5 dias - Diretriz SBC"), ExameNenhum, 0, -1, 0, -1, -1, false,
+                      false,
                       QStringLiteral("Protocolo de MRPA segundo a II Diretriz para Uso da Monitorização Residencial "
                                      "da Pressão Arterial - 2005."));
 }

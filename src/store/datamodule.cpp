@@ -4,6 +4,7 @@
 #include "store/permissoes.h"
 #include "store/persistencia.h"
 #include "store/solvira.h"
+#include "store/tipoexame.h"
 
 TpDataModule* pDataModule = nullptr;
 
@@ -105,12 +106,12 @@ void TpDataModule::SelecionaDadosRelatorio(int idPaciente, int idExame, int tipo
     if (modo == 0) {
         QString tabela;
         switch (tipoExame) {
-        case 0:
-        case 1:
-        case 20:
-        case 21: tabela = QStringLiteral("EXAMES"); break;
-        case 2: tabela = QStringLiteral("EXAMESITB"); break;
-        case 3: tabela = QStringLiteral("EXAMESAFR"); break;
+        case ExameMAPA:
+        case ExameMRPA:
+        case ExameMAPATR:
+        case ExameMAPATC: tabela = QStringLiteral("EXAMES"); break;
+        case ExameITB: tabela = QStringLiteral("EXAMESITB"); break;
+        case ExameAFR: tabela = QStringLiteral("EXAMESAFR"); break;
         default: break;
         }
         pSQLSelecionaExame.AjustaSql(

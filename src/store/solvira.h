@@ -4,6 +4,7 @@
 // the connection file lies and the database connection made from it, and
 // the export name and folder proposed for an exam.
 #include "store/controlador.h"
+#include "store/tipoexame.h"
 
 #include <QString>
 #include <QStringList>
@@ -66,12 +67,12 @@ public:
     void AjustaExameAtual(E* exame)
     {
         if (!exame) {
-            GuardaExameAtual(nullptr, -1, {});
+            GuardaExameAtual(nullptr, ExameNenhum, {});
             return;
         }
         GuardaExameAtual(exame, exame->PegaTipoExame(), [exame] { return exame->PegaPaciente(); });
     }
-    void AjustaExameAtual(std::nullptr_t) { GuardaExameAtual(nullptr, -1, {}); }
+    void AjustaExameAtual(std::nullptr_t) { GuardaExameAtual(nullptr, ExameNenhum, {}); }
     // Not owned (the patients-and-exams controller owns it); null when none.
     TExame* PegaExameAtual() const { return m_exameAtual; }
     int PegaTipoExameAtual() const { return m_tipoExameAtual; }
@@ -119,7 +120,7 @@ private:
     bool m_novoLogin = false;
     bool m_conectado = false;
     bool m_inicio = true;
-    int m_tipoExameAtual = -1;
+    int m_tipoExameAtual = ExameNenhum;
     TUsuario* m_usuarioAtual = nullptr;
     TExame* m_exameAtual = nullptr;
     std::function<TPaciente*()> m_pacienteDoExame;

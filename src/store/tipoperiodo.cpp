@@ -11,12 +11,12 @@ void TTipoPeriodoPersistente::LeTipoPeriodo(const db::TRegistro& r)
     TTipoPeriodo* t = m_tipoPeriodo;
     t->AjustaNome(entidades::Apara(r.Campo(QStringLiteral("NOME")).ComoTexto()));
     t->AjustaTipo(inteiro("TIPO"));
-    t->AjustaLimiteMaiorPAS(inteiro("LIMITEMAIORPAS"));
-    t->AjustaLimiteMenorPAS(inteiro("LIMITEMENORPAS"));
-    t->AjustaLimiteMaiorPAD(inteiro("LIMITEMAIORPAD"));
-    t->AjustaLimiteMenorPAD(inteiro("LIMITEMENORPAD"));
-    t->AjustaLimiteMaiorFC(inteiro("LIMITEMAIORFC"));
-    t->AjustaLimiteMenorFC(inteiro("LIMITEMENORFC"));
+    t->AjustaLimites({.maiorPAS = inteiro("LIMITEMAIORPAS"),
+                      .menorPAS = inteiro("LIMITEMENORPAS"),
+                      .maiorPAD = inteiro("LIMITEMAIORPAD"),
+                      .menorPAD = inteiro("LIMITEMENORPAD"),
+                      .maiorFC = inteiro("LIMITEMAIORFC"),
+                      .menorFC = inteiro("LIMITEMENORFC")});
 }
 
 void TTipoPeriodoPersistente::PoeCampos(TConsulta& q) const
@@ -26,12 +26,13 @@ void TTipoPeriodoPersistente::PoeCampos(TConsulta& q) const
     entidades::ConfereTextos({{t->PegaNome(), 60, "Nome"}}, QStringLiteral("do tipo de período"));
     q.Param(QStringLiteral("NOME")).AjustaTexto(t->PegaNome());
     q.Param(QStringLiteral("TIPO")).AjustaInteiro(t->PegaTipo());
-    q.Param(QStringLiteral("LIMITEMAIORPAS")).AjustaInteiro(t->PegaLimiteMaiorPAS());
-    q.Param(QStringLiteral("LIMITEMENORPAS")).AjustaInteiro(t->PegaLimiteMenorPAS());
-    q.Param(QStringLiteral("LIMITEMAIORPAD")).AjustaInteiro(t->PegaLimiteMaiorPAD());
-    q.Param(QStringLiteral("LIMITEMENORPAD")).AjustaInteiro(t->PegaLimiteMenorPAD());
-    q.Param(QStringLiteral("LIMITEMAIORFC")).AjustaInteiro(t->PegaLimiteMaiorFC());
-    q.Param(QStringLiteral("LIMITEMENORFC")).AjustaInteiro(t->PegaLimiteMenorFC());
+    const TLimites& l = t->PegaLimites();
+    q.Param(QStringLiteral("LIMITEMAIORPAS")).AjustaInteiro(l.maiorPAS);
+    q.Param(QStringLiteral("LIMITEMENORPAS")).AjustaInteiro(l.menorPAS);
+    q.Param(QStringLiteral("LIMITEMAIORPAD")).AjustaInteiro(l.maiorPAD);
+    q.Param(QStringLiteral("LIMITEMENORPAD")).AjustaInteiro(l.menorPAD);
+    q.Param(QStringLiteral("LIMITEMAIORFC")).AjustaInteiro(l.maiorFC);
+    q.Param(QStringLiteral("LIMITEMENORFC")).AjustaInteiro(l.menorFC);
 }
 
 void TTipoPeriodoPersistente::Carrega(int id)

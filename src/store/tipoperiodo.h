@@ -1,7 +1,9 @@
 #pragma once
 // A period type (table TIPOSPERIODOS): awake or sleep, with the six normal
 // limits used for every period of that type.
+#include "store/limites.h"
 #include "store/persistencia.h"
+#include "store/propriedade.h"
 
 #include <QString>
 
@@ -26,7 +28,8 @@ private:
 
 class TTipoPeriodo : public TTipoPeriodoPersistente {
 public:
-    enum { Vigilia = 0, Sono = 1 };
+    // TIPO of a period type; an exam's total period has none.
+    enum { SemTipo = -1, Vigilia = 0, Sono = 1 };
 
     TTipoPeriodo() : TTipoPeriodoPersistente(this) {}
 
@@ -34,26 +37,16 @@ public:
     void AjustaNome(const QString& v) { Muda(m_nome, v); }
     int PegaTipo() const { return m_tipo; }
     void AjustaTipo(int v) { Muda(m_tipo, v); }
-    int PegaLimiteMaiorPAS() const { return m_limiteMaiorPAS; }
-    void AjustaLimiteMaiorPAS(int v) { Muda(m_limiteMaiorPAS, v); }
-    int PegaLimiteMenorPAS() const { return m_limiteMenorPAS; }
-    void AjustaLimiteMenorPAS(int v) { Muda(m_limiteMenorPAS, v); }
-    int PegaLimiteMaiorPAD() const { return m_limiteMaiorPAD; }
-    void AjustaLimiteMaiorPAD(int v) { Muda(m_limiteMaiorPAD, v); }
-    int PegaLimiteMenorPAD() const { return m_limiteMenorPAD; }
-    void AjustaLimiteMenorPAD(int v) { Muda(m_limiteMenorPAD, v); }
-    int PegaLimiteMaiorFC() const { return m_limiteMaiorFC; }
-    void AjustaLimiteMaiorFC(int v) { Muda(m_limiteMaiorFC, v); }
-    int PegaLimiteMenorFC() const { return m_limiteMenorFC; }
-    void AjustaLimiteMenorFC(int v) { Muda(m_limiteMenorFC, v); }
+    PROPRIEDADE(TLimites, Limites, m_limites)
+    PROPRIEDADE(int, LimiteMaiorPAS, m_limites.maiorPAS)
+    PROPRIEDADE(int, LimiteMenorPAS, m_limites.menorPAS)
+    PROPRIEDADE(int, LimiteMaiorPAD, m_limites.maiorPAD)
+    PROPRIEDADE(int, LimiteMenorPAD, m_limites.menorPAD)
+    PROPRIEDADE(int, LimiteMaiorFC, m_limites.maiorFC)
+    PROPRIEDADE(int, LimiteMenorFC, m_limites.menorFC)
 
 private:
     QString m_nome;
-    int m_tipo = 0;
-    int m_limiteMaiorPAS = 0;
-    int m_limiteMenorPAS = 0;
-    int m_limiteMaiorPAD = 0;
-    int m_limiteMenorPAD = 0;
-    int m_limiteMaiorFC = 0;
-    int m_limiteMenorFC = 0;
+    int m_tipo = Vigilia;
+    TLimites m_limites;
 };

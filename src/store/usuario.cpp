@@ -4,10 +4,9 @@
 #include "store/datamodule.h"
 #include "store/entidades.h"
 #include "store/perfil.h"
+#include "platform/senhas.h"
 
 #include <QtGlobal>
-#include <sodium.h>
-#include <stdexcept>
 
 using db::TConsulta;
 
@@ -20,25 +19,7 @@ QByteArray SenhaAparada(const QString& senha)
     return entidades::Apara(senha).toUtf8();
 }
 
-void IniciaSodium()
-{
-    static const int iniciado = sodium_init();
-    if (iniciado < 0)
-        throw std::runtime_error("Não foi possível iniciar a biblioteca de criptografia.");
-}
-
-QString HashDaSenha(const QString& senha)
-{
-    IniciaSodium();
-    const QByteArray s = SenhaAparada(senha);
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(hash, s.constData(), static_cast<unsigned long long>(s.size()),
-                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                              crypto_pwhash_ALG_ARGON2ID13)
-        != 0)
-        throw std::runtime_error("Não foi possível proteger a senha (memória insuficiente).");
-    return QString::fromLatin1(hash);
-}
+QString HashDaSenha(const QString& senha) { return senhas::Protege(SenhaAparada(senha)); }
 
 } // namespace
 
@@ -53,11 +34,7 @@ bool TUsuario::ConfereSenha(const QString& senha) const
 {
     if (SenhaEmTextoPuro())
         return entidades::Apara(senha) == entidades::Apara(m_senha);
-    IniciaSodium();
-    const QByteArray s = SenhaAparada(senha);
-    return crypto_pwhash_str_verify(m_senha.toLatin1().constData(), s.constData(),
-                                    static_cast<unsigned long long>(s.size()))
-        == 0;
+    return senhas::Confere(m_senha, SenhaAparada(senha));
 }
 
 void TUsuario::AjustaSenha(const QString& senha)

@@ -9,7 +9,7 @@
 #include "store/paciente.h"
 
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

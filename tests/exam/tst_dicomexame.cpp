@@ -4,7 +4,7 @@
 #include "platform/registro.h"
 #include "platform/uid.h"
 
-#include <QtTest>
+#include <QTest>
 #include <stdexcept>
 
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/formato.h"
 #include "store/paciente.h"
 
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 namespace {

@@ -7,7 +7,7 @@
 #include "store/protocolo.h"
 #include "store/solvira.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -24,21 +24,26 @@ struct TExameTeste {
         exame.AjustaTipoExame(tipo);
         exame.AjustaDataExame(Em(10, 10, 0));
         exame.AjustaDataFinalExame(Em(11, 10, 0));
-        Periodo(QStringLiteral("Período Total"), QStringLiteral("00:00"), QStringLiteral("23:59"), -1, 0, 0);
+        Periodo(QStringLiteral("Período Total"), QStringLiteral("00:00"), QStringLiteral("23:59"), TTipoPeriodo::SemTipo,
+                0, 0);
     }
     TMediaMedidas* Periodo(const QString& nome, const QString& inicio, const QString& fim, int tipo, int maiorPAS,
                            int menorPAS)
     {
         auto* p = new TMediaMedidas(&exame);
-        p->Inicializa(nome, inicio, fim, maiorPAS, menorPAS, 85, 50, 100, 50, 15, tipo, false);
+        p->Inicializa(nome, inicio, fim, {maiorPAS, menorPAS, 85, 50, 100, 50}, 15, tipo, false);
         exame.PegaPeriodos().Adiciona(p);
         return p;
     }
     void Vigilia(int maiorPAS = 135, int menorPAS = 90)
     {
-        Periodo(QStringLiteral("Vigília"), QStringLiteral("07:00"), QStringLiteral("22:59"), 0, maiorPAS, menorPAS);
+        Periodo(QStringLiteral("Vigília"), QStringLiteral("07:00"), QStringLiteral("22:59"), TTipoPeriodo::Vigilia,
+                maiorPAS, menorPAS);
     }
-    void Sono() { Periodo(QStringLiteral("Sono"), QStringLiteral("23:00"), QStringLiteral("06:59"), 1, 120, 80); }
+    void Sono()
+    {
+        Periodo(QStringLiteral("Sono"), QStringLiteral("23:00"), QStringLiteral("06:59"), TTipoPeriodo::Sono, 120, 80);
+    }
     void Leitura(TDateTime t, int pas, int pad = 80, const QString& obs = QString(), bool estatisticas = true)
     {
         exame.AdicionaMedida(t, pas, pad, 70, (pas + 2 * pad) / 3, pas - pad, false, false, false, estatisticas, obs,
@@ -53,6 +58,9 @@ struct TExameTeste {
 
 QString Dois(double v) { return formato::FormataNumero(v, QStringLiteral("0.00")); }
 
+// Upper PAS, lower PAS, upper PAD, lower PAD, upper FC, lower FC.
+TLimites Limites(const QList<int>& v) { return {v[0], v[1], v[2], v[3], v[4], v[5]}; }
+
 } // namespace
 
 class TstExameMRPA : public QObject {
@@ -64,6 +72,8 @@ private slots:
     void noPeriodo_data();
     void noPeriodo();
     void periodosUnificadosAmbulatorio();
+    void alteraPeriodo_data();
+    void alteraPeriodo();
     void cargasEFaixas();
     void mediasArredondadas();
     void periodoTotalSomaOsOutros();
@@ -178,6 +188,55 @@ void TstExameMRPA::periodosUnificadosAmbulatorio()
     QVERIFY(exame.PegaPrecisaRecalcular());
 }
 
+void TstExameMRPA::alteraPeriodo_data()
+{
+    QTest::addColumn<int>("tipoExame");
+    QTest::addColumn<bool>("unifica");
+    QTest::addColumn<QList<int>>("novos"); // the changed period's limits
+    QTest::addColumn<QList<int>>("total"); // the total's limits afterwards
+    const QList<int> antes{135, 90, 85, 50, 100, 50};
+    const QList<int> largos{150, 80, 95, 40, 110, 45};
+    const QList<int> estreitos{120, 95, 80, 55, 90, 60};
+    QTest::newRow("domiciliar alarga o total") << int(ExameMRPA) << false << largos << largos;
+    QTest::newRow("domiciliar nunca estreita") << int(ExameMRPA) << false << estreitos << antes;
+    QTest::newRow("domiciliar misto") << int(ExameMRPA) << false << QList<int>{150, 95, 80, 40, 100, 60}
+                                      << QList<int>{150, 90, 85, 40, 100, 50};
+    QTest::newRow("domiciliar unificado") << int(ExameMRPA) << true << largos << antes;
+    QTest::newRow("ambulatorial") << int(ExameMAPA) << false << largos << antes;
+}
+
+void TstExameMRPA::alteraPeriodo()
+{
+    QFETCH(int, tipoExame);
+    QFETCH(bool, unifica);
+    QFETCH(QList<int>, novos);
+    QFETCH(QList<int>, total);
+    TProtocoloMRPA protocolo;
+    protocolo.AjustaTipo(tipoExame);
+    protocolo.AjustaUnificarPeriodos(unifica);
+    TExameMRPA exame;
+    exame.AjustaDataExame(Em(10, 10, 0));
+    exame.AjustaProtocolo(&protocolo);
+    exame.PegaPeriodo(0)->AjustaLimites({135, 90, 85, 50, 100, 50});
+    auto* manha = new TMediaMedidas(&exame);
+    manha->Inicializa(QStringLiteral("Manhã"), QStringLiteral("08:00"), QStringLiteral("09:59"),
+                      {135, 90, 85, 50, 100, 50}, 15, TTipoPeriodo::Vigilia, false);
+    exame.PegaPeriodos().Adiciona(manha);
+    exame.AjustaPrecisaRecalcular(false);
+
+    exame.AlteraPeriodo(exame.PegaPeriodos().PegaQuantidade() - 1, QStringLiteral("Cedo"), QStringLiteral("05:00"),
+                        QStringLiteral("06:59"), Limites(novos), 30, TTipoPeriodo::Sono, true);
+    QVERIFY(exame.PegaPeriodoSelecionado() == manha);
+    QCOMPARE(manha->PegaNome(), QStringLiteral("Cedo"));
+    QVERIFY(manha->PegaLimites() == Limites(novos));
+    QCOMPARE(manha->PegaIntervalo(), 30);
+    QCOMPARE(manha->PegaTipoPeriodo(), int(TTipoPeriodo::Sono));
+    QVERIFY(manha->PegaBip());
+    QVERIFY(exame.PegaPeriodo(0)->PegaLimites() == Limites(total));
+    QCOMPARE(exame.PegaPeriodo(1), manha); // in start order: "05:00" right after the total
+    QVERIFY(exame.PegaPrecisaRecalcular());
+}
+
 void TstExameMRPA::cargasEFaixas()
 {
     TExameTeste t;
@@ -207,8 +266,8 @@ void TstExameMRPA::cargasEFaixas()
 void TstExameMRPA::mediasArredondadas()
 {
     TMediaMedidas p(nullptr);
-    p.Inicializa(QStringLiteral("x"), QStringLiteral("00:00"), QStringLiteral("23:59"), 135, 90, 85, 50, 100, 50, 15, 0,
-                 false);
+    p.Inicializa(QStringLiteral("x"), QStringLiteral("00:00"), QStringLiteral("23:59"), {135, 90, 85, 50, 100, 50}, 15,
+                 TTipoPeriodo::Vigilia, false);
     TMedida m;
     m.AjustaPAS(120);
     p.AdicionaMedida(m);

@@ -7,7 +7,7 @@
 #include "exam/variaveis.h"
 
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -22,8 +22,8 @@ QString Valor(TExame& exame, const QString& nome) { return exame.PegaValorVariav
 TMediaMedidas* Periodo(TExameMRPA& exame, int tipo, int base)
 {
     auto* p = new TMediaMedidas(&exame);
-    p->Inicializa(QStringLiteral("P%1").arg(base), QStringLiteral("00:00"), QStringLiteral("23:59"), base + 40,
-                  base - 10, base + 5, base - 40, base - 20, base - 60, 15, tipo, false);
+    p->Inicializa(QStringLiteral("P%1").arg(base), QStringLiteral("00:00"), QStringLiteral("23:59"),
+                  {base + 40, base - 10, base + 5, base - 40, base - 20, base - 60}, 15, tipo, false);
     p->AjustaMaiorPAS(base + 50);
     p->AjustaHoraMaiorPAS(Em(4, 3, 7));
     p->AjustaMenorPAS(base - 20);
@@ -67,11 +67,11 @@ struct TExameMRPATeste {
         exame.AjustaDescensoPAD(TExameMRPA::kNaoCalculavel);
         exame.AjustaAscensaoPAS(23.5f);
         exame.AjustaIARA(0.5f, 0.875f);
-        Periodo(exame, -1, 120);
-        Periodo(exame, 0, 130);
+        Periodo(exame, TTipoPeriodo::SemTipo, 120);
+        Periodo(exame, TTipoPeriodo::Vigilia, 130);
         if (comSono)
-            Periodo(exame, 1, 110);
-        Periodo(exame, 0, 150);
+            Periodo(exame, TTipoPeriodo::Sono, 110);
+        Periodo(exame, TTipoPeriodo::Vigilia, 150);
     }
 };
 

@@ -5,10 +5,11 @@
 #include "platform/formato.h"
 #include "platform/pastas.h"
 #include "platform/registro.h"
+#include "platform/senhas.h"
 #include "relogioteste.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 class TstBasicos : public QObject {
@@ -25,6 +26,7 @@ private slots:
     void ini();
     void pastaDados();
     void registro();
+    void custoDaSenha();
 };
 
 void TstBasicos::formataNumero_data()
@@ -156,6 +158,26 @@ void TstBasicos::registro()
     QVERIFY(r.ValorExiste(QStringLiteral("Cor")));
     QCOMPARE(r.LeTexto(QStringLiteral("Cor")), QStringLiteral("255"));
     QVERIFY(QFile::exists(amb.Raiz() + QStringLiteral("/config/Velantis/Pressoria.ini")));
+}
+
+// The program hashes at libsodium's interactive cost; the test support's
+// cheaper cost leaves hashes any cost can check.
+void TstBasicos::custoDaSenha()
+{
+    const QByteArray senha("s3nh@ 1");
+    senhas::AjustaCusto(senhas::CustoPadrao());
+    const QString padrao = senhas::Protege(senha);
+    QVERIFY2(padrao.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$")), qPrintable(padrao));
+    senhas::AjustaCusto(senhas::CustoMinimo());
+    const QString barato = senhas::Protege(senha);
+    QVERIFY2(barato.startsWith(QStringLiteral("$argon2id$v=19$m=8,t=1,p=1$")), qPrintable(barato));
+    QVERIFY(senhas::Protege(senha) != barato); // a new salt each time
+    for (const QString& hash : {padrao, barato}) {
+        QVERIFY(senhas::Confere(hash, senha));
+        QVERIFY(!senhas::Confere(hash, "s3nh@ 2"));
+    }
+    QVERIFY(!senhas::Confere(QStringLiteral("s3nh@ 1"), senha));
+    QVERIFY(!senhas::Confere(barato + QString(200, u'x'), senha));
 }
 
 QTEST_GUILESS_MAIN(TstBasicos)

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <zlib.h>

@@ -4,12 +4,12 @@
 // loaded (the first start on this database), the message boxes recorded and
 // a main window that records what the controllers set in it.
 #include "bancoteste.h"
+#include "mensagensteste.h"
 #include "store/configuracao.h"
 #include "settings/controladorconfiguracao.h"
 #include "settings/controladoresconfiguracao.h"
 #include "settings/controladorlogin.h"
 #include "settings/janelaprincipalconfiguracao.h"
-#include "platform/mensagens.h"
 #include "store/perfil.h"
 #include "store/solvira.h"
 #include "store/usuario.h"
@@ -33,10 +33,6 @@ public:
     // Without loading, the test writes workstation values first and loads itself.
     explicit TAmbienteConfiguracao(bool carrega = true) : m_banco(m_amb)
     {
-        AjustaApresentadorMensagem([this](const QString& t, const QString& c, TIconeMensagem, int) {
-            mensagens << c + QStringLiteral(": ") + t;
-            return int(BotaoOk);
-        });
         pJanelaPrincipalConfiguracao = &janela;
         RegistraControladoresConfiguracao();
         m_solvira = std::make_unique<TSolvira>();
@@ -47,7 +43,6 @@ public:
     {
         m_solvira.reset();
         pJanelaPrincipalConfiguracao = nullptr;
-        AjustaApresentadorMensagem({});
     }
 
     TConfiguracao* Config() { return pSolvira->PegaConfiguracao(); }
@@ -70,7 +65,7 @@ public:
         return u;
     }
 
-    QStringList mensagens;
+    TMensagensTeste mensagens;
     TJanelaPrincipalFalsa janela;
 
 private:

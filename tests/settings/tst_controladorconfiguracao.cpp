@@ -6,7 +6,7 @@
 #include "platform/registro.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -124,9 +124,10 @@ void TstControladorConfiguracao::peleNoInicio()
                              : folha == QLatin1String("arquivo") ? QString::fromUtf8(externa)
                                                                  : FolhaDistribuida(qPrintable(folha));
     QCOMPARE(g_folhas, QStringList({esperada}));
-    QCOMPARE(amb.mensagens.size(), int(aviso));
+    QCOMPARE(amb.mensagens.Quantidade(), int(aviso));
     if (aviso)
-        QVERIFY(amb.mensagens[0].startsWith(QStringLiteral("Atenção: Não foi possível ler o arquivo de estilo")));
+        QVERIFY(amb.mensagens.Textos()[0].startsWith(
+            QStringLiteral("Atenção: Não foi possível ler o arquivo de estilo")));
 }
 
 void TstControladorConfiguracao::painelLateral_data()

@@ -3,7 +3,7 @@
 // automatic login by mode, flag and hand-over; the login loop.
 #include "ambienteconfiguracao.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -230,7 +230,7 @@ void TstControladorLogin::executaLogin()
     QCOMPARE(TJanelaLoginFalsa::selecionado, 0);
     // The password box is emptied before every showing.
     QCOMPARE(TJanelaLoginFalsa::limpezas, TJanelaLoginFalsa::exibicoes);
-    QCOMPARE(amb.mensagens, QStringList(erros, QStringLiteral("Erro: Usuário ou senha inválidos.")));
+    QCOMPARE(amb.mensagens.Textos(), QStringList(erros, QStringLiteral("Erro: Usuário ou senha inválidos.")));
     QCOMPARE(pSolvira->PegaNomeUsuarioLogado(), usuario);
     if (logado)
         QCOMPARE(pControladorDeLogin->PegaUsuarioAtual(), pSolvira->PegaUsuarioAtual());

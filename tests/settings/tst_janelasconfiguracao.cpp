@@ -7,6 +7,7 @@
 #include "settings/ui/janelasconfiguracao.h"
 #include "settings/pele.h"
 #include "platform/registro.h"
+#include "roteirojanelas.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -20,37 +21,34 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
+#include <QTest>
 #include <QVBoxLayout>
-#include <QtTest>
 #include <functional>
 
 namespace {
 
-// Runs the steps one by one while the given window is shown: the login
-// loop shows its window again after a refused password.
-class TRoteiro {
+// The login window the controller makes, run by the test's script.
+class TLoginRoteirizado : public TpFrmLogin {
 public:
-    using TPasso = std::function<void(QWidget&)>;
-    TRoteiro(std::function<QWidget*()> janela, QList<TPasso> passos)
-        : m_janela(std::move(janela)), m_passos(std::move(passos))
-    {
-        QObject::connect(&m_relogio, &QTimer::timeout, [this] {
-            QWidget* w = m_janela();
-            if (w && w->isVisible() && !m_passos.isEmpty())
-                m_passos.takeFirst()(*w);
-        });
-        m_relogio.start(5);
-    }
-    bool Concluido() const { return m_passos.isEmpty(); }
+    explicit TLoginRoteirizado(TRoteiroJanelas& roteiro) : m_roteiro(roteiro) {}
+    bool Executa() override { return m_roteiro.Executa(*this); }
 
 private:
-    std::function<QWidget*()> m_janela;
-    QList<TPasso> m_passos;
-    QTimer m_relogio;
+    TRoteiroJanelas& m_roteiro;
 };
 
-TpFrmLogin& Login(QWidget& w) { return static_cast<TpFrmLogin&>(w); }
+// The controllers' windows, made as the program makes them, run by the
+// script instead of a modal loop.
+void UsaRoteiro(TRoteiroJanelas& roteiro)
+{
+    TControladorDeLogin::AjustaFabricaJanela([&roteiro] { return std::make_unique<TLoginRoteirizado>(roteiro); });
+    TControladorConfiguracao::AjustaExibeEscolhaPele([&roteiro](TEscolhaPele& escolha) {
+        TpFrmMudarPele janela(escolha);
+        return roteiro.Executa(janela);
+    });
+}
+
+TpFrmLogin& Login(QDialog& w) { return static_cast<TpFrmLogin&>(w); }
 
 // A radio button answers a click on its mark or its text, not on the empty
 // width beyond them.
@@ -104,6 +102,8 @@ void TstJanelasConfiguracao::init()
 
 void TstJanelasConfiguracao::cleanup()
 {
+    TControladorDeLogin::AjustaFabricaJanela({});
+    TControladorConfiguracao::AjustaExibeEscolhaPele({});
     m_amb.reset();
     qApp->setStyleSheet(QString());
 }
@@ -114,31 +114,33 @@ void TstJanelasConfiguracao::loginErradoDepoisCerto()
     QString senhaNaSegunda = QStringLiteral("(não vista)");
     QChar mascara;
     bool focoNaLista = false;
-    TRoteiro roteiro([] { return pFrmLogin; },
-                     {[&](QWidget& w) {
-                          TpFrmLogin& j = Login(w);
-                          QCOMPARE(j.windowTitle(), QStringLiteral("Logon no Pressoria"));
-                          for (int i = 0; i < j.pComboBoxUsuarios->count(); ++i)
-                              itens << j.pComboBoxUsuarios->itemText(i);
-                          itens << j.pComboBoxUsuarios->currentText();
-                          focoNaLista = j.focusWidget() == j.pComboBoxUsuarios;
-                          mascara = QChar(j.pEditSenha->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter,
-                                                                           nullptr, j.pEditSenha));
-                          QTest::keyClicks(j.pEditSenha, QStringLiteral("errada"));
-                          QTest::mouseClick(j.pBotaoOK, Qt::LeftButton);
-                      },
-                      [&](QWidget& w) {
-                          TpFrmLogin& j = Login(w);
-                          senhaNaSegunda = j.pEditSenha->text();
-                          QTest::keyClicks(j.pEditSenha, QStringLiteral("1234"));
-                          QTest::keyClick(j.pEditSenha, Qt::Key_Return);
-                      }});
+    TRoteiroJanelas roteiro({
+        [&](QDialog& w) {
+            TpFrmLogin& j = Login(w);
+            QCOMPARE(j.windowTitle(), QStringLiteral("Logon no Pressoria"));
+            for (int i = 0; i < j.pComboBoxUsuarios->count(); ++i)
+                itens << j.pComboBoxUsuarios->itemText(i);
+            itens << j.pComboBoxUsuarios->currentText();
+            focoNaLista = j.focusWidget() == j.pComboBoxUsuarios;
+            mascara = QChar(
+                j.pEditSenha->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, j.pEditSenha));
+            QTest::keyClicks(j.pEditSenha, QStringLiteral("errada"));
+            QTest::mouseClick(j.pBotaoOK, Qt::LeftButton);
+        },
+        [&](QDialog& w) {
+            TpFrmLogin& j = Login(w);
+            senhaNaSegunda = j.pEditSenha->text();
+            QTest::keyClicks(j.pEditSenha, QStringLiteral("1234"));
+            QTest::keyClick(j.pEditSenha, Qt::Key_Return);
+        },
+    });
+    UsaRoteiro(roteiro);
     QVERIFY(pControladorDeLogin->ExecutaLogin());
     QVERIFY(roteiro.Concluido());
     QCOMPARE(itens, QStringList({"Administrador", "lia", "Administrador"}));
     QVERIFY(focoNaLista);
     QCOMPARE(mascara, QChar(u'#'));
-    QCOMPARE(m_amb->mensagens, QStringList({"Erro: Usuário ou senha inválidos."}));
+    QCOMPARE(m_amb->mensagens.Textos(), QStringList({"Erro: Usuário ou senha inválidos."}));
     QCOMPARE(senhaNaSegunda, QString());
     QCOMPARE(pSolvira->PegaNomeUsuarioLogado(), QStringLiteral("Usuário default"));
     QVERIFY(pFrmLogin == nullptr); // freed with the login
@@ -154,47 +156,57 @@ void TstJanelasConfiguracao::loginCancelado_data()
 void TstJanelasConfiguracao::loginCancelado()
 {
     QFETCH(bool, fechaJanela);
-    TRoteiro roteiro([] { return pFrmLogin; }, {[&](QWidget& w) {
-                         TpFrmLogin& j = Login(w);
-                         QTest::keyClicks(j.pEditSenha, QStringLiteral("1234"));
-                         if (fechaJanela)
-                             j.close();
-                         else
-                             QTest::mouseClick(j.pBotaoCancelar, Qt::LeftButton);
-                     }});
+    TRoteiroJanelas roteiro({
+        [&](QDialog& w) {
+            TpFrmLogin& j = Login(w);
+            QTest::keyClicks(j.pEditSenha, QStringLiteral("1234"));
+            if (fechaJanela)
+                j.close();
+            else
+                QTest::mouseClick(j.pBotaoCancelar, Qt::LeftButton);
+        },
+    });
+    UsaRoteiro(roteiro);
     QVERIFY(!pControladorDeLogin->ExecutaLogin());
     QVERIFY(roteiro.Concluido());
-    QVERIFY(m_amb->mensagens.isEmpty());
+    QCOMPARE(m_amb->mensagens.Quantidade(), 0);
     QVERIFY(pSolvira->PegaUsuarioAtual() == nullptr);
 }
 
 void TstJanelasConfiguracao::enterSoNaSenha()
 {
     bool abertaAposEnterNaLista = false;
-    TRoteiro roteiro([] { return pFrmLogin; },
-                     {[&](QWidget& w) {
-                          TpFrmLogin& j = Login(w);
-                          QTest::keyClicks(j.pEditSenha, QStringLiteral("1234"));
-                          j.pComboBoxUsuarios->setFocus();
-                          QTest::keyClick(j.pComboBoxUsuarios, Qt::Key_Return);
-                          QTest::keyClick(j.pBotaoOK, Qt::Key_Return);
-                          abertaAposEnterNaLista = j.isVisible();
-                      },
-                      [&](QWidget& w) { QTest::keyClick(Login(w).pEditSenha, Qt::Key_Enter); }});
+    TRoteiroJanelas roteiro({
+        [&](QDialog& w) {
+            TpFrmLogin& j = Login(w);
+            QTest::keyClicks(j.pEditSenha, QStringLiteral("1234"));
+            j.pComboBoxUsuarios->setFocus();
+            QTest::keyClick(j.pComboBoxUsuarios, Qt::Key_Return);
+            QTest::keyClick(j.pBotaoOK, Qt::Key_Return);
+            abertaAposEnterNaLista = j.isVisible();
+        },
+        [&](QDialog& w) { QTest::keyClick(Login(w).pEditSenha, Qt::Key_Enter); },
+    });
+    UsaRoteiro(roteiro);
     QVERIFY(pControladorDeLogin->ExecutaLogin());
+    QVERIFY(roteiro.Concluido());
     QVERIFY(abertaAposEnterNaLista);
-    QVERIFY(m_amb->mensagens.isEmpty());
+    QCOMPARE(m_amb->mensagens.Quantidade(), 0);
 }
 
 void TstJanelasConfiguracao::outroUsuarioDaLista()
 {
-    TRoteiro roteiro([] { return pFrmLogin; }, {[&](QWidget& w) {
-                         TpFrmLogin& j = Login(w);
-                         QTest::keyClick(j.pComboBoxUsuarios, Qt::Key_Down);
-                         QTest::keyClicks(j.pEditSenha, QStringLiteral(" segredo "));
-                         QTest::mouseClick(j.pBotaoOK, Qt::LeftButton);
-                     }});
+    TRoteiroJanelas roteiro({
+        [&](QDialog& w) {
+            TpFrmLogin& j = Login(w);
+            QTest::keyClick(j.pComboBoxUsuarios, Qt::Key_Down);
+            QTest::keyClicks(j.pEditSenha, QStringLiteral(" segredo "));
+            QTest::mouseClick(j.pBotaoOK, Qt::LeftButton);
+        },
+    });
+    UsaRoteiro(roteiro);
     QVERIFY(pControladorDeLogin->ExecutaLogin());
+    QVERIFY(roteiro.Concluido());
     QCOMPARE(pSolvira->PegaNomeUsuarioLogado(), QStringLiteral("Lia"));
 }
 
@@ -253,11 +265,14 @@ void TstJanelasConfiguracao::escolhaNaJanela()
 
 void TstJanelasConfiguracao::mudarPeleComJanela()
 {
-    TRoteiro roteiro([] { return pFrmMudarPele; }, {[](QWidget& w) {
-                         auto& j = static_cast<TpFrmMudarPele&>(w);
-                         ClicaItem(j.GrupoItens, 3);
-                         QTest::mouseClick(j.pBotaoOk, Qt::LeftButton);
-                     }});
+    TRoteiroJanelas roteiro({
+        [](QDialog& w) {
+            auto& j = static_cast<TpFrmMudarPele&>(w);
+            ClicaItem(j.GrupoItens, 3);
+            QTest::mouseClick(j.pBotaoOk, Qt::LeftButton);
+        },
+    });
+    UsaRoteiro(roteiro);
     pControladorConfiguracao->MudarPele();
     QVERIFY(roteiro.Concluido());
     QCOMPARE(qApp->styleSheet(), FolhaDeEstilo(3, QString()));
@@ -265,12 +280,16 @@ void TstJanelasConfiguracao::mudarPeleComJanela()
     QVERIFY(pFrmMudarPele == nullptr);
 
     // "&Cancel" changes nothing.
-    TRoteiro cancela([] { return pFrmMudarPele; }, {[](QWidget& w) {
-                         auto& j = static_cast<TpFrmMudarPele&>(w);
-                         ClicaItem(j.GrupoItens, 5);
-                         QTest::mouseClick(j.pBotaoCancel, Qt::LeftButton);
-                     }});
+    TRoteiroJanelas cancela({
+        [](QDialog& w) {
+            auto& j = static_cast<TpFrmMudarPele&>(w);
+            ClicaItem(j.GrupoItens, 5);
+            QTest::mouseClick(j.pBotaoCancel, Qt::LeftButton);
+        },
+    });
+    UsaRoteiro(cancela);
     pControladorConfiguracao->MudarPele();
+    QVERIFY(cancela.Concluido());
     QCOMPARE(qApp->styleSheet(), FolhaDeEstilo(3, QString()));
     QCOMPARE(LeGeral(QStringLiteral("EstiloInterface")), QStringLiteral("3"));
 }

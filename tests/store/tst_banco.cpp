@@ -3,7 +3,7 @@
 #include "store/db/banco.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using namespace db;
 
@@ -24,6 +24,10 @@ private slots:
     void erroDoServidor();
     void bancoInexistente();
     void divideScript();
+    void parametrosForaDeTextosEComentarios_data();
+    void parametrosForaDeTextosEComentarios();
+    void scriptDivididoForaDeTextosEComentarios_data();
+    void scriptDivididoForaDeTextosEComentarios();
 
 private:
     std::unique_ptr<TAmbienteTeste> m_amb;
@@ -201,6 +205,48 @@ void TstBanco::divideScript()
         "-- comentário; não divide\nCREATE TABLE A (X VARCHAR(3) DEFAULT ';');\n/* ; */INSERT INTO A VALUES ('a;b');\n"));
     QCOMPARE(r.size(), 2);
     QVERIFY(r[1].endsWith(QStringLiteral("('a;b')")));
+}
+
+void TstBanco::parametrosForaDeTextosEComentarios_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("nomes");
+    QTest::newRow("aspas com aspa dobrada") << "SELECT 'a'':X' FROM T WHERE ID = :A" << QStringList{"A"};
+    QTest::newRow("aspas duplas") << "SELECT \":X\" FROM T WHERE ID = :b_1" << QStringList{"B_1"};
+    QTest::newRow("comentario de linha") << "SELECT 1 -- :X\nFROM T WHERE ID = :A" << QStringList{"A"};
+    QTest::newRow("comentario de bloco") << "SELECT /* :X */ 1 FROM T WHERE ID = :A" << QStringList{"A"};
+    QTest::newRow("aspas sem fim") << "SELECT :A, ':X" << QStringList{"A"};
+    QTest::newRow("bloco sem fim") << "SELECT :A /* :X" << QStringList{"A"};
+    QTest::newRow("repetido") << "SELECT :A, :B, :a" << QStringList{"A", "B"};
+    QTest::newRow("dois-pontos sem nome") << "SELECT ':' || : || :1 FROM T" << QStringList{};
+}
+
+void TstBanco::parametrosForaDeTextosEComentarios()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, nomes);
+    const TConsulta q(m_banco->Conexao(), sql);
+    QCOMPARE(q.Parametros(), nomes);
+}
+
+void TstBanco::scriptDivididoForaDeTextosEComentarios_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("comandos");
+    QTest::newRow("aspa dobrada") << "INSERT INTO A VALUES ('x'';y'); SELECT 1"
+                                  << QStringList{"INSERT INTO A VALUES ('x'';y')", "SELECT 1"};
+    QTest::newRow("aspas duplas") << "SELECT \"a;b\" FROM A;" << QStringList{"SELECT \"a;b\" FROM A"};
+    QTest::newRow("linha vira quebra") << "SELECT 1 -- ; fim\nFROM A" << QStringList{"SELECT 1 \nFROM A"};
+    QTest::newRow("bloco some") << "SELECT /* ; */1;;" << QStringList{"SELECT 1"};
+    QTest::newRow("aspas sem fim") << "SELECT 'a;b" << QStringList{"SELECT 'a;b"};
+    QTest::newRow("so comentarios") << "-- a;\n/* b; */" << QStringList{};
+}
+
+void TstBanco::scriptDivididoForaDeTextosEComentarios()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, comandos);
+    QCOMPARE(TConexao::DivideScript(script), comandos);
 }
 
 QTEST_GUILESS_MAIN(TstBanco)

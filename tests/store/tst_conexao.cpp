@@ -1,20 +1,16 @@
 #include "platform/arquivoini.h"
 #include "bancoteste.h"
-#include "platform/mensagens.h"
+#include "mensagensteste.h"
 #include "store/solvira.h"
 
 #include <QFile>
-#include <QtTest>
-
-namespace {
-struct TMensagem { QString texto, titulo; };
-QList<TMensagem> g_mensagens;
-}
+#include <QTest>
 
 class TstConexao : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void caminhoDoArquivo();
     void arquivoAusenteGeraPadrao();
     void localRelativo();
@@ -22,22 +18,24 @@ private slots:
     void tipos();
     void bancoAusenteNaoEhCriado();
     void arquivoIlegivel();
+
+private:
+    const QList<TMensagemRegistrada>& Mensagens() const { return m_mensagens->Mensagens(); }
+    std::unique_ptr<TMensagensTeste> m_mensagens;
 };
 
 void TstConexao::init()
 {
-    g_mensagens.clear();
     AjustaTerminoSolicitado(false);
-    AjustaApresentadorMensagem([](const QString& t, const QString& c, TIconeMensagem, int) {
-        g_mensagens.append({t, c});
-        return int(BotaoOk);
-    });
+    m_mensagens = std::make_unique<TMensagensTeste>();
 }
+
+void TstConexao::cleanup() { m_mensagens.reset(); }
 
 void TstConexao::caminhoDoArquivo()
 {
     TAmbienteTeste amb;
-    QCOMPARE(TSolvira::MontaCaminhoArquivoConfiguracao(), amb.PastaDados() + QStringLiteral("DBC.INI"));
+    QCOMPARE(TSolvira::MontaCaminhoArquivoConfiguracao(), amb.ArquivoDbc());
 }
 
 void TstConexao::arquivoAusenteGeraPadrao()
@@ -47,10 +45,10 @@ void TstConexao::arquivoAusenteGeraPadrao()
     TSolvira s;
     QVERIFY(!s.ConectaBaseDeDados());
     QVERIFY(TerminoSolicitado());
-    QCOMPARE(g_mensagens.size(), 1);
-    QCOMPARE(g_mensagens[0].titulo, QStringLiteral("Atenção"));
-    QVERIFY(g_mensagens[0].texto.startsWith(QStringLiteral("O Pressoria não poderá ser executado")));
-    TArquivoIni ini(amb.PastaDados() + QStringLiteral("DBC.INI"));
+    QCOMPARE(Mensagens().size(), 1);
+    QCOMPARE(Mensagens()[0].titulo, QStringLiteral("Atenção"));
+    QVERIFY(Mensagens()[0].texto.startsWith(QStringLiteral("O Pressoria não poderá ser executado")));
+    TArquivoIni ini(amb.ArquivoDbc());
     QCOMPARE(ini.LeTexto(QStringLiteral("database"), QStringLiteral("tipo")), QStringLiteral("LOCAL"));
     QCOMPARE(ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Local")), QStringLiteral("DB\\Pressoria.GDB"));
     QCOMPARE(ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Ip")), QStringLiteral("127.0.0.1"));
@@ -69,7 +67,7 @@ void TstConexao::localRelativo()
     QVERIFY(s.PegaConectado());
     QVERIFY(dm.pSQLConnection.Aberta());
     QCOMPARE(s.PegaBancoConexao(), amb.PastaDados() + QStringLiteral("DB/Pressoria.GDB"));
-    QVERIFY(g_mensagens.isEmpty());
+    QVERIFY(Mensagens().isEmpty());
     s.DesconectaBaseDeDados();
     QVERIFY(!dm.pSQLConnection.Aberta());
 }
@@ -88,7 +86,7 @@ void TstConexao::tipos()
     QFETCH(QString, conteudo);
     QFETCH(QString, banco);
     TAmbienteTeste amb;
-    QFile f(amb.PastaDados() + QStringLiteral("DBC.INI"));
+    QFile f(amb.ArquivoDbc());
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(conteudo.toLatin1());
     f.close();
@@ -97,40 +95,37 @@ void TstConexao::tipos()
     QVERIFY(!s.ConectaBaseDeDados());
     QCOMPARE(s.PegaBancoConexao(), banco);
     QVERIFY(s.PegaParametrosConexao().contains(QStringLiteral("DataBase=") + banco));
-    QCOMPARE(g_mensagens.size(), 1);
-    QCOMPARE(g_mensagens[0].titulo, QStringLiteral("Erro"));
-    QVERIFY(g_mensagens[0].texto.startsWith(QStringLiteral("Erro ao conectar à base de dados: ")));
+    QCOMPARE(Mensagens().size(), 1);
+    QCOMPARE(Mensagens()[0].titulo, QStringLiteral("Erro"));
+    QVERIFY(Mensagens()[0].texto.startsWith(QStringLiteral("Erro ao conectar à base de dados: ")));
     QVERIFY(!TerminoSolicitado());
 }
 
 void TstConexao::bancoAusenteNaoEhCriado()
 {
     TAmbienteTeste amb;
-    TArquivoIni ini(amb.PastaDados() + QStringLiteral("DBC.INI"));
-    ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Tipo"), QStringLiteral("Local"));
-    ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Local"), QStringLiteral("DB\\Falta.GDB"));
-    QVERIFY(ini.Grava());
+    amb.GravaDbc(QStringLiteral("DB\\Falta.GDB"));
     TpDataModule dm;
     TSolvira s;
     QVERIFY(!s.ConectaBaseDeDados());
-    QCOMPARE(g_mensagens.size(), 1);
-    QVERIFY(g_mensagens[0].texto.startsWith(QStringLiteral("Erro ao conectar à base de dados: ")));
-    QVERIFY(g_mensagens[0].texto.size() > 40); // carries the engine's message
+    QCOMPARE(Mensagens().size(), 1);
+    QVERIFY(Mensagens()[0].texto.startsWith(QStringLiteral("Erro ao conectar à base de dados: ")));
+    QVERIFY(Mensagens()[0].texto.size() > 40); // carries the engine's message
     QVERIFY(!QFile::exists(amb.PastaDados() + QStringLiteral("DB/Falta.GDB")));
 }
 
 void TstConexao::arquivoIlegivel()
 {
     TAmbienteTeste amb;
-    QFile f(amb.PastaDados() + QStringLiteral("DBC.INI"));
+    QFile f(amb.ArquivoDbc());
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(QByteArray("\x00\xFF\xFE[[[\n=\n", 9));
     f.close();
     TpDataModule dm;
     TSolvira s;
     QVERIFY(!s.ConectaBaseDeDados());
-    QCOMPARE(g_mensagens.size(), 1);
-    QCOMPARE(g_mensagens[0].titulo, QStringLiteral("Erro"));
+    QCOMPARE(Mensagens().size(), 1);
+    QCOMPARE(Mensagens()[0].titulo, QStringLiteral("Erro"));
 }
 
 QTEST_GUILESS_MAIN(TstConexao)

@@ -12,7 +12,7 @@
 #include "store/usuario.h"
 
 #include <QSettings>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 #include <type_traits>
 
@@ -556,7 +556,7 @@ void TstConfiguracao::listasEmOrdemDeReferencia()
 {
     TAmbienteConfiguracao amb;
     TConfiguracao* c = amb.Inicia();
-    TTipoPeriodo* tipo = c->AdicionaTipoPeriodo(QStringLiteral("Sesta"), TTipoPeriodo::Sono, 120, 90, 80, 50, 90, 40);
+    TTipoPeriodo* tipo = c->AdicionaTipoPeriodo(QStringLiteral("Sesta"), TTipoPeriodo::Sono, {120, 90, 80, 50, 90, 40});
     TPeriodo* periodo = c->AdicionaPeriodo(QStringLiteral("Tarde"), tipo, QStringLiteral("13:00"),
                                            QStringLiteral("14:59"), 20, true);
     TProtocoloMRPA* protocolo =

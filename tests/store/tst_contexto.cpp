@@ -2,20 +2,19 @@
 // start that needs a user, login checks, the open exam and the export
 // name and folder templates, and the connection with each kind of file.
 #include "ambienteentidades.h"
-#include "platform/arquivoini.h"
 #include "exam/exameitb.h"
+#include "mensagensteste.h"
 #include "platform/mensagens.h"
 #include "store/paciente.h"
 #include "platform/pastas.h"
 
-#include <QtTest>
+#include <QTest>
 #include <memory>
 #include <stdexcept>
 
 namespace {
 
 QStringList g_registro;
-QStringList g_mensagens;
 
 class TControladorFalso : public TControlador {
 public:
@@ -45,16 +44,6 @@ void LimpaRegistros()
     RegistraInicioDeSessao({});
 }
 
-void GravaDbc(const QString& pasta, const QMap<QString, QString>& valores)
-{
-    TArquivoIni ini(pasta + QStringLiteral("DBC.INI"));
-    for (auto it = valores.begin(); it != valores.end(); ++it) {
-        const QStringList chave = it.key().split(u'/');
-        ini.EscreveTexto(chave[0], chave[1], it.value());
-    }
-    QVERIFY(ini.Grava());
-}
-
 } // namespace
 
 class TstContexto : public QObject {
@@ -77,20 +66,23 @@ private slots:
     void conexao_data();
     void conexao();
     void gradeQueFalhaFechaTudo();
+
+private:
+    std::unique_ptr<TMensagensTeste> m_mensagens;
 };
 
 void TstContexto::init()
 {
     g_registro.clear();
-    g_mensagens.clear();
     AjustaTerminoSolicitado(false);
-    AjustaApresentadorMensagem([](const QString& t, const QString& c, TIconeMensagem, int) {
-        g_mensagens << c + QStringLiteral(": ") + t;
-        return int(BotaoOk);
-    });
+    m_mensagens = std::make_unique<TMensagensTeste>();
 }
 
-void TstContexto::cleanup() { LimpaRegistros(); }
+void TstContexto::cleanup()
+{
+    LimpaRegistros();
+    m_mensagens.reset();
+}
 
 void TstContexto::controladoresNaOrdem()
 {
@@ -302,9 +294,7 @@ void TstContexto::conexao()
     TAmbienteTeste amb;
     const QString pasta = amb.PastaDados();
     std::make_unique<TBancoTeste>(amb).reset(); // the database file, left closed
-    GravaDbc(pasta, {{QStringLiteral("DataBase/Tipo"), tipo},
-                     {QStringLiteral("DataBase/Local"), QString(local).replace(u'@', pasta)},
-                     {QStringLiteral("DataBase/Ip"), ip}});
+    amb.GravaDbc(QString(local).replace(u'@', pasta), tipo, ip);
     TpDataModule dm;
     TSolvira s;
     QCOMPARE(s.ConectaBaseDeDados(), conecta);
@@ -314,7 +304,7 @@ void TstContexto::conexao()
     QVERIFY(!s.PegaParametrosConexao().join(u'\n').contains(TSolvira::SenhaBancoDeDados()));
     QVERIFY(!TerminoSolicitado());
     if (conecta) {
-        QVERIFY(g_mensagens.isEmpty());
+        QCOMPARE(m_mensagens->Quantidade(), 0);
         // The grids are open once connected.
         for (const TModeloConsulta* m : std::initializer_list<const TModeloConsulta*>{&dm.pSQLClientDataSetPacientes, &dm.pQueryMostraResponsavelExame,
                                          &dm.pSQLClientDataSetExames, &dm.pSQLClientDataSetAndamento,
@@ -325,8 +315,8 @@ void TstContexto::conexao()
         QVERIFY(!dm.pSQLClientDataSetPacientes.Ativo());
         QVERIFY(!s.PegaConectado());
     } else {
-        QCOMPARE(g_mensagens.size(), 1);
-        QVERIFY(g_mensagens[0].startsWith(QStringLiteral("Erro: Erro ao conectar à base de dados: ")));
+        QCOMPARE(m_mensagens->Quantidade(), 1);
+        QVERIFY(m_mensagens->Textos()[0].startsWith(QStringLiteral("Erro: Erro ao conectar à base de dados: ")));
         QVERIFY(!dm.pSQLConnection.Aberta());
     }
 }
@@ -343,8 +333,8 @@ void TstContexto::gradeQueFalhaFechaTudo()
     TpDataModule dm;
     TSolvira s;
     QVERIFY(!s.ConectaBaseDeDados());
-    QCOMPARE(g_mensagens.size(), 1);
-    QVERIFY(g_mensagens[0].startsWith(QStringLiteral("Erro: Erro ao conectar à base de dados: ")));
+    QCOMPARE(m_mensagens->Quantidade(), 1);
+    QVERIFY(m_mensagens->Textos()[0].startsWith(QStringLiteral("Erro: Erro ao conectar à base de dados: ")));
     QVERIFY(!dm.pSQLConnection.Aberta());
     // The grids opened before the failure show nothing of it.
     QVERIFY(!dm.pSQLClientDataSetPacientes.Ativo());

@@ -8,7 +8,7 @@
 #include "store/permissoes.h"
 #include "store/solvira.h"
 
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

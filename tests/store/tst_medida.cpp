@@ -2,7 +2,7 @@
 #include "store/medida.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 using datahora::CodificaData;

@@ -1,7 +1,7 @@
 #include "ambienteentidades.h"
 #include "store/paciente.h"
 
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 using datahora::CodificaData;

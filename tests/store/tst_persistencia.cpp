@@ -2,8 +2,8 @@
 #include "store/persistencia.h"
 
 #include <QSet>
-#include <QtConcurrent/QtConcurrent>
-#include <QtTest>
+#include <QTest>
+#include <QtConcurrentRun>
 #include <thread>
 
 using namespace db;

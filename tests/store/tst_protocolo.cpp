@@ -2,7 +2,7 @@
 #include "store/intervalos.h"
 #include "store/periodoprotocolo.h"
 
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 using datahora::Arredonda9;

@@ -1,6 +1,6 @@
 #include "ambienteentidades.h"
 
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 class TstUsuario : public QObject {

@@ -1,7 +1,5 @@
 #include "bancoteste.h"
 
-#include "platform/arquivoini.h"
-
 #include <QDir>
 #include <QFile>
 #include <stdexcept>
@@ -9,7 +7,8 @@
 QString CaminhoBancoModelo() { return qEnvironmentVariable("PRESSORIA_TEMPLATE_DB"); }
 
 TBancoTeste::TBancoTeste(const TAmbienteTeste& ambiente)
-    : m_pasta(ambiente.PastaDados()), m_caminho(ambiente.PastaDados() + QStringLiteral("DB/Pressoria.GDB"))
+    : m_ambiente(ambiente), m_pasta(ambiente.PastaDados()),
+      m_caminho(ambiente.PastaDados() + QStringLiteral("DB/Pressoria.GDB"))
 {
     QDir().mkpath(m_pasta + QStringLiteral("DB"));
     const QString modelo = CaminhoBancoModelo();
@@ -26,14 +25,6 @@ TBancoTeste::~TBancoTeste()
         m_dm->pSQLConnection.Fecha();
     } catch (...) {
     }
-}
-
-void TBancoTeste::GravaDbcIni() const
-{
-    TArquivoIni ini(m_pasta + QStringLiteral("DBC.INI"));
-    ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Tipo"), QStringLiteral("Local"));
-    ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Local"), QStringLiteral("DB\\Pressoria.GDB"));
-    ini.Grava();
 }
 
 int TBancoTeste::Conta(const QString& sqlCount)

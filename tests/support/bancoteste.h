@@ -13,12 +13,13 @@ public:
     ~TBancoTeste();
     QString Caminho() const { return m_caminho; }
     db::TConexao& Conexao() { return m_dm->pSQLConnection; }
-    // Writes DBC.INI for a local database at the default relative path.
-    void GravaDbcIni() const;
+    // Writes DBC.INI for this database (local, at its default relative path).
+    void GravaDbcIni() const { m_ambiente.GravaDbc(); }
     // Counts rows (fixed statements only: the text is the test's own).
     int Conta(const QString& sqlCount);
 
 private:
+    const TAmbienteTeste& m_ambiente;
     QString m_pasta;
     QString m_caminho;
     std::unique_ptr<TpDataModule> m_dm;

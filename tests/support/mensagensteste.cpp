@@ -12,6 +12,10 @@ TMensagensTeste::~TMensagensTeste() { AjustaApresentadorMensagem({}); }
 int TMensagensTeste::Apresenta(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes)
 {
     m_mensagens.append({texto, titulo, icone, botoes});
+    if (m_aoApresentar) {
+        const TMensagemRegistrada mostrada = m_mensagens.last(); // the action may show another box
+        m_aoApresentar(mostrada);
+    }
     if (!m_respostas.isEmpty())
         return m_respostas.takeFirst();
     if (m_padrao != 0)

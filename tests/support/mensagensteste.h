@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct TMensagemRegistrada {
     QString texto;
@@ -32,6 +33,9 @@ public:
     // The answer once the queue is empty: by default "Sim" when the box
     // offers it, else "Ok".
     void RespostaPadrao(int botao) { m_padrao = botao; }
+    // Runs as each box shows, before its answer: what the screen holds
+    // while the box is up, or an event that arrives meanwhile.
+    void AoApresentar(std::function<void(const TMensagemRegistrada&)> acao) { m_aoApresentar = std::move(acao); }
 
     const QList<TMensagemRegistrada>& Mensagens() const { return m_mensagens; }
     // "caption: text" of every box shown, in order.
@@ -50,4 +54,5 @@ private:
     QList<TMensagemRegistrada> m_mensagens;
     QList<int> m_respostas;
     int m_padrao = 0;
+    std::function<void(const TMensagemRegistrada&)> m_aoApresentar;
 };

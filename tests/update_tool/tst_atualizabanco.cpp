@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 using bancos::TOrigem;
 Q_DECLARE_METATYPE(bancos::TOrigem)

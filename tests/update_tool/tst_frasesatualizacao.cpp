@@ -11,7 +11,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

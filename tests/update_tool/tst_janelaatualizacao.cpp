@@ -1,11 +1,10 @@
 // The update tool's window and command line: start-up, connection, the
 // manual and the automatic run, and the log file.
 #include "ambiente.h"
-#include "platform/arquivoini.h"
 #include "bancosatualizacao.h"
+#include "mensagensteste.h"
 #include "platform/cp1252.h"
 #include "update_tool/ui/frmatualizacao.h"
-#include "platform/mensagens.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,17 +13,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 using atualizador::TpFrmPrincipal;
 
 namespace {
-
-struct TMensagem {
-    QString texto, titulo;
-    TIconeMensagem icone;
-};
-QList<TMensagem> g_mensagens;
 
 // A legacy database at the path DBC.INI names ("DB\Pressoria.GDB").
 QString PreparaBanco(const TAmbienteTeste& amb, bool gravaIni = true)
@@ -32,12 +25,8 @@ QString PreparaBanco(const TAmbienteTeste& amb, bool gravaIni = true)
     QDir().mkpath(amb.PastaDados() + QStringLiteral("DB"));
     const QString caminho = amb.PastaDados() + QStringLiteral("DB/Pressoria.GDB");
     bancos::Cria(caminho, bancos::TOrigem::Anterior);
-    if (gravaIni) {
-        TArquivoIni ini(amb.PastaDados() + QStringLiteral("DBC.INI"));
-        ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Tipo"), QStringLiteral("Local"));
-        ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Local"), QStringLiteral("DB\\Pressoria.GDB"));
-        ini.Grava();
-    }
+    if (gravaIni)
+        amb.GravaDbc();
     return caminho;
 }
 
@@ -65,6 +54,7 @@ class TstJanelaAtualizacao : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void linhaDeComando_data();
     void linhaDeComando();
     void janela();
@@ -75,17 +65,19 @@ private slots:
     void execucaoManual();
     void outroBanco();
     void logQueNaoPodeSerGravado();
+
+private:
+    const QList<TMensagemRegistrada>& Mensagens() const { return m_mensagens->Mensagens(); }
+    std::unique_ptr<TMensagensTeste> m_mensagens;
 };
 
 void TstJanelaAtualizacao::init()
 {
-    g_mensagens.clear();
     AjustaTerminoSolicitado(false);
-    AjustaApresentadorMensagem([](const QString& t, const QString& c, TIconeMensagem i, int) {
-        g_mensagens.append({t, c, i});
-        return int(BotaoOk);
-    });
+    m_mensagens = std::make_unique<TMensagensTeste>();
 }
+
+void TstJanelaAtualizacao::cleanup() { m_mensagens.reset(); }
 
 void TstJanelaAtualizacao::linhaDeComando_data()
 {
@@ -138,17 +130,14 @@ void TstJanelaAtualizacao::execucaoAutomatica()
     PreparaBanco(amb);
     TpFrmPrincipal janela(true);
     QStringList memoNaCaixa;
-    AjustaApresentadorMensagem([&](const QString& t, const QString& c, TIconeMensagem i, int) {
-        g_mensagens.append({t, c, i});
-        memoNaCaixa = janela.pMemo->toPlainText().split(u'\n');
-        return int(BotaoOk);
-    });
+    m_mensagens->AoApresentar(
+        [&](const TMensagemRegistrada&) { memoNaCaixa = janela.pMemo->toPlainText().split(u'\n'); });
     Prepara(janela);
-    QTRY_VERIFY(!g_mensagens.isEmpty());
-    QCOMPARE(g_mensagens.size(), 1);
-    QCOMPARE(g_mensagens[0].texto, QString::fromUtf8("Procedimento de atualização realizado."));
-    QCOMPARE(g_mensagens[0].titulo, QStringLiteral("Update"));
-    QCOMPARE(g_mensagens[0].icone, TIconeMensagem::Informacao);
+    QTRY_VERIFY(!Mensagens().isEmpty());
+    QCOMPARE(Mensagens().size(), 1);
+    QCOMPARE(Mensagens()[0].texto, QString::fromUtf8("Procedimento de atualização realizado."));
+    QCOMPARE(Mensagens()[0].titulo, QStringLiteral("Update"));
+    QCOMPARE(Mensagens()[0].icone, TIconeMensagem::Informacao);
     // The box comes at the end of the update, before the closing line.
     QCOMPARE(memoNaCaixa.last(), QStringLiteral("Aumentando tamanho do campo MEDICOSOLICITANTE na tabela Exames..."));
     QVERIFY(!janela.isVisible());
@@ -165,12 +154,12 @@ void TstJanelaAtualizacao::semArquivoDeConfiguracao()
     TAmbienteTeste amb;
     TpFrmPrincipal janela(true);
     Prepara(janela);
-    QTRY_VERIFY(!g_mensagens.isEmpty());
+    QTRY_VERIFY(!Mensagens().isEmpty());
     QTest::qWait(50);
-    QCOMPARE(g_mensagens.size(), 1); // no connection attempt
-    QCOMPARE(g_mensagens[0].texto, QStringLiteral("Nao foi possivel localizar o arquivo de configuracao."));
-    QCOMPARE(g_mensagens[0].titulo, QString::fromUtf8("Erro de inicialização"));
-    QCOMPARE(g_mensagens[0].icone, TIconeMensagem::Exclamacao);
+    QCOMPARE(Mensagens().size(), 1); // no connection attempt
+    QCOMPARE(Mensagens()[0].texto, QStringLiteral("Nao foi possivel localizar o arquivo de configuracao."));
+    QCOMPARE(Mensagens()[0].titulo, QString::fromUtf8("Erro de inicialização"));
+    QCOMPARE(Mensagens()[0].icone, TIconeMensagem::Exclamacao);
     QVERIFY(TerminoSolicitado());
     QVERIFY(janela.EdtLocalGDB->text().isEmpty());
     QVERIFY(!janela.btnConfirma->isEnabled());
@@ -180,18 +169,15 @@ void TstJanelaAtualizacao::semArquivoDeConfiguracao()
 void TstJanelaAtualizacao::falhaDeConexao()
 {
     TAmbienteTeste amb;
-    TArquivoIni ini(amb.PastaDados() + QStringLiteral("DBC.INI"));
-    ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Tipo"), QStringLiteral("Local"));
-    ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Local"), QStringLiteral("DB\\Ausente.GDB"));
-    ini.Grava();
+    amb.GravaDbc(QStringLiteral("DB\\Ausente.GDB"));
     TpFrmPrincipal janela(true);
     Prepara(janela);
-    QTRY_VERIFY(!g_mensagens.isEmpty());
+    QTRY_VERIFY(!Mensagens().isEmpty());
     QTest::qWait(50);
-    QCOMPARE(g_mensagens.size(), 1);
-    QCOMPARE(g_mensagens[0].texto, QStringLiteral("Ocorreu erro ao conectar no Banco de Dados"));
-    QCOMPARE(g_mensagens[0].titulo, QStringLiteral("Erro"));
-    QCOMPARE(g_mensagens[0].icone, TIconeMensagem::Erro);
+    QCOMPARE(Mensagens().size(), 1);
+    QCOMPARE(Mensagens()[0].texto, QStringLiteral("Ocorreu erro ao conectar no Banco de Dados"));
+    QCOMPARE(Mensagens()[0].titulo, QStringLiteral("Erro"));
+    QCOMPARE(Mensagens()[0].icone, TIconeMensagem::Erro);
     // Even in automatic mode the window waits for the user.
     QVERIFY(janela.isVisible());
     QCOMPARE(janela.EdtLocalGDB->text(), amb.PastaDados() + QStringLiteral("DB/Ausente.GDB"));
@@ -231,7 +217,7 @@ void TstJanelaAtualizacao::execucaoManual()
     QCOMPARE(LinhasDoLog(), memo);
     QCOMPARE(janela.btnConfirma->text(), QStringLiteral("&OK"));
     QVERIFY(janela.isVisible());
-    QVERIFY(g_mensagens.isEmpty());
+    QVERIFY(Mensagens().isEmpty());
 
     // "&OK" only closes the window and saves the same log again.
     QFile::remove(TAtualizacao::CaminhoLog());
@@ -252,22 +238,22 @@ void TstJanelaAtualizacao::outroBanco()
 
     // A file that is not a database: the box, the button off, the path gone.
     QTest::mouseClick(janela.SpeedButton1, Qt::LeftButton);
-    QCOMPARE(g_mensagens.size(), 1);
-    QCOMPARE(g_mensagens[0].texto, QStringLiteral("Ocorreu erro ao conectar no Banco de Dados"));
+    QCOMPARE(Mensagens().size(), 1);
+    QCOMPARE(Mensagens()[0].texto, QStringLiteral("Ocorreu erro ao conectar no Banco de Dados"));
     QVERIFY(!janela.btnConfirma->isEnabled());
     QVERIFY(janela.EdtLocalGDB->text().isEmpty());
 
     // Cancelling the dialog tries the same path again.
     escolha.clear();
     QTest::mouseClick(janela.SpeedButton1, Qt::LeftButton);
-    QCOMPARE(g_mensagens.size(), 2);
+    QCOMPARE(Mensagens().size(), 2);
 
     // Another database file: connected, and the run goes to that one.
     const QString outro = amb.Arquivo(QStringLiteral("outro.fdb"));
     QVERIFY(QFile::copy(banco, outro));
     escolha = outro;
     QTest::mouseClick(janela.SpeedButton1, Qt::LeftButton);
-    QCOMPARE(g_mensagens.size(), 2);
+    QCOMPARE(Mensagens().size(), 2);
     QCOMPARE(janela.EdtLocalGDB->text(), outro);
     QVERIFY(janela.btnConfirma->isEnabled());
     QTest::mouseClick(janela.btnConfirma, Qt::LeftButton);
@@ -289,10 +275,10 @@ void TstJanelaAtualizacao::logQueNaoPodeSerGravado()
     Prepara(janela);
     QTRY_VERIFY(janela.btnConfirma->isEnabled());
     QTest::mouseClick(janela.btnConfirma, Qt::LeftButton);
-    QCOMPARE(g_mensagens.size(), 1);
-    QCOMPARE(g_mensagens[0].texto,
+    QCOMPARE(Mensagens().size(), 1);
+    QCOMPARE(Mensagens()[0].texto,
              QString::fromUtf8("Não foi possível gravar o arquivo %1.").arg(TAtualizacao::CaminhoLog()));
-    QCOMPARE(g_mensagens[0].icone, TIconeMensagem::Erro);
+    QCOMPARE(Mensagens()[0].icone, TIconeMensagem::Erro);
     QCOMPARE(janela.btnConfirma->text(), QStringLiteral("&OK"));
 }
 

@@ -4,6 +4,8 @@
 #include "platform/report/modelo.h"
 #include "platform/report/modeloxml.h"
 #include "platform/report/relatorio.h"
+#include "platform/mensagens.h"
+#include "platform/senhas.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -13,7 +15,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
@@ -81,10 +82,7 @@ bool TRegrasDesigner::Libera(const QString& usuario, const QString& senha) const
     const bool usuarioConfere = sodium_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
     // The password is checked even when the name differs, so the time
     // taken tells nothing.
-    const QByteArray hash = m_acesso.HashSenha().toLatin1();
-    const QByteArray s = senha.toUtf8();
-    const bool senhaConfere = hash.size() < crypto_pwhash_STRBYTES &&
-                              crypto_pwhash_str_verify(hash.constData(), s.constData(), size_t(s.size())) == 0;
+    const bool senhaConfere = senhas::Confere(m_acesso.HashSenha(), senha.toUtf8());
     return usuarioConfere && senhaConfere;
 }
 
@@ -92,12 +90,13 @@ void TRegrasDesigner::DefineAcesso(const QString& usuario, const QString& senha)
 {
     if (usuario.isEmpty() || senha.isEmpty())
         throw ERelatorio(QStringLiteral("O usuário e a senha do designer de relatórios não podem ficar vazios."));
-    const QByteArray s = senha.toUtf8();
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, s.constData(), size_t(s.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    QString hash;
+    try {
+        hash = senhas::Protege(senha.toUtf8());
+    } catch (const std::runtime_error&) {
         throw ERelatorio(QStringLiteral("Não há memória para proteger a senha do designer de relatórios."));
-    m_acesso.Grava(usuario, QString::fromLatin1(hash));
+    }
+    m_acesso.Grava(usuario, hash);
 }
 
 // ---- login dialog
@@ -289,9 +288,7 @@ bool TJanelaDesigner::Salva()
 
 void TJanelaDesigner::Aviso(const QString& texto)
 {
-    // Tests drive the editor without a screen: no box there.
-    if (isVisible())
-        QMessageBox::warning(this, QStringLiteral("Designer de Relatórios"), texto);
+    MostraMensagem(texto, QStringLiteral("Designer de Relatórios"), TIconeMensagem::Exclamacao);
 }
 
 bool EditaModelo(TRelatorio& relatorio, const QString& caminho, IAcessoDesigner& acesso, QWidget* pai)

@@ -4,13 +4,13 @@
 #include "platform/report/exportacao.h"
 #include "platform/report/pintor.h"
 #include "platform/report/relatorio.h"
+#include "platform/mensagens.h"
 
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -207,7 +207,7 @@ void TJanelaVisualizacao::Imprime()
     try {
         exportacao::Imprime(m_doc, impressora);
     } catch (const ERelatorio& e) {
-        QMessageBox::critical(this, QStringLiteral("Erro"), e.Mensagem());
+        MostraMensagem(e.Mensagem(), QStringLiteral("Erro"), TIconeMensagem::Erro);
     }
 }
 
@@ -236,7 +236,7 @@ bool TJanelaVisualizacao::Exporta(int filtro, const QString& caminho)
         filtros[filtro].exporta(m_doc, arquivo);
         return true;
     } catch (const ERelatorio& e) {
-        QMessageBox::critical(this, QStringLiteral("Erro"), e.Mensagem());
+        MostraMensagem(e.Mensagem(), QStringLiteral("Erro"), TIconeMensagem::Erro);
         return false;
     }
 }

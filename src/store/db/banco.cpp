@@ -374,6 +374,46 @@ void PoeParametro(XSQLVAR& v, QByteArray& buf, short& ind, const TParametro& p, 
     }
 }
 
+// The pieces SQL text is read in: a quoted text ('...' or "...", a doubled
+// quote staying inside), a comment ("--" through the end of its line, or
+// "/* ... */"), or any other single character. An unclosed quote or comment
+// runs to the end of the text.
+enum class TTrecho { Aspas, Comentario, Outro };
+
+struct TPedacoSql {
+    TTrecho tipo;
+    int fim; // one past the piece's last character
+};
+
+TPedacoSql PedacoSql(const QString& sql, int i)
+{
+    const int n = int(sql.size());
+    const QChar c = sql[i];
+    if (c == u'\'' || c == u'"') {
+        int j = i + 1;
+        while (j < n) {
+            if (sql[j] == c) {
+                if (j + 1 < n && sql[j + 1] == c) {
+                    j += 2;
+                    continue;
+                }
+                return {TTrecho::Aspas, j + 1};
+            }
+            ++j;
+        }
+        return {TTrecho::Aspas, n};
+    }
+    if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+        const int j = int(sql.indexOf(u'\n', i));
+        return {TTrecho::Comentario, j < 0 ? n : j + 1};
+    }
+    if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+        const int j = int(sql.indexOf(QStringLiteral("*/"), i + 2));
+        return {TTrecho::Comentario, j < 0 ? n : j + 2};
+    }
+    return {TTrecho::Outro, i + 1};
+}
+
 // SQL with ":NAME" parameters → "?" and the names in order. Quotes,
 // double quotes and comments are left alone.
 void TraduzParametros(const QString& sql, QString& saida, QStringList& nomes)
@@ -381,49 +421,19 @@ void TraduzParametros(const QString& sql, QString& saida, QStringList& nomes)
     saida.clear();
     nomes.clear();
     const int n = int(sql.size());
-    for (int i = 0; i < n; ++i) {
-        const QChar c = sql[i];
-        if (c == u'\'' || c == u'"') {
-            int j = i + 1;
-            while (j < n) {
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            saida += sql.mid(i, j - i + 1);
-            i = j;
-            continue;
-        }
-        if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            int j = int(sql.indexOf(u'\n', i));
-            if (j < 0)
-                j = n - 1;
-            saida += sql.mid(i, j - i + 1);
-            i = j;
-            continue;
-        }
-        if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            int j = int(sql.indexOf(QStringLiteral("*/"), i + 2));
-            j = j < 0 ? n - 1 : j + 1;
-            saida += sql.mid(i, j - i + 1);
-            i = j;
-            continue;
-        }
-        if (c == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')) {
+    for (int i = 0; i < n;) {
+        const TPedacoSql p = PedacoSql(sql, i);
+        if (p.tipo == TTrecho::Outro && sql[i] == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')) {
             int j = i + 1;
             while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'$'))
                 ++j;
             nomes << MaiusculasAZ(sql.mid(i + 1, j - i - 1));
             saida += u'?';
-            i = j - 1;
+            i = j;
             continue;
         }
-        saida += c;
+        saida += QStringView(sql).mid(i, p.fim - i);
+        i = p.fim;
     }
 }
 
@@ -571,28 +581,20 @@ QStringList TConexao::DivideScript(const QString& script)
     QStringList r;
     QString atual;
     const int n = int(script.size());
-    for (int i = 0; i < n; ++i) {
-        const QChar c = script[i];
-        if (c == u'\'' || c == u'"') {
-            int j = i + 1;
-            while (j < n && script[j] != c)
-                ++j;
-            atual += script.mid(i, j - i + 1);
-            i = j;
-        } else if (c == u'-' && i + 1 < n && script[i + 1] == u'-') {
-            int j = int(script.indexOf(u'\n', i));
-            i = j < 0 ? n : j;
-            atual += u'\n';
-        } else if (c == u'/' && i + 1 < n && script[i + 1] == u'*') {
-            int j = int(script.indexOf(QStringLiteral("*/"), i + 2));
-            i = j < 0 ? n : j + 1;
-        } else if (c == u';') {
+    for (int i = 0; i < n;) {
+        const TPedacoSql p = PedacoSql(script, i);
+        if (p.tipo == TTrecho::Comentario) {
+            // A line comment keeps its line break; a block comment goes whole.
+            if (script[i] == u'-')
+                atual += u'\n';
+        } else if (p.tipo == TTrecho::Outro && script[i] == u';') {
             if (!atual.trimmed().isEmpty())
                 r << atual.trimmed();
             atual.clear();
         } else {
-            atual += c;
+            atual += QStringView(script).mid(i, p.fim - i);
         }
+        i = p.fim;
     }
     if (!atual.trimmed().isEmpty())
         r << atual.trimmed();
@@ -739,11 +741,11 @@ QStringList TConsulta::Parametros() const
     return r;
 }
 
-void TConsulta::Abre() { Roda(true); }
+void TConsulta::Abre() { Roda(); }
 
-int TConsulta::Executa() { return Roda(false); }
+int TConsulta::Executa() { return Roda(); }
 
-int TConsulta::Roda(bool buscaLinhas)
+int TConsulta::Roda()
 {
     if (!m_conexao.Aberta())
         throw EBancoDeDados(QStringLiteral("A conexão com a base de dados não está aberta."));
@@ -837,7 +839,6 @@ int TConsulta::Roda(bool buscaLinhas)
         Confere(st);
         afetadas = LinhasAfetadas(cmd.h());
     }
-    (void)buscaLinhas;
     if (propria)
         propria->Confirma();
     return afetadas;

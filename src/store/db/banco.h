@@ -170,7 +170,7 @@ public:
     const QString& Sql() const { return m_sql; }
 
 private:
-    int Roda(bool buscaLinhas);
+    int Roda();
 
     TConexao& m_conexao;
     TTransacao* m_transacao;

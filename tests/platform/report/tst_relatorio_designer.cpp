@@ -1,6 +1,7 @@
 // The designer's lock and its editor, driven without showing windows.
 #include "ambiente.h"
 #include "apoio.h"
+#include "mensagensteste.h"
 #include "platform/report/designer.h"
 #include "platform/report/erro.h"
 #include "platform/report/relatorio.h"
@@ -145,6 +146,7 @@ void TstRelatorioDesigner::editorRecusaValoresInvalidos()
     r.CarregaArquivo(caminho);
     const QByteArray antes = [&] { QFile f(caminho); f.open(QIODevice::ReadOnly); return f.readAll(); }();
     TJanelaDesigner editor(r, caminho);
+    TMensagensTeste mensagens;
     QVERIFY(editor.Seleciona(QStringLiteral("MemoA")));
     QVERIFY(!editor.AjustaPropriedade(QStringLiteral("altura"), QStringLiteral("alta")));
     QVERIFY(!editor.AjustaPropriedade(QStringLiteral("nome"), QStringLiteral("memob")));
@@ -155,6 +157,14 @@ void TstRelatorioDesigner::editorRecusaValoresInvalidos()
     // A condition over an undeclared variable is accepted as typed but not saved.
     QVERIFY(editor.AjustaPropriedade(QStringLiteral("visivelSe"), QStringLiteral("naoDeclarada")));
     QVERIFY(!editor.Salva());
+    // Each refusal is told, in the editor's own caption.
+    QCOMPARE(mensagens.Textos(),
+             QStringList({"Designer de Relatórios: Valor inválido para a propriedade \"altura\": \"alta\".",
+                          "Designer de Relatórios: O nome \"memob\" já está em uso no relatório.",
+                          "Designer de Relatórios: Todo objeto do relatório precisa de um nome.",
+                          "Designer de Relatórios: \"MemoA\" usa a variável \"naoDeclarada\", que não está "
+                          "declarada."}));
+    QCOMPARE(mensagens.Mensagens().first().icone, TIconeMensagem::Exclamacao);
     QFile f(caminho);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), antes);

@@ -5,7 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
-#include <QtTest>
+#include <QTest>
 
 #include <stdexcept>
 

@@ -8,7 +8,7 @@
 #include <QRandomGenerator>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

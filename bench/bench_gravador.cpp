@@ -1,0 +1,122 @@
+// A full reading of a RIVO-04/05 recorder through the dialog's rules, from
+// the fake recorder on a pseudo-terminal paced at 9600 baud, into an exam of
+// a fresh database, beside what the line and the fixed waits take at the
+// least: 5261 bytes x 10 bits / 9600 baud + 4.2 s of waits (show 500 ms,
+// open 300, five wake-ups of 500, three pauses of 300) = 9.68 s.
+#include "destinoexameteste.h"
+#include "exam/examemrpa.h"
+#include "gravadorfalso.h"
+#include "recorders/dialogosgravador.h"
+#include "recorders/syncmonitormapa.h"
+#include "bancobench.h"
+#include "store/configuracao.h"
+#include "store/criabanco.h"
+#include "store/datamodule.h"
+#include "store/paciente.h"
+#include "store/protocolo.h"
+#include "store/solvira.h"
+#include "store/usuario.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr double kBytesLeitura = 5 * 31 + 3 * 22 + 240 * 21;
+constexpr double kMinimoSegundos = kBytesLeitura * 10.0 / 9600.0 + 4.2;
+
+struct TAmbiente {
+    QTemporaryDir dir;
+    TpDataModule dm;
+    std::unique_ptr<TSolvira> solvira;
+    TPaciente paciente;
+    int idExame = 0;
+    TGravadorFalso gravador;
+
+    TAmbiente()
+    {
+        AbreBancoBench(dir, dm);
+        solvira = std::make_unique<TSolvira>();
+        TConfiguracao* config = solvira->PegaConfiguracao();
+        auto* protocolo = new TProtocoloMRPA;
+        protocolo->Recupera(2);
+        config->Protocolos.Adiciona(protocolo);
+        auto* usuario = new TUsuario;
+        usuario->AjustaNome(QStringLiteral("Bench"));
+        usuario->Grava();
+        config->Usuarios.Adiciona(usuario);
+        paciente.AjustaNome(QStringLiteral("Paciente de teste"));
+        paciente.AjustaSexo(QStringLiteral("F"));
+        paciente.Grava();
+        TExameMRPA e;
+        const TDateTime inicio = datahora::CodificaData(2024, 3, 15) + datahora::CodificaHora(10, 0);
+        e.AjustaPaciente(&paciente);
+        e.AjustaIdPaciente(paciente.PegaID());
+        e.AjustaResponsavel(usuario);
+        e.AjustaProtocolo(protocolo);
+        e.AjustaDataExame(inicio);
+        e.AjustaDataFinalExame(inicio + 1.0);
+        e.Grava();
+        idExame = e.PegaID();
+        config->AjustaPortaComABPM04(gravador.Porta());
+        gravador.CarregaImagem(
+            TImagemGravador::LeDados(QStringLiteral("exame_24h.txt")).Posicionada(4, paciente.PegaID(), idExame, 2024));
+    }
+};
+
+TAmbiente* g_amb = nullptr;
+
+void LeituraCompleta(benchmark::State& state)
+{
+    int medidas = 0;
+    double total = 0;
+    int leituras = 0;
+    for (auto _ : state) {
+        TDestinoExameTeste destino;
+        TSyncMonitorMapa sync;
+        sync.AjustaDestino(&destino);
+        sync.AjustaOperacao(TSyncMonitorMapa::ModoLeitura, 0, 0, false, 0, 0, 0, GravadorRIVO04);
+        QEventLoop laco;
+        QObject::connect(&sync, &TSyncMonitorMapa::Mudou, &laco, [&] {
+            if (sync.PegaFechavel())
+                laco.quit();
+        });
+        QTimer::singleShot(60000, &laco, &QEventLoop::quit);
+        QElapsedTimer relogio;
+        relogio.start();
+        sync.FormShow();
+        laco.exec();
+        const double segundos = relogio.nsecsElapsed() / 1e9;
+        state.SetIterationTime(segundos);
+        if (!sync.PegaOperacaoConcluida()) {
+            state.SkipWithError(qPrintable(QStringLiteral("a leitura falhou: ") + sync.Tela().informacao));
+            break;
+        }
+        medidas = destino.Exame()->PegaMedidas().PegaQuantidade();
+        total += segundos;
+        ++leituras;
+    }
+    state.counters["minimo_s"] = kMinimoSegundos;
+    state.counters["razao"] = leituras ? total / leituras / kMinimoSegundos : 0;
+    state.counters["medidas"] = medidas;
+}
+
+} // namespace
+
+BENCHMARK(LeituraCompleta)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    TAmbiente amb;
+    g_amb = &amb;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,468 @@
+#include "platform/chart/desenhografico.h"
+
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QScatterSeries>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Slice colours of a pie whose points carry none.
+const QColor kPaleta[] = {QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0), QColor(0, 0, 255),
+                          QColor(255, 0, 255), QColor(0, 255, 255), QColor(128, 0, 0),   QColor(0, 128, 128)};
+
+// Hatches given to the slices of a hatched pie in turn.
+const Qt::BrushStyle kHachuras[] = {Qt::BDiagPattern, Qt::FDiagPattern, Qt::DiagCrossPattern,
+                                    Qt::HorPattern,   Qt::VerPattern,   Qt::CrossPattern};
+
+QBrush Gradiente(const QColor& c, bool vertical)
+{
+    QLinearGradient g(0, 0, vertical ? 0 : 1, vertical ? 1 : 0);
+    g.setCoordinateMode(QGradient::ObjectBoundingMode);
+    g.setColorAt(0, c.lighter(160));
+    g.setColorAt(1, c);
+    return QBrush(g);
+}
+
+QFont Fonte(int pontos)
+{
+    QFont f;
+    f.setPointSizeF(std::max(1, pontos));
+    return f;
+}
+
+// Category labels must differ: equal texts get invisible marks.
+QString TextoUnico(const QString& texto, QStringList& usados)
+{
+    QString t = texto;
+    while (usados.contains(t))
+        t += QChar(0x200B);
+    usados << t;
+    return t;
+}
+
+} // namespace
+
+struct TDesenhoGrafico::TDados {
+    TGrafico* grafico = nullptr;
+    QSize tamanho;
+    QGraphicsScene cena;
+    QChart* chart = nullptr;
+    QLineSeries* ancora = nullptr; // attached to both axes: maps values to pixels
+
+    void Monta(QSize t);
+    void MontaEixos(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa, bool vertical);
+    void PoeMarcas(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa, bool vertical,
+                   double comprimento);
+    void MontaXY();
+    void MontaPizzas();
+    void Prende(QAbstractSeries* s, bool naLegenda, const QString& titulo);
+    QCategoryAxis* eixoX = nullptr;
+    QCategoryAxis* eixoY = nullptr;
+    bool primeiroDaSerie = true;
+};
+
+void TDesenhoGrafico::TDados::Monta(QSize t)
+{
+    tamanho = t.isValid() ? t : QSize(1, 1);
+    cena.clear();
+    ancora = nullptr;
+    eixoX = eixoY = nullptr;
+    chart = new QChart;
+    cena.addItem(chart);
+    const TGrafico& g = *grafico;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    chart->setDropShadowEnabled(false);
+    chart->setBackgroundBrush(g.fundo);
+    chart->setBackgroundPen(g.bordaVisivel ? QPen(QColor(128, 128, 128)) : QPen(Qt::NoPen));
+    if (chart->layout())
+        chart->layout()->setContentsMargins(0, 0, 0, 0);
+    const int w = tamanho.width(), h = tamanho.height();
+    chart->setMargins(QMargins(w * g.margemEsquerda / 100, h * g.margemSuperior / 100, w * g.margemDireita / 100,
+                               h * g.margemInferior / 100));
+    if (g.tituloVisivel && !g.titulo.isEmpty()) {
+        chart->setTitle(g.titulo);
+        chart->setTitleFont(Fonte(g.tamanhoFonteTitulo));
+    }
+    chart->legend()->setVisible(g.legendaVisivel);
+    chart->legend()->setFont(Fonte(7));
+    chart->legend()->setAlignment(g.SoPizzas() ? Qt::AlignRight : Qt::AlignBottom);
+    chart->setGeometry(QRectF(0, 0, w, h));
+    if (g.SoPizzas())
+        MontaPizzas();
+    else
+        MontaXY();
+    if (chart->layout())
+        chart->layout()->activate();
+    if (eixoX && eixoY) {
+        // Labels spaced for the plot area the layout really left.
+        const QRectF area = chart->plotArea();
+        PoeMarcas(eixoX, g.eixoInferior, FaixaDoEixo(g, false), false, area.width());
+        PoeMarcas(eixoY, g.eixoEsquerdo, FaixaDoEixo(g, true), true, area.height());
+        chart->layout()->activate();
+    }
+    cena.setSceneRect(QRectF(0, 0, w, h));
+}
+
+void TDesenhoGrafico::TDados::Prende(QAbstractSeries* s, bool naLegenda, const QString& titulo)
+{
+    s->setName(titulo);
+    chart->addSeries(s);
+    if (eixoX && eixoY) {
+        s->attachAxis(eixoX);
+        s->attachAxis(eixoY);
+    }
+    // One legend entry per model series, on its first drawn piece.
+    const bool mostra = naLegenda && primeiroDaSerie;
+    for (QLegendMarker* m : chart->legend()->markers(s))
+        m->setVisible(mostra);
+    primeiroDaSerie = false;
+}
+
+void TDesenhoGrafico::TDados::MontaEixos(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa,
+                                          bool vertical)
+{
+    const QFont fonte = Fonte(modelo.tamanhoFonte);
+    const QFontMetricsF fm(fonte);
+    const TGrafico& g = *grafico;
+    // A first guess of the axis length; PoeMarcas runs again once the
+    // layout gave the real plot area.
+    const double comprimento =
+        vertical ? tamanho.height() * (100.0 - g.margemSuperior - g.margemInferior) / 100.0 - 6 * fm.height()
+                 : tamanho.width() * (100.0 - g.margemEsquerda - g.margemDireita) / 100.0 - 4 * fm.height();
+    eixo->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    eixo->setLabelsFont(fonte);
+    eixo->setLabelsAngle(modelo.anguloRotulos);
+    eixo->setTitleText(modelo.titulo);
+    eixo->setTitleFont(fonte);
+    eixo->setRange(faixa.minimo, faixa.maximo);
+    eixo->setStartValue(faixa.minimo - (faixa.maximo - faixa.minimo) * 1e-9);
+    PoeMarcas(eixo, modelo, faixa, vertical, comprimento);
+    eixo->setVisible(modelo.visivel);
+    eixo->setGridLineColor(QColor(220, 220, 220));
+}
+
+void TDesenhoGrafico::TDados::PoeMarcas(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa,
+                                         bool vertical, double comprimento)
+{
+    const QFontMetricsF fm(eixo->labelsFont());
+    // Qt Charts elides a label that does not fit its share of the axis
+    // (the axis length over the labels plus one, less a padding of 5 on
+    // each side): labels are spaced so that never happens.
+    double espaco = 0;
+    if (vertical || modelo.anguloRotulos % 180 != 0) {
+        espaco = fm.height() + 12;
+    } else {
+        const QString largo = modelo.dataHora ? QStringLiteral("00:00") : QStringLiteral("-0000");
+        espaco = fm.horizontalAdvance(largo) + 12;
+    }
+    comprimento -= espaco;
+    for (const QString& r : eixo->categoriesLabels())
+        eixo->remove(r);
+    std::vector<TMarcaEixo> marcas = vertical ? std::vector<TMarcaEixo>() : RotulosDosPontos(*grafico);
+    if (marcas.empty())
+        marcas = MarcasDoEixo(modelo, faixa, comprimento, espaco);
+    QStringList usados;
+    double ultimo = -std::numeric_limits<double>::infinity();
+    for (const TMarcaEixo& m : marcas) {
+        // Categories must grow; labels outside the range are left out.
+        if (m.valor < faixa.minimo || m.valor > faixa.maximo || m.valor <= ultimo)
+            continue;
+        eixo->append(TextoUnico(m.texto, usados), m.valor);
+        ultimo = m.valor;
+    }
+}
+
+void TDesenhoGrafico::TDados::MontaXY()
+{
+    const TGrafico& g = *grafico;
+    eixoX = new QCategoryAxis;
+    eixoY = new QCategoryAxis;
+    MontaEixos(eixoX, g.eixoInferior, FaixaDoEixo(g, false), false);
+    MontaEixos(eixoY, g.eixoEsquerdo, FaixaDoEixo(g, true), true);
+    chart->addAxis(eixoX, Qt::AlignBottom);
+    chart->addAxis(eixoY, Qt::AlignLeft);
+    ancora = new QLineSeries;
+    primeiroDaSerie = true;
+    Prende(ancora, false, QString());
+    ancora->setVisible(false);
+
+    for (int k = 0; k < g.QuantidadeSeries(); ++k) {
+        const TSerieGrafico& s = g.Serie(k);
+        if (!s.ativa || !s.EhXY())
+            continue;
+        primeiroDaSerie = true;
+        const QPen caneta(s.cor, std::max(1, s.espessura));
+        switch (s.tipo) {
+        case TTipoSerie::Linha:
+        case TTipoSerie::Escada: {
+            const std::vector<TTrechoSerie> trechos = TrechosDaSerie(g, k);
+            if (trechos.empty()) {
+                auto* l = new QLineSeries;
+                l->setPen(caneta);
+                Prende(l, s.naLegenda, s.titulo);
+            }
+            for (const TTrechoSerie& t : trechos) {
+                auto* l = new QLineSeries;
+                for (const QPointF& p : t.pontos)
+                    l->append(p);
+                l->setPen(QPen(t.cor, std::max(1, s.espessura)));
+                // A dot no wider than the line adds nothing to the picture.
+                if (s.ponteiro > std::max(2, s.espessura)) {
+                    l->setPointsVisible(true);
+                    l->setMarkerSize(s.ponteiro);
+                }
+                l->setPointLabelsVisible(s.marcasVisiveis && s.tipo == TTipoSerie::Linha);
+                l->setPointLabelsFormat(QStringLiteral("@yPoint"));
+                Prende(l, s.naLegenda, s.titulo);
+            }
+            break;
+        }
+        case TTipoSerie::Area: {
+            const std::vector<TTrechoSerie> trechos = TrechosDaSerie(g, k);
+            for (const TTrechoSerie& t : trechos) {
+                auto* cima = new QLineSeries;
+                auto* baixo = new QLineSeries;
+                for (const QPointF& p : t.pontos)
+                    cima->append(p);
+                for (const QPointF& p : t.base)
+                    baixo->append(p);
+                auto* a = new QAreaSeries(cima, baixo);
+                if (s.transparente) {
+                    a->setBrush(Qt::NoBrush);
+                    a->setPen(Qt::NoPen);
+                } else {
+                    a->setBrush(t.cor);
+                    a->setPen(QPen(t.cor.darker(130)));
+                }
+                Prende(a, s.naLegenda && !s.transparente, s.titulo);
+            }
+            if (trechos.empty()) {
+                auto* a = new QAreaSeries(new QLineSeries, new QLineSeries);
+                a->setBrush(s.cor);
+                Prende(a, s.naLegenda && !s.transparente, s.titulo);
+            }
+            break;
+        }
+        case TTipoSerie::Pontos: {
+            // One scatter per colour, in the order the colours appear.
+            std::vector<QScatterSeries*> porCor;
+            const int lado = s.ponteiro > 0 ? s.ponteiro : 7;
+            auto novo = [&](const QColor& c) {
+                auto* sc = new QScatterSeries;
+                sc->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+                sc->setMarkerSize(lado);
+                sc->setColor(c);
+                sc->setBorderColor(c.darker(140));
+                sc->setPointLabelsVisible(s.marcasVisiveis);
+                sc->setPointLabelsFormat(QStringLiteral("@yPoint"));
+                porCor.push_back(sc);
+                return sc;
+            };
+            for (int i = 0; i < s.Quantidade(); ++i) {
+                if (s.Ponto(i).nulo)
+                    continue;
+                const QColor c = s.CorDoPonto(i);
+                auto it = std::find_if(porCor.begin(), porCor.end(), [&](QScatterSeries* x) { return x->color() == c; });
+                QScatterSeries* sc = it != porCor.end() ? *it : novo(c);
+                sc->append(s.Ponto(i).x, s.Ponto(i).y);
+            }
+            if (porCor.empty())
+                novo(s.cor);
+            for (QScatterSeries* sc : porCor)
+                Prende(sc, s.naLegenda, s.titulo);
+            break;
+        }
+        case TTipoSerie::Barras: {
+            const double meia = LarguraBarras(s) / 2;
+            bool alguma = false;
+            for (int i = 0; i < s.Quantidade(); ++i) {
+                const TPontoGrafico& p = s.Ponto(i);
+                if (p.nulo)
+                    continue;
+                auto* cima = new QLineSeries;
+                auto* baixo = new QLineSeries;
+                cima->append(p.x - meia, p.y);
+                cima->append(p.x + meia, p.y);
+                baixo->append(p.x - meia, 0);
+                baixo->append(p.x + meia, 0);
+                auto* a = new QAreaSeries(cima, baixo);
+                const QColor c = s.CorDoPonto(i);
+                a->setBrush(s.hachurado ? QBrush(c) : Gradiente(c, false));
+                a->setPen(QPen(c.darker(150)));
+                a->setPointLabelsVisible(s.marcasVisiveis);
+                Prende(a, s.naLegenda, s.titulo);
+                alguma = true;
+            }
+            if (!alguma) {
+                auto* a = new QAreaSeries(new QLineSeries, new QLineSeries);
+                a->setBrush(s.cor);
+                Prende(a, s.naLegenda, s.titulo);
+            }
+            break;
+        }
+        case TTipoSerie::Pizza:
+            break;
+        }
+    }
+}
+
+void TDesenhoGrafico::TDados::MontaPizzas()
+{
+    const TGrafico& g = *grafico;
+    // Larger pies first, so that an inner ring is drawn over its outer one.
+    std::vector<int> ordem;
+    int lado = 0;
+    for (int k = 0; k < g.QuantidadeSeries(); ++k)
+        if (g.Serie(k).ativa && g.Serie(k).tipo == TTipoSerie::Pizza) {
+            ordem.push_back(k);
+            if (g.Serie(k).multiPizza)
+                ++lado;
+        }
+    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
+        return RaioAtualPizza(g, a).width() > RaioAtualPizza(g, b).width();
+    });
+    // Sizes are relative to the plot area, known once the layout ran.
+    chart->layout()->activate();
+    const QRectF area = chart->plotArea();
+    const double menor = std::max(1.0, std::min(area.width(), area.height()));
+    int posicao = 0;
+    for (int k : ordem) {
+        const TSerieGrafico& s = g.Serie(k);
+        auto* p = new QPieSeries;
+        if (s.multiPizza && lado > 1) {
+            p->setHorizontalPosition((posicao + 0.5) / lado);
+            ++posicao;
+        }
+        const QSize r = RaioAtualPizza(g, k);
+        p->setPieSize(std::clamp(2.0 * r.width() / menor, 0.0, 1.0));
+        // Anticlockwise from three o'clock, turned by the rotation; Qt runs
+        // clockwise from twelve, so the span is walked backwards.
+        p->setPieStartAngle(90.0 - s.rotacao);
+        p->setPieEndAngle(90.0 - s.rotacao - 360.0);
+        for (int i = 0; i < s.Quantidade(); ++i) {
+            const TPontoGrafico& pt = s.Ponto(i);
+            if (pt.nulo || !(pt.y > 0))
+                continue;
+            auto* fatia = new QPieSlice(pt.rotulo, pt.y);
+            const QColor c = pt.cor.isValid() ? pt.cor : kPaleta[size_t(i) % std::size(kPaleta)];
+            if (s.hachurado) {
+                fatia->setBrush(QBrush(c, kHachuras[size_t(i) % std::size(kHachuras)]));
+                fatia->setPen(QPen(Qt::black));
+            } else {
+                QRadialGradient gr(0.5, 0.5, 0.5);
+                gr.setCoordinateMode(QGradient::ObjectBoundingMode);
+                gr.setColorAt(0, c.lighter(150));
+                gr.setColorAt(1, c);
+                fatia->setBrush(c == QColor(Qt::white) ? QBrush(c) : QBrush(gr));
+                fatia->setPen(QPen(c.darker(110), 0));
+            }
+            fatia->setLabelVisible(s.marcasVisiveis);
+            fatia->setLabelFont(Fonte(6));
+            p->append(fatia);
+        }
+        p->setName(s.titulo);
+        chart->addSeries(p);
+        for (QLegendMarker* m : chart->legend()->markers(p))
+            m->setVisible(s.naLegenda);
+    }
+}
+
+// ---------------------------------------------------------------- public
+
+TDesenhoGrafico::TDesenhoGrafico(TGrafico& grafico) : d(std::make_unique<TDados>())
+{
+    d->grafico = &grafico;
+    d->Monta(grafico.tamanho);
+}
+
+TDesenhoGrafico::~TDesenhoGrafico() = default;
+
+void TDesenhoGrafico::Atualiza(QSize tamanho) { d->Monta(tamanho); }
+void TDesenhoGrafico::Atualiza() { d->Monta(d->grafico->tamanho); }
+QSize TDesenhoGrafico::Tamanho() const { return d->tamanho; }
+TGrafico& TDesenhoGrafico::Grafico() { return *d->grafico; }
+
+void TDesenhoGrafico::Desenha(QPainter& pintor, const QRectF& alvo) const
+{
+    pintor.save();
+    pintor.setRenderHint(QPainter::Antialiasing);
+    d->cena.render(&pintor, alvo, QRectF(QPointF(0, 0), QSizeF(d->tamanho)), Qt::IgnoreAspectRatio);
+    pintor.restore();
+}
+
+QRectF TDesenhoGrafico::AreaPlotagem() const { return d->chart->plotArea(); }
+
+QPointF TDesenhoGrafico::PosicaoPonto(int serie, int indice) const
+{
+    const TGrafico& g = *d->grafico;
+    if (!d->ancora || serie < 0 || serie >= g.QuantidadeSeries() || !g.Serie(serie).EhXY() || indice < 0 ||
+        indice >= g.Serie(serie).Quantidade())
+        return QPointF();
+    const TPontoGrafico& p = g.Serie(serie).Ponto(indice);
+    return d->chart->mapToPosition(QPointF(p.x, ValorPlotado(g, serie, indice)), d->ancora);
+}
+
+int TDesenhoGrafico::IndiceSobCursor(int serie, QPointF posicao) const
+{
+    const TGrafico& g = *d->grafico;
+    if (!d->ancora || serie < 0 || serie >= g.QuantidadeSeries() || !g.Serie(serie).ativa || !g.Serie(serie).EhXY())
+        return -1;
+    const TSerieGrafico& s = g.Serie(serie);
+    int melhor = -1;
+    double menor = 0;
+    for (int i = 0; i < s.Quantidade(); ++i) {
+        if (s.Ponto(i).nulo)
+            continue;
+        const QPointF q = PosicaoPonto(serie, i) - posicao;
+        const double dist = q.x() * q.x() + q.y() * q.y();
+        if (melhor < 0 || dist < menor) {
+            melhor = i;
+            menor = dist;
+        }
+    }
+    return melhor;
+}
+
+// ---------------------------------------------------------------- pictures
+
+void DesenhaGrafico(const TGrafico& grafico, QPainter& pintor, const QRectF& alvo)
+{
+    TGrafico copia = grafico;
+    copia.tamanho = QSize(std::max(1, int(alvo.width())), std::max(1, int(alvo.height())));
+    TDesenhoGrafico desenho(copia);
+    desenho.Desenha(pintor, alvo);
+}
+
+QPicture FiguraDoGrafico(const TGrafico& grafico, QSize tamanho)
+{
+    QPicture figura;
+    QPainter pintor(&figura);
+    DesenhaGrafico(grafico, pintor, QRectF(QPointF(0, 0), QSizeF(tamanho)));
+    pintor.end();
+    figura.setBoundingRect(QRect(QPoint(0, 0), tamanho));
+    return figura;
+}
+
+QImage ImagemDoGrafico(const TGrafico& grafico, QSize tamanho)
+{
+    QImage imagem(tamanho, QImage::Format_ARGB32_Premultiplied);
+    imagem.fill(Qt::white);
+    QPainter pintor(&imagem);
+    DesenhaGrafico(grafico, pintor, QRectF(QPointF(0, 0), QSizeF(tamanho)));
+    pintor.end();
+    return imagem;
+}

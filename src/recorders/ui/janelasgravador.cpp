@@ -1,0 +1,36 @@
+#include "recorders/ui/janelasgravador.h"
+
+#include "recorders/dialogosgravador.h"
+#include "recorders/syncmonitormapa.h"
+#include "recorders/ui/frmselecaogravador.h"
+#include "recorders/ui/frmsyncmonitormapa.h"
+
+#include <QToolButton>
+
+namespace {
+bool ExecutaSyncMonitorMapa(const TOperacaoGravador& op)
+{
+    TpFrmSyncMonitorMapa dialogo;
+    const int modo = op.modo == TOperacaoGravador::Programar ? TSyncMonitorMapa::ModoInicio : TSyncMonitorMapa::ModoLeitura;
+    dialogo.AjustaDestino(op.destino);
+    dialogo.AjustaOperacao(modo, op.idPaciente, op.idExame, op.mostraMedidas, op.pressaoMaxima, op.tipoManguito,
+                           op.dataHora, op.tipoGravador);
+    dialogo.exec();
+    return dialogo.PegaOperacaoConcluida();
+}
+} // namespace
+
+void RegistraJanelasGravador()
+{
+    RegistraDialogoGravador(GravadorRIVO04, ExecutaSyncMonitorMapa);
+    RegistraDialogoGravador(GravadorZozaDO05, ExecutaSyncMonitorMapa);
+    AjustaSelecaoGravador([](const std::array<bool, 4>& modelos) {
+        TpFrmSelecaoGravador seletor;
+        seletor.pBotaoMAPA->setVisible(modelos[0]);
+        seletor.pBotaoBlueBP05->setVisible(modelos[1]);
+        seletor.pBotao58317->setVisible(modelos[2]);
+        seletor.pBotaoKD5093->setVisible(modelos[3]);
+        seletor.exec();
+        return seletor.PegaGravadorSelecionado();
+    });
+}

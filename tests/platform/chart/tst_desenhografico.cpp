@@ -1,0 +1,259 @@
+// Drawing a chart model and the view's mouse: pictures of the asked size,
+// point positions, the point under the cursor, clicks and moves.
+#include "platform/chart/desenhografico.h"
+#include "platform/chart/visaografico.h"
+
+#include <QPainter>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+// Six points 0..5 with a null at 2, on fixed axes.
+TGrafico LinhaComNulo()
+{
+    TGrafico g;
+    g.tamanho = QSize(600, 300);
+    g.eixoInferior.AjustaFaixa(0, 5);
+    g.eixoEsquerdo.AjustaFaixa(0, 100);
+    TSerieGrafico& s = g.NovaSerie(TTipoSerie::Linha, QStringLiteral("PAS"), Qt::red);
+    for (int i = 0; i < 6; ++i) {
+        if (i == 2)
+            s.AdicionaNuloXY(i);
+        else
+            s.AdicionaXY(i, 20 + 10 * i);
+    }
+    return g;
+}
+
+int PixelsNaoBrancos(const QImage& img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (QColor(img.pixel(x, y)) != QColor(Qt::white))
+                ++n;
+    return n;
+}
+
+} // namespace
+
+class TstDesenhoGrafico : public QObject {
+    Q_OBJECT
+private slots:
+    void figuraDoTamanhoPedido();
+    void todosOsTiposDesenham_data();
+    void todosOsTiposDesenham();
+    void posicoesEPontoSobCursor();
+    void relogioDaPizza();
+    void hachuradoOuGradiente_data();
+    void hachuradoOuGradiente();
+    void visaoRelataMouse();
+    void copiaMantemCliqueDaMiniatura();
+};
+
+void TstDesenhoGrafico::figuraDoTamanhoPedido()
+{
+    const TGrafico g = LinhaComNulo();
+    const QPicture f = FiguraDoGrafico(g, QSize(317, 264));
+    QCOMPARE(f.boundingRect(), QRect(0, 0, 317, 264));
+    QVERIFY(f.size() > 0);
+    // Played back, the picture draws the chart.
+    QImage img(317, 264, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.drawPicture(0, 0, f);
+    p.end();
+    QVERIFY(PixelsNaoBrancos(img) > 1000);
+}
+
+void TstDesenhoGrafico::todosOsTiposDesenham_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("linha") << int(TTipoSerie::Linha);
+    QTest::newRow("escada") << int(TTipoSerie::Escada);
+    QTest::newRow("area") << int(TTipoSerie::Area);
+    QTest::newRow("pontos") << int(TTipoSerie::Pontos);
+    QTest::newRow("barras") << int(TTipoSerie::Barras);
+    QTest::newRow("pizza") << int(TTipoSerie::Pizza);
+}
+
+void TstDesenhoGrafico::todosOsTiposDesenham()
+{
+    QFETCH(int, tipo);
+    TGrafico g;
+    g.legendaVisivel = false;
+    g.eixoEsquerdo.visivel = g.eixoInferior.visivel = false;
+    TSerieGrafico& s = g.NovaSerie(TTipoSerie(tipo), QString(), Qt::blue);
+    s.espessura = 3;
+    s.marcasVisiveis = false;
+    for (int i = 0; i < 8; ++i)
+        s.AdicionaXY(i, 10 + (i % 3) * 10);
+    const QImage img = ImagemDoGrafico(g, QSize(300, 200));
+    QCOMPARE(img.size(), QSize(300, 200));
+    int azuis = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c(img.pixel(x, y));
+            if (c.blue() > 150 && c.red() < 100 && c.green() < 100)
+                ++azuis;
+        }
+    QVERIFY2(azuis > 30, qPrintable(QString::number(azuis)));
+}
+
+void TstDesenhoGrafico::posicoesEPontoSobCursor()
+{
+    TGrafico g = LinhaComNulo();
+    TDesenhoGrafico d(g);
+    const QRectF area = d.AreaPlotagem();
+    QVERIFY(area.width() > 300 && area.height() > 100);
+    // Ends of the axes at the corners of the plot area.
+    QVERIFY(std::fabs(d.PosicaoPonto(0, 0).x() - area.left()) < 1.5);
+    QVERIFY(std::fabs(d.PosicaoPonto(0, 5).x() - area.right()) < 1.5);
+    QVERIFY(d.PosicaoPonto(0, 4).y() < d.PosicaoPonto(0, 3).y());
+    // Nearest plotted point, never the null one.
+    const QPointF sobreONulo = d.PosicaoPonto(0, 2);
+    const int i = d.IndiceSobCursor(0, sobreONulo);
+    QVERIFY(i == 1 || i == 3);
+    QCOMPARE(d.IndiceSobCursor(0, d.PosicaoPonto(0, 4) + QPointF(3, -2)), 4);
+    QCOMPARE(d.IndiceSobCursor(1, QPointF(10, 10)), -1);
+    g.Serie(0).Limpa();
+    g.Serie(0).AdicionaNuloXY(1);
+    d.Atualiza();
+    QCOMPARE(d.IndiceSobCursor(0, QPointF(100, 100)), -1);
+}
+
+void TstDesenhoGrafico::relogioDaPizza()
+{
+    // Twenty-four slices 23h … 0h turned by 90 degrees read as a clock:
+    // 0h just right of twelve o'clock, 23h just left of it, 6h at three.
+    TGrafico g;
+    g.legendaVisivel = false;
+    TSerieGrafico& s = g.NovaSerie(TTipoSerie::Pizza);
+    s.rotacao = 90;
+    s.marcasVisiveis = false;
+    for (int h = 23; h >= 0; --h) {
+        const QColor c = h == 0 ? QColor(Qt::red) : h == 23 ? QColor(Qt::blue) : h == 6 ? QColor(Qt::green)
+                                                                                          : QColor(Qt::white);
+        s.Adiciona(10, QString::number(h) + QStringLiteral("h"), c);
+    }
+    TDesenhoGrafico d(g);
+    const QImage img = ImagemDoGrafico(g, g.tamanho);
+    const QPointF c = d.AreaPlotagem().center();
+    const double r = RaioAtualPizza(g, 0).width() * 0.7;
+    auto cor = [&](double grausDoRelogio) {
+        const double a = grausDoRelogio * M_PI / 180;
+        return QColor(img.pixel(int(c.x() + r * std::sin(a)), int(c.y() - r * std::cos(a))));
+    };
+    auto domina = [](const QColor& x, int canal) {
+        const int v[] = {x.red(), x.green(), x.blue()};
+        return v[canal] > v[(canal + 1) % 3] + 60 && v[canal] > v[(canal + 2) % 3] + 60;
+    };
+    QVERIFY(domina(cor(7.5), 0));
+    QVERIFY(domina(cor(-7.5), 2));
+    QVERIFY(domina(cor(97.5), 1));
+    QCOMPARE(cor(52.5), QColor(Qt::white));
+}
+
+void TstDesenhoGrafico::hachuradoOuGradiente_data()
+{
+    QTest::addColumn<bool>("hachurado");
+    QTest::newRow("hachurado") << true;
+    QTest::newRow("gradiente") << false;
+}
+
+void TstDesenhoGrafico::hachuradoOuGradiente()
+{
+    QFETCH(bool, hachurado);
+    TGrafico g;
+    g.legendaVisivel = false;
+    TSerieGrafico& s = g.NovaSerie(TTipoSerie::Pizza);
+    s.marcasVisiveis = false;
+    s.hachurado = hachurado;
+    s.Adiciona(1, QString(), QColor(0, 0, 200));
+    TDesenhoGrafico d(g);
+    const QImage img = ImagemDoGrafico(g, g.tamanho);
+    const QPointF c = d.AreaPlotagem().center();
+    const int r = RaioAtualPizza(g, 0).width() / 2;
+    // A hatched slice leaves background between its lines; a gradient
+    // covers it all in shades of its colour.
+    int brancos = 0, tons = 0;
+    QSet<QRgb> vistos;
+    for (int y = int(c.y()) - r; y < int(c.y()) + r; ++y)
+        for (int x = int(c.x()) - r / 2; x < int(c.x()) + r / 2; ++x) {
+            const QColor p(img.pixel(x, y));
+            if (p == QColor(Qt::white))
+                ++brancos;
+            vistos.insert(p.rgb());
+        }
+    tons = int(vistos.size());
+    if (hachurado)
+        QVERIFY(brancos > 50);
+    else {
+        QCOMPARE(brancos, 0);
+        QVERIFY(tons > 5);
+    }
+}
+
+void TstDesenhoGrafico::visaoRelataMouse()
+{
+    TGrafico g = LinhaComNulo();
+    QList<TEventoMouse> movimentos, cliquesSerie, cliques;
+    int duplos = 0;
+    g.eventos.aoMoverMouse = [&](TGeometriaGrafico&, const TEventoMouse& e) { movimentos << e; };
+    g.eventos.aoClicarSerie = [&](TGeometriaGrafico& geo, const TEventoMouse& e) {
+        QCOMPARE(&geo.Grafico(), &g);
+        cliquesSerie << e;
+    };
+    g.eventos.aoDuploClique = [&](TGeometriaGrafico&) { ++duplos; };
+    g.aoClicar = [&](TGeometriaGrafico&, const TEventoMouse& e) { cliques << e; };
+    TVisaoGrafico v(g);
+    v.resize(600, 300);
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    QCOMPARE(g.tamanho, QSize(600, 300));
+    const QPoint ponto = v.Geometria().PosicaoPonto(0, 4).toPoint();
+    QTest::mouseMove(&v, ponto);
+    QTRY_VERIFY(!movimentos.isEmpty());
+    QCOMPARE(movimentos.last().posicao.toPoint(), ponto);
+    QTest::mouseClick(&v, Qt::RightButton, Qt::ControlModifier, ponto);
+    QCOMPARE(cliquesSerie.size(), 1);
+    QCOMPARE(cliquesSerie[0].botao, Qt::RightButton);
+    QCOMPARE(cliquesSerie[0].modificadores, Qt::ControlModifier);
+    QCOMPARE(cliques.size(), 1);
+    // Outside the plot area the chart is clicked, not its series.
+    QTest::mouseClick(&v, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QCOMPARE(cliquesSerie.size(), 1);
+    QCOMPARE(cliques.size(), 2);
+    QTest::mouseDClick(&v, Qt::LeftButton, Qt::NoModifier, ponto);
+    QCOMPARE(duplos, 1);
+}
+
+void TstDesenhoGrafico::copiaMantemCliqueDaMiniatura()
+{
+    TGrafico origem = LinhaComNulo();
+    int serieClicada = 0;
+    origem.eventos.aoClicarSerie = [&](TGeometriaGrafico& geo, const TEventoMouse& e) {
+        serieClicada = geo.IndiceSobCursor(0, e.posicao) + 100;
+    };
+    TGrafico miniatura;
+    miniatura.NovaSerie(TTipoSerie::Barras).AdicionaXY(0, 1);
+    int cliquesMiniatura = 0;
+    miniatura.aoClicar = [&](TGeometriaGrafico&, const TEventoMouse&) { ++cliquesMiniatura; };
+    TVisaoGrafico v(miniatura);
+    v.resize(300, 150);
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    TOpcoesCopiaGrafico o;
+    o.seriesSimples = o.margensFinas = true;
+    CopiaGrafico(origem, miniatura, 0, 0, o);
+    v.Atualiza();
+    QCOMPARE(miniatura.QuantidadeSeries(), 1);
+    const QPoint ponto = v.Geometria().PosicaoPonto(0, 3).toPoint();
+    QTest::mouseClick(&v, Qt::RightButton, Qt::NoModifier, ponto);
+    QCOMPARE(cliquesMiniatura, 1);
+    QCOMPARE(serieClicada, 103);
+}
+
+QTEST_MAIN(TstDesenhoGrafico)
+#include "tst_desenhografico.moc"

@@ -1,0 +1,226 @@
+// The recorder windows over their rules: the ABPM dialog bound to its
+// controller (through the fake recorder), the model chooser's placements
+// and results, the port list over a given port source, the registrations.
+#include "ambientegravador.h"
+#include "recorders/abpm04.h"
+#include "recorders/dialogosgravador.h"
+#include "recorders/syncmonitormapa.h"
+#include "recorders/ui/comboboxportas.h"
+#include "recorders/ui/frmselecaogravador.h"
+#include "recorders/ui/frmsyncmonitormapa.h"
+#include "recorders/selecaogravador.h"
+#include "recorders/ui/janelasgravador.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+using TVisiveis = std::array<bool, 4>;
+using TPosicoes = std::array<int, 4>;
+
+QStringList Itens(const QComboBox& c)
+{
+    QStringList r;
+    for (int i = 0; i < c.count(); ++i)
+        r << c.itemText(i);
+    return r;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(TVisiveis)
+Q_DECLARE_METATYPE(TPosicoes)
+
+class TstJanelasGravador : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void dialogoAcompanhaALeitura();
+    void fecharAntesDaSegundaEtapa();
+    void posicoesDoSeletor_data();
+    void posicoesDoSeletor();
+    void escolhaDoSeletor_data();
+    void escolhaDoSeletor();
+    void listaDePortas();
+    void registros();
+
+private:
+    std::unique_ptr<TpFrmSyncMonitorMapa> NovoDialogo(TAmbienteGravador& amb);
+};
+
+void TstJanelasGravador::cleanup() { AjustaFontePortas({}); }
+
+std::unique_ptr<TpFrmSyncMonitorMapa> TstJanelasGravador::NovoDialogo(TAmbienteGravador& amb)
+{
+    auto d = std::make_unique<TpFrmSyncMonitorMapa>();
+    d->PegaControle()->AjustaTempos({50, 30});
+    d->pMonitor->AjustaTempos({300, 60, 30});
+    d->AjustaDestino(&amb.destino);
+    d->AjustaOperacao(TSyncMonitorMapa::ModoLeitura, 0, 0, false, 0, 0, 0, GravadorRIVO04);
+    return d;
+}
+
+void TstJanelasGravador::dialogoAcompanhaALeitura()
+{
+    TAmbienteGravador amb;
+    amb.CarregaMemoria(QStringLiteral("pressoes.txt"), 240);
+    auto d = NovoDialogo(amb);
+    QCOMPARE(pFrmSyncMonitorMapa, d.get());
+    d->show();
+    QCOMPARE(d->windowTitle(), QStringLiteral(".:: Pressoria MAPA ::.."));
+    QCOMPARE(d->Label1->text(), QStringLiteral("VELANTIS RIVO-04/05"));
+    QCOMPARE(d->pLabelStatusComunicacao->text(), QStringLiteral("Iniciando a comunicação. Aguarde ..."));
+    QCOMPARE(d->pBotaoCancelar->text(), QStringLiteral("Fechar"));
+    QTRY_VERIFY(d->pRadioButtonTarefas->isChecked());
+    // From the second stage on the button is off and the close box refused.
+    QVERIFY(!d->pBotaoCancelar->isEnabled());
+    QVERIFY(!d->close());
+    QVERIFY(d->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(d->pLabelInformacao->text(), QStringLiteral("Os dados foram importados com sucesso."),
+                              15000);
+    QVERIFY(d->pRadioButtonConectado->isChecked());
+    QVERIFY(d->pRadioButtonConcluido->isChecked());
+    QCOMPARE(d->pLabelStatusComunicacao->text(), QString());
+    QCOMPARE(d->pProgressBar->value(), d->pProgressBar->maximum());
+    QCOMPARE(d->pBotaoCancelar->text(), QStringLiteral("&OK"));
+    QVERIFY(d->pBotaoCancelar->isEnabled());
+    QTest::mouseClick(d->pBotaoCancelar, Qt::LeftButton);
+    QVERIFY(!d->isVisible());
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QVERIFY(d->PegaOperacaoConcluida());
+    d.reset();
+    QCOMPARE(pFrmSyncMonitorMapa, nullptr);
+}
+
+void TstJanelasGravador::fecharAntesDaSegundaEtapa()
+{
+    TAmbienteGravador amb;
+    TGravadorFalso::TComportamento silencio;
+    silencio.silencio = true;
+    amb.gravador.AjustaComportamento(silencio);
+    auto d = NovoDialogo(amb);
+    d->show();
+    QVERIFY(!d->close()); // the close box waits for an ending
+    QVERIFY(d->pBotaoCancelar->isEnabled());
+    QTest::mouseClick(d->pBotaoCancelar, Qt::LeftButton); // the button closes at once
+    QVERIFY(!d->isVisible());
+    QCOMPARE(d->result(), int(QDialog::Rejected));
+    QVERIFY(!d->PegaOperacaoConcluida());
+}
+
+void TstJanelasGravador::posicoesDoSeletor_data()
+{
+    QTest::addColumn<TVisiveis>("visiveis");
+    QTest::addColumn<TPosicoes>("esperadas"); // -1: hidden
+    QTest::newRow("RIVO-04/05 e KD5093") << TVisiveis{true, false, false, true} << TPosicoes{195, -1, -1, 445};
+    QTest::newRow("os quatro") << TVisiveis{true, true, true, true} << TPosicoes{95, 245, 395, 545};
+    QTest::newRow("ZozaDO-05 e 58317") << TVisiveis{false, true, true, false} << TPosicoes{-1, 195, 445, -1};
+    QTest::newRow("só um") << TVisiveis{false, false, true, false} << TPosicoes{-1, -1, 320, -1};
+}
+
+void TstJanelasGravador::posicoesDoSeletor()
+{
+    QFETCH(TVisiveis, visiveis);
+    QFETCH(TPosicoes, esperadas);
+    TpFrmSelecaoGravador s;
+    QToolButton* botoes[4] = {s.pBotaoMAPA, s.pBotaoBlueBP05, s.pBotao58317, s.pBotaoKD5093};
+    for (int i = 0; i < 4; ++i)
+        botoes[i]->setVisible(visiveis[size_t(i)]);
+    s.show();
+    QCOMPARE(s.windowTitle(), QStringLiteral("Selecione o Gravador"));
+    QVERIFY(s.windowFlags() & Qt::FramelessWindowHint);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(botoes[i]->isVisible(), visiveis[size_t(i)]);
+        if (visiveis[size_t(i)])
+            QCOMPARE(botoes[i]->x(), esperadas[size_t(i)]);
+    }
+    // None visible: nothing moves.
+    const TPosicoes antes{1, 2, 3, 4};
+    QCOMPARE(PosicoesBotoesGravador(750, 111, TVisiveis{}, antes), antes);
+}
+
+void TstJanelasGravador::escolhaDoSeletor_data()
+{
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<int>("resultado");
+    QTest::newRow("RIVO-04/05") << "pBotaoMAPA" << 0;
+    QTest::newRow("ZozaDO-05") << "pBotaoBlueBP05" << 3;
+    QTest::newRow("58317") << "pBotao58317" << 1;
+    QTest::newRow("KD5093") << "pBotaoKD5093" << 4;
+    QTest::newRow("X") << "LabelX" << -1;
+}
+
+void TstJanelasGravador::escolhaDoSeletor()
+{
+    QFETCH(QString, controle);
+    QFETCH(int, resultado);
+    TpFrmSelecaoGravador s;
+    QCOMPARE(pFrmSelecaoGravador, &s);
+    s.pBotaoMAPA->click(); // a choice from an earlier showing...
+    QCOMPARE(s.PegaGravadorSelecionado(), 0);
+    s.show(); // ...is forgotten when shown again
+    QCOMPARE(s.PegaGravadorSelecionado(), -1);
+    QWidget* w = s.findChild<QWidget*>(controle);
+    QVERIFY(w);
+    QTest::mouseClick(w, Qt::LeftButton);
+    QCOMPARE(s.PegaGravadorSelecionado(), resultado);
+    QVERIFY(!s.isVisible());
+    QCOMPARE(s.LabelX->toolTip(), QStringLiteral("Fechar"));
+    QCOMPARE(s.pLabelMensagem->text(), QStringLiteral("Selecione o modelo do gravador que será conectado."));
+}
+
+void TstJanelasGravador::listaDePortas()
+{
+    QList<TPortaSistema> presentes = {{QStringLiteral("/dev/ttyS2"), TPortaSistema::Serial},
+                                      {QStringLiteral("/dev/ttyUSB0"), TPortaSistema::Serial},
+                                      {QStringLiteral("/dev/lp0"), TPortaSistema::Paralela},
+                                      {QStringLiteral("/dev/ttyS10"), TPortaSistema::Serial},
+                                      {QStringLiteral("/dev/rfcomm0"), TPortaSistema::Serial}};
+    AjustaFontePortas([&] { return presentes; });
+    TComboBoxPortas c;
+    QVERIFY(Itens(c).isEmpty()); // empty until a property is set
+    QCOMPARE(c.PegaTipoPesquisa(), tpAPI);
+    QVERIFY(!c.isEditable());
+    c.DeterminaPortas(tpSeriais);
+    const QStringList seriais{"/dev/rfcomm0", "/dev/ttyS10", "/dev/ttyS2", "/dev/ttyUSB0"}; // sorted as text
+    QCOMPARE(Itens(c), seriais);
+    c.DeterminaPortas(tpParalelas);
+    QCOMPARE(Itens(c), QStringList({"/dev/lp0"}));
+    c.DeterminaPortas(tpSeriaisParalelas);
+    QCOMPARE(Itens(c).size(), 5);
+    c.DeterminaPortas(tpNenhuma);
+    QVERIFY(Itens(c).isEmpty());
+    // The serial-port map lists the serial ports whatever the kind...
+    c.AlteraTipoLocalizacao(tpRegistro);
+    QCOMPARE(Itens(c), seriais);
+    // ...and back to the system's list the kind set applies again.
+    c.DeterminaPortas(tpParalelas);
+    QCOMPARE(Itens(c), seriais);
+    presentes.append({QStringLiteral("/dev/parport0"), TPortaSistema::Paralela});
+    c.AlteraTipoLocalizacao(tpAPI);
+    QCOMPARE(Itens(c), QStringList({"/dev/lp0", "/dev/parport0"}));
+    // The machine's own list answers without devices too.
+    AjustaFontePortas({});
+    for (const TPortaSistema& p : PortasDoSistema())
+        QVERIFY(p.nome.startsWith(QStringLiteral("/dev/")));
+}
+
+void TstJanelasGravador::registros()
+{
+    RegistraJanelasGravador();
+    QVERIFY(DialogoGravadorRegistrado(GravadorRIVO04));
+    QVERIFY(DialogoGravadorRegistrado(GravadorZozaDO05));
+    QVERIFY(!DialogoGravadorRegistrado(Gravador58317));
+    QVERIFY(!DialogoGravadorRegistrado(GravadorMRPA));
+    QVERIFY(!DialogoGravadorRegistrado(GravadorKD5093));
+    QVERIFY(!DialogoGravadorRegistrado(7));
+    TOperacaoGravador op;
+    op.tipoGravador = GravadorKD5093;
+    QVERIFY(!ExecutaDialogoGravador(op));
+}
+
+QTEST_MAIN(TstJanelasGravador)
+#include "tst_janelasgravador.moc"
