@@ -13,6 +13,7 @@
 #include "exchange/ui/frmconfigtelemedicina.h"
 #include "platform/mensagens.h"
 #include "recorders/ui/janelasgravador.h"
+#include "shell/ui/paginastrabalho.h"
 #include "shell/ui/popups.h"
 #include "shell/ui/dialogosfrases.h"
 
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
     RegistraJanelasGravador();
     RegistraJanelaConfigTelemedicina();
     RegistraDialogosFrases();
+    // The pages of the main window's work panels and exam sheets.
+    RegistraPaginasTrabalho();
 
     try {
         const QString arquivoExame = CaminhoExameLinhaComando(app.arguments().mid(1));
@@ -79,8 +82,10 @@ int main(int argc, char** argv)
         if (respostaRepasse != 0 && pControladorDeLogin)
             pControladorDeLogin->IdUsuarioRepassado = respostaRepasse;
         janela.ArquivoExameLinhaComando = arquivoExame;
-        janela.Repassado = repassado;
-        janela.AguardaInstanciaAnterior = [&instancia] { return instancia.AguardaLiberacao(kPrazoLiberacaoMs); };
+        janela.Sequencia().Repassado = repassado;
+        janela.Sequencia().AguardaInstanciaAnterior = [&instancia] {
+            return instancia.AguardaLiberacao(kPrazoLiberacaoMs);
+        };
         janela.Splash = splash;
         instancia.AjustaTratador(
             [&janela](quint32 tipo, const QByteArray& dados, const TInstanciaUnica::TResponde& responde) {
@@ -90,7 +95,7 @@ int main(int argc, char** argv)
         QTimer::singleShot(0, &janela, &TpFrmPrincipal::FormShow);
         app.exec();
     } catch (const std::exception& e) {
-        MostraMensagem(QString::fromStdString(e.what()), QStringLiteral("Pressoria"), TIconeMensagem::Erro);
+        MostraExcecao(e);
     }
     return 0;
 }

@@ -88,30 +88,13 @@ bool TControladorDeLogin::ExecutaLogin()
     return m_usuarioAtual != nullptr;
 }
 
-bool TControladorDeLogin::TemPrivilegio(TPrivilegio bit) const
+TPermissoes TControladorDeLogin::PegaPermissoes() const
 {
     const TPerfilDeUsuario* perfil = m_usuarioAtual ? m_usuarioAtual->PegaPerfil() : nullptr;
-    return perfil && ((perfil->PegaPrivilegios() >> bit) & 1);
-}
-
-bool TControladorDeLogin::PegaPermissaoAlterarUsuarios() const { return TemPrivilegio(PrivilegioAlterarUsuarios); }
-bool TControladorDeLogin::PegaPermissaoImprimir() const { return TemPrivilegio(PrivilegioImprimir); }
-bool TControladorDeLogin::PegaPermissaoExcluirExames() const { return TemPrivilegio(PrivilegioExcluirExames); }
-bool TControladorDeLogin::PegaPermissaoIniciarExames() const { return TemPrivilegio(PrivilegioIniciarExames); }
-bool TControladorDeLogin::PegaPermissaoCadastrarPacientes() const
-{
-    return TemPrivilegio(PrivilegioCadastrarPacientes);
-}
-bool TControladorDeLogin::PegaPermissaoExcluirPacientes() const { return TemPrivilegio(PrivilegioExcluirPacientes); }
-bool TControladorDeLogin::PegaPermissaoVisualizarMedidas() const
-{
-    return TemPrivilegio(PrivilegioVisualizarMedidas);
-}
-bool TControladorDeLogin::PegaPermissaoEmitirLaudo() const
-{
-    return TemPrivilegio(PrivilegioEmitirLaudo) && !(pSolvira && pSolvira->PegaTipoExameAtual() == ExameMAPATR);
-}
-bool TControladorDeLogin::PegaPermissaoGerenciarBaseDados() const
-{
-    return TemPrivilegio(PrivilegioGerenciarBaseDados);
+    if (!perfil)
+        return {};
+    TPermissoes p = TPermissoes::DosPrivilegios(perfil->PegaPrivilegios());
+    if (pSolvira && pSolvira->PegaTipoExameAtual() == ExameMAPATR)
+        p.EmitirLaudo = false;
+    return p;
 }

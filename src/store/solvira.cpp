@@ -6,7 +6,6 @@
 #include "platform/mensagens.h"
 #include "store/paciente.h"
 #include "platform/pastas.h"
-#include "store/permissoes.h"
 #include "platform/registro.h"
 #include "store/usuario.h"
 
@@ -63,9 +62,10 @@ bool TSolvira::Inicializa()
     return logado && m_usuarioAtual;
 }
 
-TPermissoes* TSolvira::PegaPermissoes() const
+TPermissoes TSolvira::PegaPermissoes() const
 {
-    return dynamic_cast<TPermissoes*>(PegaControlador(TPapelControlador::Login));
+    const auto* fonte = dynamic_cast<const TFontePermissoes*>(PegaControlador(TPapelControlador::Login));
+    return fonte ? fonte->PegaPermissoes() : TPermissoes{};
 }
 
 QString TSolvira::PegaNomeUsuarioLogado() const { return m_usuarioAtual ? m_usuarioAtual->PegaNome() : QString(); }

@@ -1,6 +1,7 @@
 // The single-instance hand-over: the reply codec, the decisions of both
 // sides, and real exchanges between two processes (this test program
 // started again in another role, or a copy of it as a foreign program).
+#include "mensagensteste.h"
 #include "shell/instanciaunica.h"
 #include "platform/mensagens.h"
 
@@ -11,7 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 #include <cstdio>
 
@@ -221,25 +222,20 @@ void TstInstanciaUnica::respostaDaPrimeira()
     QFETCH(bool, perguntou);
     QFETCH(bool, fechou);
     QFETCH(bool, maximizou);
-    QStringList perguntas;
-    AjustaApresentadorMensagem([&](const QString& t, const QString& c, TIconeMensagem, int) {
-        perguntas << c + u'|' + t;
-        return botao;
-    });
+    TMensagensTeste mensagens;
+    mensagens.RespostaPadrao(botao);
     bool fechouLogin = false, fechouJanela = false, maximizouJanela = false;
     TRepasse r({[&] { return estado; }, [] { return Codifica(7, false, true, true); },
                 [&] { maximizouJanela = true; }, [&] { fechouLogin = true; }, [&] { fechouJanela = true; }});
     QList<qint32> respostas;
     r.TrataPedido(tipo, [&](qint32 v) { respostas << v; });
     QCOMPARE(respostas, resposta == -2 ? QList<qint32>{} : QList<qint32>{resposta});
-    QCOMPARE(!perguntas.isEmpty(), perguntou);
-    if (perguntou)
-        QCOMPARE(perguntas[0], QStringLiteral("Atenção|Deseja fechar o exame atual?"));
+    QCOMPARE(mensagens.Textos(),
+             perguntou ? QStringList{QStringLiteral("Atenção: Deseja fechar o exame atual?")} : QStringList{});
     QCOMPARE(fechouJanela, fechou);
     QCOMPARE(fechouLogin, fechou);
     QCOMPARE(maximizouJanela, maximizou);
     QVERIFY(!r.EmAndamento());
-    AjustaApresentadorMensagem({});
 }
 
 void TstInstanciaUnica::pedidoDuranteAPergunta()
@@ -247,17 +243,15 @@ void TstInstanciaUnica::pedidoDuranteAPergunta()
     QList<qint32> internas;
     TRepasse* pr = nullptr;
     // A second request arrives while the question box of the first is open.
-    AjustaApresentadorMensagem([&](const QString&, const QString&, TIconeMensagem, int) {
-        pr->TrataPedido(1, [&](qint32 v) { internas << v; });
-        return int(BotaoSim);
-    });
+    TMensagensTeste mensagens;
+    mensagens.AoApresentar([&](const TMensagemRegistrada&) { pr->TrataPedido(1, [&](qint32 v) { internas << v; }); });
     TRepasse r({[] { return 27; }, [] { return Codifica(3, false, false, false); }, [] {}, [] {}, [] {}});
     pr = &r;
     QList<qint32> externas;
     r.TrataPedido(1, [&](qint32 v) { externas << v; });
     QCOMPARE(internas, QList<qint32>{-1});
     QCOMPARE(externas, QList<qint32>{3});
-    AjustaApresentadorMensagem({});
+    QCOMPARE(mensagens.Quantidade(), 1);
 }
 
 void TstInstanciaUnica::repasseEntreDoisProcessos_data()
@@ -278,7 +272,8 @@ void TstInstanciaUnica::repasseEntreDoisProcessos()
     QFETCH(QString, saida);
     QFETCH(bool, liberou);
     QTemporaryDir pasta;
-    AjustaApresentadorMensagem([&](const QString&, const QString&, TIconeMensagem, int) { return botao; });
+    TMensagensTeste mensagens;
+    mensagens.RespostaPadrao(botao);
     TInstanciaUnica primeira(pasta.path());
     QVERIFY(primeira.TentaTravar());
     bool maximizou = false;
@@ -297,7 +292,6 @@ void TstInstanciaUnica::repasseEntreDoisProcessos()
     QCOMPARE(QString::fromLatin1(filho.readAllStandardOutput()).trimmed(), saida);
     QCOMPARE(!primeira.Travado(), liberou);
     QCOMPARE(maximizou, !liberou);
-    AjustaApresentadorMensagem({});
 }
 
 void TstInstanciaUnica::semArquivoNemPergunta()

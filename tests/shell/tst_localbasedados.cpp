@@ -1,6 +1,7 @@
 #include "ambiente.h"
 #include "platform/arquivoini.h"
 #include "bancoteste.h"
+#include "mensagensteste.h"
 #include "shell/ui/frmlocalbasedados.h"
 #include "platform/mensagens.h"
 
@@ -8,15 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
+#include <memory>
 
 namespace {
 
-struct TMensagem {
-    QString texto, titulo;
-    TIconeMensagem icone;
-};
-QList<TMensagem> g_mensagens;
+std::unique_ptr<TMensagensTeste> g_mensagens;
 
 QString Dbc(const TAmbienteTeste& amb) { return amb.PastaDados() + QStringLiteral("DBC.INI"); }
 
@@ -33,6 +31,7 @@ class TstLocalBaseDados : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void aoMostrar_data();
     void aoMostrar();
     void localAbreArquivoNaHora();
@@ -46,13 +45,11 @@ private slots:
 
 void TstLocalBaseDados::init()
 {
-    g_mensagens.clear();
     AjustaTerminoSolicitado(false);
-    AjustaApresentadorMensagem([](const QString& t, const QString& c, TIconeMensagem i, int) {
-        g_mensagens.append({t, c, i});
-        return int(BotaoOk);
-    });
+    g_mensagens = std::make_unique<TMensagensTeste>();
 }
+
+void TstLocalBaseDados::cleanup() { g_mensagens.reset(); }
 
 void TstLocalBaseDados::aoMostrar_data()
 {
@@ -144,10 +141,10 @@ void TstLocalBaseDados::testeSemArquivo()
     TAmbienteTeste amb;
     TpFrmLocalBaseDados d(Dbc(amb));
     d.TestaConexao();
-    QCOMPARE(g_mensagens.size(), 1);
-    QCOMPARE(g_mensagens[0].texto,
+    QCOMPARE(g_mensagens->Quantidade(), 1);
+    QCOMPARE(g_mensagens->Mensagens()[0].texto,
              QStringLiteral("Parametros incorretos para realizar a conexão.\nPor favor, verifique os dados."));
-    QCOMPARE(g_mensagens[0].titulo, QStringLiteral("Pressoria"));
+    QCOMPARE(g_mensagens->Mensagens()[0].titulo, QStringLiteral("Pressoria"));
     QVERIFY(!d.pBotaoOK->isEnabled());
 }
 
@@ -161,18 +158,18 @@ void TstLocalBaseDados::testeSucessoDepoisFalha()
     TpFrmLocalBaseDados d(Dbc(amb));
     d.FormShow();
     d.pBotaoTesteConexao->click();
-    QCOMPARE(g_mensagens.size(), 1);
-    QCOMPARE(g_mensagens[0].texto, QStringLiteral("A conexão com a base de dados foi realizada com sucesso."));
-    QCOMPARE(g_mensagens[0].icone, TIconeMensagem::Informacao);
+    QCOMPARE(g_mensagens->Quantidade(), 1);
+    QCOMPARE(g_mensagens->UltimoTexto(), QStringLiteral("A conexão com a base de dados foi realizada com sucesso."));
+    QCOMPARE(g_mensagens->Mensagens()[0].icone, TIconeMensagem::Informacao);
     QVERIFY(d.pBotaoOK->isEnabled());
 
     d.EscolheArquivo = [&] { return amb.PastaDados() + QStringLiteral("DB/Falta.GDB"); };
     d.ButtonLocalDB->click();
     d.pBotaoTesteConexao->click();
-    QCOMPARE(g_mensagens.size(), 2);
-    QCOMPARE(g_mensagens[1].titulo, QStringLiteral("Pressoria"));
-    QCOMPARE(g_mensagens[1].icone, TIconeMensagem::Erro);
-    QVERIFY(g_mensagens[1].texto.contains(QStringLiteral("Falta.GDB")));
+    QCOMPARE(g_mensagens->Quantidade(), 2);
+    QCOMPARE(g_mensagens->Mensagens()[1].titulo, QStringLiteral("Pressoria"));
+    QCOMPARE(g_mensagens->Mensagens()[1].icone, TIconeMensagem::Erro);
+    QVERIFY(g_mensagens->Mensagens()[1].texto.contains(QStringLiteral("Falta.GDB")));
     QVERIFY(!d.pBotaoOK->isEnabled());
     // A test never creates the database it names.
     QVERIFY(!QFile::exists(amb.PastaDados() + QStringLiteral("DB/Falta.GDB")));
@@ -213,8 +210,8 @@ void TstLocalBaseDados::okGravaETermina()
     QCOMPARE(ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Local")),
              rede ? QStringLiteral("/srv/p.gdb") : QStringLiteral("/dados/Nova.GDB"));
     QCOMPARE(ini.LeTexto(QStringLiteral("Dlls"), QStringLiteral("Driver")), QStringLiteral("x.dll"));
-    QCOMPARE(g_mensagens.size(), 1);
-    QCOMPARE(g_mensagens[0].texto,
+    QCOMPARE(g_mensagens->Quantidade(), 1);
+    QCOMPARE(g_mensagens->Mensagens()[0].texto,
              QStringLiteral("É necessário reiniciar o Pressoria para que as alterações entrem em vigor."));
     QCOMPARE(atualizacoes, 1);
     QVERIFY(TerminoSolicitado());
@@ -231,9 +228,10 @@ void TstLocalBaseDados::okSemPoderGravar()
     d.SolicitaAtualizacaoBD = [&] { ++atualizacoes; };
     d.pBotaoOK->setEnabled(true);
     d.pBotaoOK->click();
-    QCOMPARE(g_mensagens.size(), 1);
-    QCOMPARE(g_mensagens[0].titulo, QStringLiteral("Erro"));
-    QVERIFY(g_mensagens[0].texto.startsWith(QStringLiteral("Não foi possível gravar o arquivo de configuração")));
+    QCOMPARE(g_mensagens->Quantidade(), 1);
+    QCOMPARE(g_mensagens->Mensagens()[0].titulo, QStringLiteral("Erro"));
+    QVERIFY(
+        g_mensagens->UltimoTexto().startsWith(QStringLiteral("Não foi possível gravar o arquivo de configuração")));
     QCOMPARE(atualizacoes, 0);
     QVERIFY(!TerminoSolicitado());
 }

@@ -16,7 +16,7 @@ TMediaMedidas* Periodo(TExameMRPA& e, const QString& nome, const QString& inicio
                        int maiorPAS, int menorPAS, int maiorPAD, int menorPAD)
 {
     auto* p = new TMediaMedidas(&e);
-    p->Inicializa(nome, inicio, fim, maiorPAS, menorPAS, maiorPAD, menorPAD, 100, 50, 15, tipo, false);
+    p->Inicializa(nome, inicio, fim, TLimites{maiorPAS, menorPAS, maiorPAD, menorPAD, 100, 50}, 15, tipo, false);
     e.PegaPeriodos().Adiciona(p);
     return p;
 }

@@ -366,7 +366,7 @@ void TstGraficosExame::evolucao()
     auto a = amostra::Exame(ExameMAPA, Em(10, 8, 0), Em(11, 8, 0));
     amostra::PeriodosVigiliaSono(*a);
     a->PegaPeriodo(0)->Inicializa(QStringLiteral("Período Total"), QStringLiteral("00:00"), QStringLiteral("23:59"),
-                                  130, 90, 85, 50, 100, 50, -1, -1, false);
+                                  TLimites{130, 90, 85, 50, 100, 50}, -1, -1, false);
     // Quadrants against PAS 130 / PAD 85: 3 normal, 2 PAD high, 2 PAS
     // high, 1 both; PAD from 60 to 100.
     const int leituras[][2] = {{120, 60}, {125, 80}, {110, 70}, {125, 90}, {128, 100},
