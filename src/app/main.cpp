@@ -16,6 +16,7 @@
 #include "shell/ui/paginastrabalho.h"
 #include "shell/ui/popups.h"
 #include "shell/ui/dialogosfrases.h"
+#include "app/paginalaudo.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     RegistraDialogosFrases();
     // The pages of the main window's work panels and exam sheets.
     RegistraPaginasTrabalho();
+    RegistraPaginaLaudo();
 
     try {
         const QString arquivoExame = CaminhoExameLinhaComando(app.arguments().mid(1));
@@ -77,6 +79,7 @@ int main(int argc, char** argv)
 
         TpDataModule dataModule;
         TpFrmPrincipal janela;
+        LigaPaginaLaudo(janela);
         TpFrmPopupGraficoMedidas popupGrafico;
         TpFrmPopupResumo popupResumo;
         if (respostaRepasse != 0 && pControladorDeLogin)

@@ -158,13 +158,17 @@ void TControladorLaudo::InsereValorVariavel()
 {
     if (LaudoRecusado() || m_linhaVariavel < 0 || m_linhaVariavel >= m_variaveis.size())
         return;
-    const QString valor = m_variaveis[m_linhaVariavel].valor.trimmed();
-    QTextCursor cursor = m_editor->Cursor();
+    InsereEntreBrancos(*m_editor, m_variaveis[m_linhaVariavel].valor.trimmed());
+}
+
+void TControladorLaudo::InsereEntreBrancos(TEditorTexto& editor, const QString& texto)
+{
+    QTextCursor cursor = editor.Cursor();
     // Replacing the selection leaves the caret after the trailing blank.
-    cursor.insertText(u' ' + valor + u' ');
+    cursor.insertText(u' ' + texto + u' ');
     cursor.clearSelection();
-    m_editor->AjustaCursor(cursor);
-    m_editor->Foca();
+    editor.AjustaCursor(cursor);
+    editor.Foca();
 }
 
 void TControladorLaudo::SubstituiVariaveis(QTextDocument& documento)

@@ -93,6 +93,9 @@ public:
     void AjustaLinhaVariavel(int linha) { m_linhaVariavel = linha; }
     // The current row's value, trimmed, between blanks at the caret.
     void InsereValorVariavel();
+    // " " + texto + " " in place of the editor's selection, the caret after
+    // the trailing blank with nothing selected; the editor takes the focus.
+    static void InsereEntreBrancos(TEditorTexto& editor, const QString& texto);
     // Replaces the markers of every variable of the exam in 'documento'.
     void SubstituiVariaveis(QTextDocument& documento);
     void SubstituiMarcador(QTextDocument& documento, const QString& marcador);
