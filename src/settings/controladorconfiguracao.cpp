@@ -15,6 +15,7 @@
 #include "platform/mensagens.h"
 #include "settings/pele.h"
 #include "store/solvira.h"
+#include "store/permissoes.h"
 
 #include <stdexcept>
 

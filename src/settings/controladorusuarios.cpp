@@ -9,6 +9,7 @@
 #include "store/perfil.h"
 #include "store/solvira.h"
 #include "store/usuario.h"
+#include "store/permissoes.h"
 
 #include <QImageReader>
 

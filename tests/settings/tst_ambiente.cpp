@@ -596,3 +596,4 @@ void TstAmbiente::ecoMudoDesligaNoPrazo()
 
 QTEST_GUILESS_MAIN(TstAmbiente)
 #include "tst_ambiente.moc"
+#include "store/permissoes.h"

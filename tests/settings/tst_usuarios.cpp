@@ -450,3 +450,4 @@ void TstUsuarios::botoesDaPaginaVisivel()
 
 QTEST_MAIN(TstUsuarios)
 #include "tst_usuarios.moc"
+#include "store/permissoes.h"
