@@ -98,6 +98,8 @@ TpFrmBiblioteca::TpFrmBiblioteca(TpDataModule& dm, QWidget* pai)
                 if (dica != QAbstractItemDelegate::RevertModelCache)
                     m_biblioteca.Posta();
             });
+    connect(pDBGridIndicacoes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) { m_biblioteca.AjustaLinhaAtual(atual.row()); });
     connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] {
         for (int c = 0; c < m_modelo->columnCount(); ++c)
             pDBGridIndicacoes->setColumnHidden(c, c != m_modelo->ColunaTitulo());
@@ -114,8 +116,6 @@ void TpFrmBiblioteca::AjustaTipo(int tipo)
     setWindowTitle(TBibliotecaTextos::Legenda(tipo));
     m_biblioteca.AjustaTipo(tipo);
     pBotaoExcluir->setEnabled(m_biblioteca.ExcluirHabilitado());
-    connect(pDBGridIndicacoes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& atual) { m_biblioteca.AjustaLinhaAtual(atual.row()); }, Qt::UniqueConnection);
     MostraLinhaAtual();
 }
 

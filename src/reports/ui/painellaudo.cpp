@@ -292,6 +292,7 @@ void TPainelLaudo::ConstroiBarra()
     pToolBarLaudo = new TBarraFormatacao(QString(), this);
     pToolBarLaudo->setObjectName(QStringLiteral("pToolBarLaudo"));
     pToolBarLaudo->AjustaEditor(pRichEditLaudo);
+    pToolBarLaudo->pBotaoBullets->setToolTip(QStringLiteral("Marcador"));
     pToolBarLaudo->addSeparator();
     auto acao = [this](const char* nome, QStyle::StandardPixmap icone, const QString& dica, void (QTextEdit::*faz)()) {
         QAction* a = pToolBarLaudo->addAction(style()->standardIcon(icone), dica);
