@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 #include <cstdio>
@@ -26,7 +27,7 @@ void Grava(QWidget* w, const QString& nome)
     std::printf("%s\n", qPrintable(arquivo));
 }
 
-void Espera(TpFrmSyncMonitor& d) { QTest::qWaitFor([&] { return d.PegaControle()->PegaEncerrado(); }, 20000); }
+void Espera(TpFrmSyncMonitor& d) { (void)QTest::qWaitFor([&] { return d.PegaControle()->PegaEncerrado(); }, 20000); }
 
 void Descarga(TAmbienteGravador& amb)
 {
@@ -53,7 +54,7 @@ void Aguardando()
     d.AjustaOperacao(0, 0, TSyncMonitor::OperacaoLerIdentificacao);
     d.show();
     // The status blinks with the poll: take it while shown.
-    QTest::qWaitFor([&] { return d.pLabelStatusComunicacao->isVisible() &&
+    (void)QTest::qWaitFor([&] { return d.pLabelStatusComunicacao->isVisible() &&
                                  d.pLabelStatusComunicacao->text().startsWith(QStringLiteral("Aguardando")); },
                     5000);
     Grava(&d, QStringLiteral("1-aguardando"));
