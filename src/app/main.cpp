@@ -22,6 +22,7 @@
 #include "shell/ui/paginastrabalho.h"
 #include "shell/ui/popups.h"
 #include "shell/ui/dialogosfrases.h"
+#include "app/paginalaudo.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
     RegistraDialogosFrases();
     // The pages of the main window's work panels and exam sheets.
     RegistraPaginasTrabalho();
+    RegistraPaginaLaudo();
     // The settings dialog lists the recorders' serial ports.
     AjustaListaPortasSeriais([] { return ListaPortas(PortasPresentes(), tpSeriais, tpAPI); });
 
@@ -89,6 +91,7 @@ int main(int argc, char** argv)
 
         TpDataModule dataModule;
         TpFrmPrincipal janela;
+        LigaPaginaLaudo(janela);
         // The settings dialog lives for the whole run; its controls are
         // refilled at every opening.
         TpFrmAmbiente ambiente(&janela);

@@ -1,20 +1,14 @@
 #pragma once
-// Today's contents of three work panels of the main window: the patient
-// data, the patient register with its grids, and the report-text editor.
-// Their features come with later parts of the program, whose own pages
-// replace these through the same registration.
+// Today's contents of two work panels of the main window: the patient
+// data and the patient register with its grids. Their features come with
+// later parts of the program, whose own pages replace these through the
+// same registration. (The report-text editor is the reports' own page.)
 #include <QWidget>
 
 class QComboBox;
-class QFrame;
-class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QTableView;
-class QTextEdit;
-class QToolButton;
-class QTreeWidget;
 class TpFrmPrincipal;
 
 // suiPanelPaciente: the patient's identity fields.
@@ -50,24 +44,5 @@ public:
     QPushButton* pBotaoExcluirExame = nullptr;
 };
 
-// suiPanelLaudo: the phrase tree, the report text and the folding list of
-// the exam's variables.
-class TPaginaLaudo : public QWidget {
-    Q_OBJECT
-public:
-    explicit TPaginaLaudo(TpFrmPrincipal& janela);
-
-    QTreeWidget* pArvoreFrases = nullptr;
-    QTextEdit* pRichEditLaudo = nullptr;
-    QFrame* pPanelListaVariaveis = nullptr;
-    QToolButton* pBotaoSetaVariaveis = nullptr;
-    QLabel* pLabelListaVariaveis = nullptr;
-    QListWidget* pListaVariaveis = nullptr;
-
-    // The variable list folded in (only its arrow and a hint show) and out.
-    void pPanelListaVariaveisPush();
-    void pPanelListaVariaveisPop();
-};
-
-// Registers the three pages above for their work panels; called once at start.
+// Registers the two pages above for their work panels; called once at start.
 void RegistraPaginasTrabalho();
