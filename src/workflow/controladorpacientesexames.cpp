@@ -6,6 +6,7 @@
 #include "exam/examemrpa.h"
 #include "platform/mensagens.h"
 #include "settings/cursorespera.h"
+#include "settings/selecaotipoexame.h"
 #include "store/configuracao.h"
 #include "store/datamodule.h"
 #include "store/paciente.h"
@@ -357,7 +358,11 @@ std::unique_ptr<TExame> TControladorPacientesExames::CriaExamePorTipo(int tipo) 
     }
 }
 
-int TControladorPacientesExames::EscolheTipo() { return m_escolheTipo ? m_escolheTipo(0) : -1; }
+int TControladorPacientesExames::EscolheTipo()
+{
+    return m_escolheTipo ? m_escolheTipo(selecaotipoexame::ModoNovoExame)
+                         : EscolheTipoExame(selecaotipoexame::ModoNovoExame);
+}
 
 bool TControladorPacientesExames::LiberaExameAnterior()
 {

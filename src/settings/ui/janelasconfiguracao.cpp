@@ -4,6 +4,7 @@
 #include "settings/controladorlogin.h"
 #include "settings/ui/frmlogin.h"
 #include "settings/ui/frmmudarpele.h"
+#include "settings/ui/frmselecaotipoexame.h"
 #include "settings/pele.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ void RegistraJanelasConfiguracao()
 {
     AjustaAplicadorPele(AplicaPeleNaAplicacao);
     TControladorDeLogin::AjustaFabricaJanela([] { return std::make_unique<TpFrmLogin>(); });
+    AjustaFabricaSelecaoTipoExame([] { return std::make_unique<TpFrmSelecaoTipoExame>(); });
     TControladorConfiguracao::AjustaExibeEscolhaPele([](TEscolhaPele& escolha) {
         TpFrmMudarPele janela(escolha);
         return janela.exec() == QDialog::Accepted;

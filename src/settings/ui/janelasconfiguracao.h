@@ -1,7 +1,7 @@
 #pragma once
 // Installs the windows of the settings controllers (login window, skin
-// chooser) and the skin's application to the whole program: Fusion style
-// plus the skin's style sheet. Called once at start.
+// chooser, exam-kind chooser) and the skin's application to the whole
+// program: Fusion style plus the skin's style sheet. Called once at start.
 #include <QString>
 
 void RegistraJanelasConfiguracao();
