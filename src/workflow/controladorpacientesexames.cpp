@@ -271,10 +271,7 @@ bool TControladorPacientesExames::CriaPacienteExameDoIntegrador(const QString& n
 
 void TControladorPacientesExames::MostraPaciente(int idPaciente)
 {
-    m_paciente.reset();
-    auto paciente = std::make_unique<TPaciente>();
-    paciente->Recupera(idPaciente);
-    m_paciente = std::move(paciente);
+    CarregaPaciente(idPaciente);
     TTelaPaciente* tela = TelaPaciente();
     if (!tela)
         return;

@@ -20,11 +20,7 @@
 #include "workflow/controladoresfluxo.h"
 #include "workflow/controladorexame.h"
 #include "workflow/controladorpacientesexames.h"
-#include "workflow/ui/paginacadastro.h"
-#include "workflow/ui/paginadadosexame.h"
-#include "workflow/ui/paginapaciente.h"
-#include "workflow/ui/paginasitbafr.h"
-#include "workflow/ui/servicosfluxo.h"
+#include "workflow/ui/paginasfluxo.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -36,22 +32,6 @@
 #include <QtTest>
 
 namespace {
-void RegistraPaginas()
-{
-    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("suiPanelPaciente"),
-                                          [](TpFrmPrincipal& j) { return new TPaginaPaciente(j); });
-    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("suiPanelCadastro"),
-                                          [](TpFrmPrincipal& j) { return new TPaginaCadastro(j); });
-    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("pTabSheetExame"),
-                                          [](TpFrmPrincipal& j) { return new TPaginaDadosExame(j); });
-    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("pTabSheetMedidasITB"),
-                                          [](TpFrmPrincipal& j) { return new TPaginaMedidasITB(j); });
-    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("pTabSheetResultadosITB"),
-                                          [](TpFrmPrincipal& j) { return new TPaginaResultadosITB(j); });
-    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("pTabSheetAFR"),
-                                          [](TpFrmPrincipal& j) { return new TPaginaAFR(j); });
-}
-
 // The program's main window, started and logged in, with the workflow
 // wired as at start.
 class TJanelaFluxoReal {
@@ -62,11 +42,7 @@ public:
         RegistraControladoresConfiguracao();
         RegistraControladoresFluxo();
         janela = std::make_unique<TpFrmPrincipal>();
-        m_servicos.Laudo = janela->Servicos.laudo;
-        janela->Servicos.exame = &m_servicos;
-        janela->Servicos.pacientes = &m_servicos;
-        janela->AjustaExameTelemedicina(&m_servicos);
-        LigaAcoesFluxo(*janela);
+        LigaJanelaFluxo(*janela, m_servicos);
         janela->show();
         janela->FormShow();
         pControladorPacientesExames->AjustaEscolheTipoExame([](int) { return int(ExameMAPA); });
@@ -114,7 +90,7 @@ private:
 class TstPaginasFluxo : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { RegistraPaginas(); }
+    void initTestCase() { RegistraPaginasFluxo<TpFrmPrincipal>(); }
     void init() { m_j = std::make_unique<TJanelaFluxoReal>(); }
     void cleanup() { m_j.reset(); }
     void dataDeNascimento_data();
