@@ -3,9 +3,7 @@
 // kind colours, deleting an exam, the exam data page (recording spans,
 // weight, height and body-mass index, the calendar, the physician's save),
 // and which of the frame's commands the workflow wires.
-#include "ambiente.h"
-#include "bancoteste.h"
-#include "mensagensteste.h"
+#include "janelafluxoreal.h"
 #include "relogioteste.h"
 
 #include "exam/examemrpa.h"
@@ -30,62 +28,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
-
-namespace {
-// The program's main window, started and logged in, with the workflow
-// wired as at start.
-class TJanelaFluxoReal {
-public:
-    TJanelaFluxoReal()
-    {
-        m_banco.GravaDbcIni();
-        RegistraControladoresConfiguracao();
-        RegistraControladoresFluxo();
-        janela = std::make_unique<TpFrmPrincipal>();
-        LigaJanelaFluxo(*janela, m_servicos);
-        janela->show();
-        janela->FormShow();
-        pControladorPacientesExames->AjustaEscolheTipoExame([](int) { return int(ExameMAPA); });
-    }
-    ~TJanelaFluxoReal() { janela.reset(); }
-
-    template <class T>
-    T* Pagina(const char* nome) const
-    {
-        return dynamic_cast<T*>(janela->Pagina(QLatin1String(nome)));
-    }
-    TPaginaPaciente* Paciente() const { return Pagina<TPaginaPaciente>("suiPanelPaciente"); }
-    TPaginaCadastro* Cadastro() const { return Pagina<TPaginaCadastro>("suiPanelCadastro"); }
-    TPaginaDadosExame* Dados() const { return Pagina<TPaginaDadosExame>("pTabSheetExame"); }
-    TBancoTeste& Banco() { return m_banco; }
-
-    // A new patient typed into the patient page and saved with "Ok".
-    void NovoPaciente(const QString& nome, const QString& nascimento, const QString& sexo = QStringLiteral("Feminino"))
-    {
-        janela->Acao(QStringLiteral("pMenuItemNovo"))->trigger();
-        TPaginaPaciente* p = Paciente();
-        p->pEditNomeDoPaciente->setText(nome);
-        p->pMaskEditDataNasc->setText(nascimento);
-        p->pComboBoxSexo->setCurrentText(sexo);
-        p->pEditNroProntuario->setText(QStringLiteral("10"));
-        p->pBotaoOkPaciente->click();
-    }
-    // Leaves a field of the exam data page (its exit handler runs).
-    static void Sai(QWidget* campo)
-    {
-        QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(campo, &saida);
-    }
-
-    TMensagensTeste mensagens;
-    std::unique_ptr<TpFrmPrincipal> janela;
-
-private:
-    TAmbienteTeste m_amb;
-    TBancoTeste m_banco{m_amb};
-    TServicosFluxo m_servicos;
-};
-} // namespace
 
 class TstPaginasFluxo : public QObject {
     Q_OBJECT
@@ -326,8 +268,10 @@ void TstPaginasFluxo::comandosLigados()
                              "pBotaoOkPaciente", "pBotaoOKeNovoExame", "pBotaoCancelarPaciente", "pBotaoOkExame",
                              "pBotaoCancelarExame", "pBotaoAlterarDataInicialExame"})
         QVERIFY2(m_j->janela->AcaoLigada(QLatin1String(nome)), nome);
-    // The stock-text libraries come later: their buttons stay masked.
-    QVERIFY(!m_j->janela->AcaoLigada(QStringLiteral("pBotaoIndicacoes")));
+    // The stock-text libraries and the reports come later: masked.
+    for (const char* nome : {"pBotaoIndicacoes", "pBotaoImprimir", "pMenuItemVisualizarImpressao",
+                             "pMenuItemDiarioMapa"})
+        QVERIFY2(!m_j->janela->AcaoLigada(QLatin1String(nome)), nome);
 }
 
 QTEST_MAIN(TstPaginasFluxo)

@@ -36,5 +36,8 @@ void LigaJanelaFluxo(TMoldura& janela, TServicosFluxo& servicos)
     janela.Servicos.exame = &servicos;
     janela.Servicos.pacientes = &servicos;
     janela.AjustaExameTelemedicina(&servicos);
+    // The reports come with their own part of the program.
+    janela.DesligaAcao("pBotaoImprimir");
+    janela.DesligaAcao("pMenuItemVisualizarImpressao");
     LigaAcoesFluxo(janela);
 }
