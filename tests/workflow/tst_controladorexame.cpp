@@ -6,6 +6,7 @@
 #include "ambientefluxo.h"
 #include "relogioteste.h"
 
+#include "exam/exameafr.h"
 #include "exam/examemrpa.h"
 #include "store/medida.h"
 #include "store/protocolo.h"
@@ -40,6 +41,9 @@ private slots:
     void gravadorAbreOutroExameSobreUmModificado();
     void gravacaoQueFalhaMantemModificado();
     void semProtocoloPadraoNaoCriaExame();
+    void horaDeInicioInvalidaNaoMudaNada();
+    void valoresDoAFR_data();
+    void valoresDoAFR();
 
 private:
     TExameMRPA* NovoMapa();
@@ -236,6 +240,60 @@ void TstControladorExame::semProtocoloPadraoNaoCriaExame()
     QVERIFY(m_amb->mensagens.UltimoTexto().startsWith(QStringLiteral("Não há protocolo padrão de MAPA")));
     QCOMPARE(m_amb->janela.estado, int(estados::Inicial));
     QCOMPARE(pSolvira->PegaTipoExameAtual(), int(ExameNenhum));
+}
+
+void TstControladorExame::horaDeInicioInvalidaNaoMudaNada()
+{
+    TExameMRPA* e = NovoMapa();
+    const TDateTime inicio = e->PegaDataExame();
+    m_amb->janela.dados.campos.horaInicioMonitorizacao = QStringLiteral("25:10");
+    m_amb->janela.dados.campos.peso = QStringLiteral("80");
+    QVERIFY_THROWS_EXCEPTION(std::exception, m_amb->Exames().AtualizaExame());
+    QCOMPARE(e->PegaHoraInicialMonitorizacao(), QStringLiteral("11:05"));
+    QCOMPARE(e->PegaDataExame(), inicio);
+    QCOMPARE(e->PegaPeso(), 0.0f);
+}
+
+void TstControladorExame::valoresDoAFR_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow(",5") << ",5" << 0.5 << "";
+    QTest::newRow("1,2") << "1,2" << 1.2 << "";
+    QTest::newRow("vazio") << "" << 0.0 << "";
+    QTest::newRow("0") << "0" << 0.0 << "";
+    QTest::newRow("-3") << "-3" << 0.0 << "";
+    QTest::newRow("duas vírgulas") << "1,,2" << 0.8 << "A creatinina informada não é um valor válido.";
+}
+
+void TstControladorExame::valoresDoAFR()
+{
+    QFETCH(QString, texto);
+    QFETCH(double, valor);
+    QFETCH(QString, mensagem);
+    m_amb->NovoPaciente(QStringLiteral("Ivo Prates"));
+    m_amb->Pacientes().NovoExame(ExameAFR);
+    auto* e = dynamic_cast<TExameAFR*>(m_amb->Pacientes().PegaExameAtual());
+    QVERIFY(e);
+    e->AjustaCreatinina(0.8f);
+    m_amb->janela.afr.campos = {1, texto, QStringLiteral("4")};
+    m_amb->janela.dados.campos.convenio = QStringLiteral("Plano");
+    if (mensagem.isEmpty()) {
+        m_amb->Exames().AtualizaExame();
+        QCOMPARE(e->PegaAlbumina(), 4.0f);
+        QCOMPARE(e->PegaRaca(), 1);
+    } else {
+        // A bad value stops the copy before anything changes.
+        try {
+            m_amb->Exames().AtualizaExame();
+            QFAIL("aceitou o valor");
+        } catch (const std::exception& erro) {
+            QCOMPARE(QString::fromUtf8(erro.what()), mensagem);
+        }
+        QCOMPARE(e->PegaConvenio(), QString());
+    }
+    QCOMPARE(e->PegaCreatinina(), float(valor));
 }
 
 QTEST_GUILESS_MAIN(TstControladorExame)

@@ -38,6 +38,7 @@ private slots:
     void dataDeNascimento_data();
     void dataDeNascimento();
     void ordenaELocalizaPacientes();
+    void editaEExcluiPaciente();
     void corDoTipoDeExame_data();
     void corDoTipoDeExame();
     void ultimoExameExcluidoMantemPaciente();
@@ -101,6 +102,33 @@ void TstPaginasFluxo::ordenaELocalizaPacientes()
     c->pMaskEditLocalizarPacienteDataNasc->setCursorPosition(0);
     QTest::keyClicks(c->pMaskEditLocalizarPacienteDataNasc, QStringLiteral("02021990"));
     QCOMPARE(pacientes.Campo(QStringLiteral("NOME")).ComoTexto(), QStringLiteral("Silvia Mota"));
+}
+
+void TstPaginasFluxo::editaEExcluiPaciente()
+{
+    m_j->NovoPaciente(QStringLiteral("Rosa Lima"), QStringLiteral("05/05/1975"));
+    TPaginaCadastro* c = m_j->Cadastro();
+    c->pBotaoEditarPaciente->click();
+    QCOMPARE(m_j->janela->EstadoTela(), 20);
+    TPaginaPaciente* p = m_j->Paciente();
+    QCOMPARE(p->pEditNomeDoPaciente->text(), QStringLiteral("Rosa Lima"));
+    QCOMPARE(p->pComboBoxSexo->currentText(), QStringLiteral("Feminino"));
+    // Editing never requires the record number.
+    p->pEditNomeDoPaciente->setText(QStringLiteral("Rosa Lima Prado"));
+    p->pEditNroProntuario->clear();
+    p->pBotaoOkPaciente->click();
+    QCOMPARE(m_j->mensagens.Quantidade(), 0);
+    QCOMPARE(m_j->janela->EstadoTela(), int(estados::Cadastro));
+    QCOMPARE(m_j->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM PACIENTES WHERE NOME = 'Rosa Lima Prado'")), 1);
+    QCOMPARE(m_j->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM PACIENTES")), 1);
+
+    m_j->mensagens.Responde(BotaoNao);
+    c->pBotaoExcluirPaciente->click();
+    QCOMPARE(m_j->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM PACIENTES")), 1);
+    m_j->mensagens.Responde(BotaoSim);
+    c->pBotaoExcluirPaciente->click();
+    QCOMPARE(m_j->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM PACIENTES")), 0);
+    QCOMPARE(pDataModule->pSQLClientDataSetPacientes.Quantidade(), 0);
 }
 
 void TstPaginasFluxo::corDoTipoDeExame_data()
