@@ -1,43 +1,40 @@
 #include "settings/selecaotipoexame.h"
 
 namespace {
-TFabricaSelecaoTipoExame& Fabrica()
+TEscolheTipoExame& Escolhe()
 {
-    static TFabricaSelecaoTipoExame fabrica;
-    return fabrica;
+    static TEscolheTipoExame escolhe;
+    return escolhe;
 }
 } // namespace
 
-TLeiauteSelecaoTipoExame LeiauteSelecaoTipoExame(int modo)
+TLayoutSelecaoTipoExame LayoutSelecaoTipoExame(int modo)
 {
-    TLeiauteSelecaoTipoExame l;
-    if (modo == selecaotipoexame::ModoNovoExame) {
-        l.mensagem = QStringLiteral("Escolha uma das opções abaixo:");
+    TLayoutSelecaoTipoExame l;
+    // The design's places, before any mode.
+    l.esquerdaMAPA = 23;
+    l.esquerdaMRPA = 199;
+    l.esquerdaITB = 375;
+    l.esquerdaAFR = 554;
+    l.mensagem = QStringLiteral("Escolha uma das opções abaixo:");
+    if (modo == ModoTodosExames) {
         l.esquerdaMensagem = 213;
-        l.mostraImagemMensagem = false;
-        return l;
+        l.imagemMensagemVisivel = false;
+    } else if (modo == ModoNovoProtocolo || modo == ModoLerGravador) {
+        l.itbVisivel = l.afrVisivel = false;
+        l.esquerdaMAPA = 200;
+        l.esquerdaMRPA = 395;
+        // 28 blanks: the gap where the picture of the two kinds sits.
+        const QString lacuna(28, QLatin1Char(' '));
+        l.mensagem = modo == ModoNovoProtocolo
+                         ? QStringLiteral("Escolha entre") + lacuna + QStringLiteral("para um novo protocolo.")
+                         : QStringLiteral("Escolha entre") + lacuna + QStringLiteral("para ler o gravador.");
+        l.alturaFundo = 273;
+        l.segundaLinhaVisivel = false;
     }
-    // MAPA or MRPA only, side by side near the middle; the picture fills
-    // the gap of 28 blanks in the prompt.
-    const QString lacuna(28, QLatin1Char(' '));
-    l.mensagem = QStringLiteral("Escolha entre") + lacuna +
-                 (modo == selecaotipoexame::ModoNovoProtocolo ? QStringLiteral("para um novo protocolo.")
-                                                              : QStringLiteral("para ler o gravador."));
-    l.mostraITBeAFR = false;
-    l.esquerdaMAPA = 200;
-    l.esquerdaMRPA = 395;
     return l;
 }
 
-void AjustaFabricaSelecaoTipoExame(TFabricaSelecaoTipoExame fabrica) { Fabrica() = std::move(fabrica); }
+void AjustaEscolheTipoExame(TEscolheTipoExame escolhe) { Escolhe() = std::move(escolhe); }
 
-int EscolheTipoExame(int modo)
-{
-    if (!Fabrica())
-        return -1;
-    std::unique_ptr<TJanelaSelecaoTipoExame> janela = Fabrica()();
-    if (!janela)
-        return -1;
-    janela->AjustaModo(modo);
-    return janela->Executa();
-}
+int EscolheTipoExame(int modo) { return Escolhe() ? Escolhe()(modo) : -1; }

@@ -1,43 +1,34 @@
 #pragma once
-// The exam-kind chooser ("Selecione o Tipo de Exame") as its callers see
-// it: a new exam (mode 0, every kind), a new protocol (mode 1) and reading
-// a recorder (mode 2), both MAPA or MRPA. The answer is the kind chosen
-// (0 MAPA, 1 MRPA, 2 ITB, 3 AFR) or -1 when the window was closed without
-// a choice. The window library installs the window; without one nothing is
-// chosen.
+// The exam-kind chooser "Selecione o Tipo de Exame": which kinds it offers
+// in each mode and where its pieces lie, apart from its window. The window
+// lives in the settings window library; callers reach it through the
+// registered chooser (the protocol library, the new exam, the recorder
+// reading).
 #include <QString>
 #include <functional>
-#include <memory>
 
-// How the window is laid out for a mode: the prompt and where it sits,
-// which kind buttons show and where (left edges; top 168 for all).
-struct TLeiauteSelecaoTipoExame {
+enum TModoSelecaoTipoExame : int {
+    ModoTodosExames = 0,   // new exam: MAPA, MRPA, ITB, AFR
+    ModoNovoProtocolo = 1, // MAPA, MRPA
+    ModoLerGravador = 2,   // MAPA, MRPA
+};
+
+struct TLayoutSelecaoTipoExame {
     QString mensagem;
     int esquerdaMensagem = 155;
-    bool mostraImagemMensagem = true; // the picture in the prompt's gap
-    bool mostraITBeAFR = true;
-    int esquerdaMAPA = 23, esquerdaMRPA = 199, esquerdaITB = 375, esquerdaAFR = 554;
+    bool imagemMensagemVisivel = true; // the picture in the prompt's gap
+    int esquerdaMAPA = 0, esquerdaMRPA = 0, esquerdaITB = 0, esquerdaAFR = 0;
+    bool itbVisivel = true, afrVisivel = true;
+    int alturaFundo = 365;
+    bool segundaLinhaVisivel = false;
 };
 
-namespace selecaotipoexame {
-enum : int { ModoNovoExame = 0, ModoNovoProtocolo = 1, ModoLeituraGravador = 2 };
-inline constexpr int TopoBotoes = 168;
-inline constexpr int LarguraBotao = 111, AlturaBotao = 87;
-} // namespace selecaotipoexame
+// AjustaModo: the layout of a mode (an unknown mode keeps the first steps
+// only: picture shown, prompt at 155, the design's places).
+TLayoutSelecaoTipoExame LayoutSelecaoTipoExame(int modo);
 
-TLeiauteSelecaoTipoExame LeiauteSelecaoTipoExame(int modo);
-
-// The window as the question drives it.
-class TJanelaSelecaoTipoExame {
-public:
-    virtual ~TJanelaSelecaoTipoExame() = default;
-    virtual void AjustaModo(int modo) = 0;
-    // Shown modally; the kind chosen or -1.
-    virtual int Executa() = 0;
-};
-
-using TFabricaSelecaoTipoExame = std::function<std::unique_ptr<TJanelaSelecaoTipoExame>()>;
-void AjustaFabricaSelecaoTipoExame(TFabricaSelecaoTipoExame fabrica);
-
-// Asks the kind in 'modo'; -1 when closed or when no window is installed.
+// The chooser's answer: the kind chosen, or -1 when it was closed.
+using TEscolheTipoExame = std::function<int(int modo)>;
+void AjustaEscolheTipoExame(TEscolheTipoExame escolhe);
+// Without a registered window nothing is chosen (-1).
 int EscolheTipoExame(int modo);

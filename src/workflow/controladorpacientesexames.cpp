@@ -355,12 +355,6 @@ std::unique_ptr<TExame> TControladorPacientesExames::CriaExamePorTipo(int tipo) 
     }
 }
 
-int TControladorPacientesExames::EscolheTipo()
-{
-    return m_escolheTipo ? m_escolheTipo(selecaotipoexame::ModoNovoExame)
-                         : EscolheTipoExame(selecaotipoexame::ModoNovoExame);
-}
-
 bool TControladorPacientesExames::LiberaExameAnterior()
 {
     if (!m_exame)
@@ -377,7 +371,7 @@ void TControladorPacientesExames::NovoExame(int tipo)
             tipo = ExameMAPATR;
         } else {
             Estado(estados::SelecaoTipoExame);
-            tipo = EscolheTipo();
+            tipo = EscolheTipoExame(ModoTodosExames);
         }
     }
     if (tipo == ExameMAPA && PontoRemoto())

@@ -60,12 +60,11 @@ int main(int argc, char** argv)
     }
     g_pasta = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(g_pasta);
-    RegistraJanelasConfiguracao();
     RegistraPaginasFluxo<TpFrmPrincipal>();
     TJanelaFluxoReal j;
     j.mensagens.RespostaPadrao(BotaoNao);
-    // The program's own chooser, not the fixture's answer.
-    pControladorPacientesExames->AjustaEscolheTipoExame({});
+    // The program's own windows (the exam-kind chooser), not the fixture's answer.
+    RegistraJanelasConfiguracao();
     TpFrmPrincipal& w = *j.janela;
     w.resize(1280, 960);
     Captura(&w, QStringLiteral("inicio"));

@@ -8,6 +8,7 @@
 
 #include "exam/exame.h"
 #include "settings/controladoresconfiguracao.h"
+#include "settings/selecaotipoexame.h"
 #include "shell/ui/frmprincipal.h"
 #include "workflow/controladoresfluxo.h"
 #include "workflow/controladorpacientesexames.h"
@@ -34,7 +35,7 @@ public:
         LigaJanelaFluxo(*janela, m_servicos);
         janela->show();
         janela->FormShow();
-        pControladorPacientesExames->AjustaEscolheTipoExame([](int) { return int(ExameMAPA); });
+        AjustaEscolheTipoExame([](int) { return int(ExameMAPA); });
     }
     ~TJanelaFluxoReal() { janela.reset(); }
 

@@ -1,159 +1,124 @@
 #include "settings/ui/frmselecaotipoexame.h"
 
-#include <QApplication>
-#include <QEnterEvent>
+#include "settings/selecaotipoexame.h"
+
+#include <QEvent>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QToolButton>
+
+#include <algorithm>
 
 TpFrmSelecaoTipoExame* pFrmSelecaoTipoExame = nullptr;
 
 namespace {
-using namespace selecaotipoexame;
 
-constexpr int kLargura = 690, kAltura = 263;
+const int kAlturaBotao = 87, kLarguraBotao = 111, kTopoBotoes = 168;
 
-// A kind's picture: a card with a cuff-and-gauge mark and the kind's name;
-// brighter while the mouse is over it.
-QPixmap DesenhoTipo(const QString& nome, const QColor& cor, bool sobre)
+// A kind's picture: its name on a card of its colour; 'sobre' the
+// mouse-over look.
+QPixmap Cartao(const QString& nome, const QColor& cor, bool sobre)
 {
-    QPixmap p(LarguraBotao, AlturaBotao);
+    QPixmap p(kLarguraBotao, kAlturaBotao);
     p.fill(Qt::transparent);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
-    const QColor fundo = sobre ? cor.lighter(125) : cor;
-    g.setPen(QPen(fundo.darker(140), 2));
+    QLinearGradient fundo(0, 0, 0, kAlturaBotao);
+    fundo.setColorAt(0, sobre ? cor.lighter(150) : cor.lighter(120));
+    fundo.setColorAt(1, cor);
     g.setBrush(fundo);
-    g.drawRoundedRect(QRectF(1, 1, LarguraBotao - 2, AlturaBotao - 2), 10, 10);
-    g.setPen(QPen(Qt::white, 3));
-    g.setBrush(Qt::NoBrush);
-    g.drawEllipse(QRectF(40, 10, 30, 30));
-    g.drawLine(QPointF(55, 25), QPointF(64, 16));
+    g.setPen(QPen(cor.darker(140), 2));
+    g.drawRoundedRect(QRectF(2, 2, kLarguraBotao - 4, kAlturaBotao - 4), 10, 10);
     QFont f = g.font();
-    f.setPixelSize(22);
+    f.setPixelSize(24);
     f.setBold(true);
     g.setFont(f);
-    g.drawText(QRectF(0, 44, LarguraBotao, 36), Qt::AlignCenter, nome);
+    g.setPen(Qt::white);
+    g.drawText(p.rect(), Qt::AlignCenter, nome);
     return p;
 }
 
-// The title picture: the window's question in a band.
-QPixmap DesenhoTitulo()
+QPixmap Fundo(int altura)
 {
-    QPixmap p(kLargura - 60, 48);
-    p.fill(Qt::transparent);
+    QPixmap p(690, altura);
     QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QColor(0x1a, 0x4f, 0x8b));
-    QFont f = g.font();
-    f.setPixelSize(26);
-    f.setBold(true);
-    g.setFont(f);
-    g.drawText(p.rect(), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Selecione o Tipo de Exame"));
+    QLinearGradient fundo(0, 0, 0, altura);
+    fundo.setColorAt(0, QColor(0xf4, 0xf7, 0xfb));
+    fundo.setColorAt(1, QColor(0xd6, 0xe2, 0xf0));
+    g.fillRect(p.rect(), fundo);
+    g.setPen(QPen(QColor(0x1a, 0x4f, 0x8b), 2));
+    g.drawRect(p.rect().adjusted(1, 1, -1, -1));
     return p;
 }
 
-// The small picture in the prompt's gap: MAPA and MRPA side by side.
-QPixmap DesenhoOu(int largura)
-{
-    QPixmap p(largura, 20);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    QFont f = g.font();
-    f.setPixelSize(13);
-    f.setBold(true);
-    g.setFont(f);
-    g.setPen(QColor(0xc0, 0x25, 0x25));
-    g.drawText(QRectF(0, 0, largura / 2.0, 20), Qt::AlignCenter, QStringLiteral("MAPA"));
-    g.setPen(QColor(0x1a, 0x4f, 0x8b));
-    g.drawText(QRectF(largura / 2.0, 0, largura / 2.0, 20), Qt::AlignCenter, QStringLiteral("MRPA"));
-    return p;
-}
 } // namespace
 
-TBotaoImagem::TBotaoImagem(const QPixmap& normal, const QPixmap& sobre, QWidget* pai)
-    : QAbstractButton(pai), m_normal(normal), m_sobre(sobre)
-{
-    setFixedSize(m_normal.size());
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
-}
-
-void TBotaoImagem::paintEvent(QPaintEvent*)
-{
-    QPainter g(this);
-    g.drawPixmap(0, 0, underMouse() ? m_sobre : m_normal);
-}
-
-void TBotaoImagem::enterEvent(QEnterEvent* evento)
-{
-    QAbstractButton::enterEvent(evento);
-    update();
-}
-
-void TBotaoImagem::leaveEvent(QEvent* evento)
-{
-    QAbstractButton::leaveEvent(evento);
-    update();
-}
-
-TpFrmSelecaoTipoExame::TpFrmSelecaoTipoExame(QWidget* pai)
-    : QDialog(pai ? pai : QApplication::activeWindow())
+TpFrmSelecaoTipoExame::TpFrmSelecaoTipoExame(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {
     if (!pFrmSelecaoTipoExame)
         pFrmSelecaoTipoExame = this;
     setObjectName(QStringLiteral("TpFrmSelecaoTipoExame"));
     setWindowTitle(QStringLiteral("Selecione o Tipo de Exame"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(kLargura, kAltura);
+    setFixedSize(690, 365);
 
-    Image3 = new QLabel(this);
+    Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(0, 0, 690, 365);
+    Image2->setPixmap(Fundo(365));
+    Image3 = new QLabel(QStringLiteral("Selecione o Tipo de Exame"), this);
     Image3->setObjectName(QStringLiteral("Image3"));
-    Image3->setPixmap(DesenhoTitulo());
-    Image3->setGeometry(24, 16, kLargura - 60, 48);
-
+    QFont titulo = font();
+    titulo.setPixelSize(26);
+    titulo.setBold(true);
+    Image3->setFont(titulo);
+    Image3->setStyleSheet(QStringLiteral("color: #1a4f8b;"));
+    Image3->setGeometry(30, 30, 600, 50);
     LabelX = new QLabel(QStringLiteral("X"), this);
     LabelX->setObjectName(QStringLiteral("LabelX"));
     LabelX->setToolTip(QStringLiteral("Fechar"));
+    LabelX->setGeometry(655, 8, 24, 24);
+    LabelX->setAlignment(Qt::AlignCenter);
     LabelX->setCursor(Qt::PointingHandCursor);
-    QFont fx = LabelX->font();
-    fx.setPixelSize(18);
-    fx.setBold(true);
-    LabelX->setFont(fx);
-    LabelX->setGeometry(kLargura - 30, 8, 20, 24);
     LabelX->installEventFilter(this);
-
     pLabelMensagem = new QLabel(this);
     pLabelMensagem->setObjectName(QStringLiteral("pLabelMensagem"));
-    QFont fm = pLabelMensagem->font();
-    fm.setPixelSize(15);
-    pLabelMensagem->setFont(fm);
-    Image1 = new QLabel(this);
+    pLabelMensagem->setGeometry(155, 115, 520, 30);
+    QFont mensagem = font();
+    mensagem.setPixelSize(15);
+    pLabelMensagem->setFont(mensagem);
+    // The two kinds' picture, in the prompt's gap.
+    Image1 = new QLabel(QStringLiteral("MAPA / MRPA"), this);
     Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setStyleSheet(QStringLiteral("color: #1a4f8b; font-weight: bold;"));
+    Image1->setGeometry(262, 115, 130, 30);
+    Image1->setAlignment(Qt::AlignCenter);
 
-    struct {
-        TBotaoImagem** botao;
-        const char* nome;
-        const char* legenda;
-        QColor cor;
-        int tipo;
-    } const botoes[] = {
-        {&pBotaoMAPA, "pBotaoMAPA", "MAPA", QColor(0xc0, 0x25, 0x25), 0},
-        {&pBotaoMRPA, "pBotaoMRPA", "MRPA", QColor(0x1a, 0x4f, 0x8b), 1},
-        {&pBotaoITB, "pBotaoITB", "ITB", QColor(0x00, 0x80, 0x80), 2},
-        {&pBotaoAFR, "pBotaoAFR", "AFR", QColor(0x00, 0x80, 0x00), 3},
+    auto botao = [this](const char* nome, const QString& tipo, const QColor& cor, int k) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(nome));
+        b->setAutoRaise(true);
+        b->setIconSize(QSize(kLarguraBotao, kAlturaBotao));
+        QIcon icone;
+        icone.addPixmap(Cartao(tipo, cor, false), QIcon::Normal, QIcon::Off);
+        icone.addPixmap(Cartao(tipo, cor, true), QIcon::Active, QIcon::Off);
+        b->setIcon(icone);
+        b->setGeometry(0, kTopoBotoes, kLarguraBotao, kAlturaBotao);
+        b->setToolTip(tipo);
+        connect(b, &QToolButton::clicked, this, [this, k] { Escolhe(k); });
+        return b;
     };
-    for (const auto& b : botoes) {
-        const QString legenda = QString::fromLatin1(b.legenda);
-        *b.botao = new TBotaoImagem(DesenhoTipo(legenda, b.cor, false), DesenhoTipo(legenda, b.cor, true), this);
-        (*b.botao)->setObjectName(QString::fromLatin1(b.nome));
-        (*b.botao)->setToolTip(legenda);
-        const int tipo = b.tipo;
-        connect(*b.botao, &QAbstractButton::clicked, this, [this, tipo] { Escolhe(tipo); });
-    }
-    AjustaModo(ModoNovoExame);
+    pBotaoMAPA = botao("pBotaoMAPA", QStringLiteral("MAPA"), QColor(0x1a, 0x6f, 0xb0), 0);
+    pBotaoMRPA = botao("pBotaoMRPA", QStringLiteral("MRPA"), QColor(0x2e, 0x8b, 0x57), 1);
+    pBotaoITB = botao("pBotaoITB", QStringLiteral("ITB"), QColor(0xb0, 0x6a, 0x1a), 2);
+    pBotaoAFR = botao("pBotaoAFR", QStringLiteral("AFR"), QColor(0x8b, 0x2e, 0x5f), 3);
+    pSegundaLinha = new QWidget(this);
+    pSegundaLinha->setObjectName(QStringLiteral("pSegundaLinha"));
+    pSegundaLinha->setGeometry(0, 270, 690, 90);
+    pSegundaLinha->hide();
+    AjustaModo(ModoTodosExames);
 }
 
 TpFrmSelecaoTipoExame::~TpFrmSelecaoTipoExame()
@@ -164,57 +129,50 @@ TpFrmSelecaoTipoExame::~TpFrmSelecaoTipoExame()
 
 void TpFrmSelecaoTipoExame::AjustaModo(int modo)
 {
-    const TLeiauteSelecaoTipoExame l = LeiauteSelecaoTipoExame(modo);
+    const TLayoutSelecaoTipoExame l = LayoutSelecaoTipoExame(modo);
+    Image1->setVisible(l.imagemMensagemVisivel);
     pLabelMensagem->setText(l.mensagem);
-    pLabelMensagem->adjustSize();
-    pLabelMensagem->move(l.esquerdaMensagem, 120);
-    // The picture sits in the blanks after "Escolha entre ".
-    const QFontMetrics fm(pLabelMensagem->font());
-    const int inicio = fm.horizontalAdvance(QStringLiteral("Escolha entre "));
-    const int largura = fm.horizontalAdvance(QString(27, QLatin1Char(' ')));
-    Image1->setPixmap(DesenhoOu(largura));
-    Image1->setGeometry(l.esquerdaMensagem + inicio, 120 + (pLabelMensagem->height() - 20) / 2, largura, 20);
-    Image1->setVisible(l.mostraImagemMensagem);
-    pBotaoMAPA->move(l.esquerdaMAPA, TopoBotoes);
-    pBotaoMRPA->move(l.esquerdaMRPA, TopoBotoes);
-    pBotaoITB->move(l.esquerdaITB, TopoBotoes);
-    pBotaoAFR->move(l.esquerdaAFR, TopoBotoes);
-    pBotaoITB->setVisible(l.mostraITBeAFR);
-    pBotaoAFR->setVisible(l.mostraITBeAFR);
+    pLabelMensagem->move(l.esquerdaMensagem, pLabelMensagem->y());
+    pBotaoMAPA->move(l.esquerdaMAPA, kTopoBotoes);
+    pBotaoMRPA->move(l.esquerdaMRPA, kTopoBotoes);
+    pBotaoITB->move(l.esquerdaITB, kTopoBotoes);
+    pBotaoAFR->move(l.esquerdaAFR, kTopoBotoes);
+    pBotaoITB->setVisible(l.itbVisivel);
+    pBotaoAFR->setVisible(l.afrVisivel);
+    Image2->setFixedHeight(l.alturaFundo);
+    pSegundaLinha->setVisible(l.segundaLinhaVisivel);
+    // The prompt's picture sits where the 28 blanks are.
+    Image1->move(l.esquerdaMensagem + pLabelMensagem->fontMetrics().horizontalAdvance(QStringLiteral("Escolha entre ")),
+                 pLabelMensagem->y());
 }
 
-int TpFrmSelecaoTipoExame::Executa()
+void TpFrmSelecaoTipoExame::FormShow()
 {
-    // Centred on the window it belongs to.
-    if (QWidget* dono = parentWidget())
-        move(dono->geometry().center() - rect().center());
-    exec();
-    return m_tipo;
+    Image2->setFixedHeight(263);
+    Image2->setPixmap(Fundo(263));
+    pSegundaLinha->hide();
+    setFixedHeight(std::max(263, kTopoBotoes + kAlturaBotao + 8));
+}
+
+void TpFrmSelecaoTipoExame::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    FormShow();
+    if (parentWidget())
+        move(parentWidget()->window()->geometry().center() - rect().center());
+}
+
+bool TpFrmSelecaoTipoExame::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == LabelX && evento->type() == QEvent::MouseButtonRelease) {
+        reject(); // the kind stays as it was
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TpFrmSelecaoTipoExame::Escolhe(int tipo)
 {
     m_tipo = tipo;
     accept();
-}
-
-void TpFrmSelecaoTipoExame::paintEvent(QPaintEvent*)
-{
-    // The background picture: a light panel with a band behind the title.
-    QPainter g(this);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.fillRect(rect(), QColor(0xf4, 0xf7, 0xfb));
-    g.fillRect(QRect(0, 0, width(), 72), QColor(0xdd, 0xe7, 0xf3));
-    g.setPen(QPen(QColor(0x1a, 0x4f, 0x8b), 2));
-    g.drawRect(rect().adjusted(1, 1, -1, -1));
-}
-
-bool TpFrmSelecaoTipoExame::eventFilter(QObject* objeto, QEvent* evento)
-{
-    // "X" closes without a choice.
-    if (objeto == LabelX && evento->type() == QEvent::MouseButtonRelease) {
-        reject();
-        return true;
-    }
-    return QDialog::eventFilter(objeto, evento);
 }

@@ -2,10 +2,14 @@
 
 #include "settings/controladorconfiguracao.h"
 #include "settings/controladorlogin.h"
+#include "settings/pele.h"
+#include "settings/selecaotipoexame.h"
 #include "settings/ui/frmlogin.h"
 #include "settings/ui/frmmudarpele.h"
+#include "settings/ui/frmperiodos.h"
+#include "settings/ui/frmprotocolos.h"
 #include "settings/ui/frmselecaotipoexame.h"
-#include "settings/pele.h"
+#include "settings/ui/frmusuarios.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -28,9 +32,31 @@ void RegistraJanelasConfiguracao()
 {
     AjustaAplicadorPele(AplicaPeleNaAplicacao);
     TControladorDeLogin::AjustaFabricaJanela([] { return std::make_unique<TpFrmLogin>(); });
-    AjustaFabricaSelecaoTipoExame([] { return std::make_unique<TpFrmSelecaoTipoExame>(); });
     TControladorConfiguracao::AjustaExibeEscolhaPele([](TEscolhaPele& escolha) {
         TpFrmMudarPele janela(escolha);
         return janela.exec() == QDialog::Accepted;
+    });
+    // Each library window is made when opened, shown modally and freed.
+    TControladorConfiguracao::AjustaExibeJanela(TJanelaConfiguracao::Protocolos, [] {
+        TpFrmProtocolos janela(QApplication::activeWindow());
+        return janela.exec() == QDialog::Accepted;
+    });
+    TControladorConfiguracao::AjustaExibeJanela(TJanelaConfiguracao::Periodos, [] {
+        TpFrmPeriodos janela(QApplication::activeWindow());
+        return janela.exec() == QDialog::Accepted;
+    });
+    TControladorConfiguracao::AjustaExibeJanela(TJanelaConfiguracao::TiposPeriodos, [] {
+        TpFrmTiposPeriodos janela(QApplication::activeWindow());
+        return janela.exec() == QDialog::Accepted;
+    });
+    TControladorConfiguracao::AjustaExibeJanela(TJanelaConfiguracao::Usuarios, [] {
+        TpFrmUsuarios janela(QApplication::activeWindow());
+        return janela.exec() == QDialog::Accepted;
+    });
+    AjustaEscolheTipoExame([](int modo) {
+        TpFrmSelecaoTipoExame janela(QApplication::activeWindow());
+        janela.AjustaModo(modo);
+        janela.exec();
+        return janela.PegaTipoEscolhido();
     });
 }
