@@ -19,10 +19,11 @@
 #include "recorders/portas.h"
 #include "recorders/ui/janelasgravador.h"
 #include "settings/portasseriais.h"
-#include "shell/ui/paginastrabalho.h"
 #include "shell/ui/popups.h"
 #include "shell/ui/dialogosfrases.h"
 #include "app/paginalaudo.h"
+#include "workflow/controladoresfluxo.h"
+#include "workflow/ui/paginasfluxo.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
 
     RegistraExclusaoDeExames();
     RegistraControladoresConfiguracao();
+    RegistraControladoresFluxo();
     RegistraJanelasConfiguracao();
     RegistraJanelasGravador();
     RegistraJanelaConfigTelemedicina();
@@ -56,8 +58,8 @@ int main(int argc, char** argv)
     RegistraEcoDicom();
     RegistraDialogosFrases();
     // The pages of the main window's work panels and exam sheets.
-    RegistraPaginasTrabalho();
     RegistraPaginaLaudo();
+    RegistraPaginasFluxo<TpFrmPrincipal>();
     // The settings dialog lists the recorders' serial ports.
     AjustaListaPortasSeriais([] { return ListaPortas(PortasPresentes(), tpSeriais, tpAPI); });
 
@@ -90,6 +92,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
 
         TpDataModule dataModule;
+        TServicosFluxo servicosFluxo;
         TpFrmPrincipal janela;
         LigaPaginaLaudo(janela);
         // The settings dialog lives for the whole run; its controls are
@@ -97,6 +100,8 @@ int main(int argc, char** argv)
         TpFrmAmbiente ambiente(&janela);
         TpFrmPopupGraficoMedidas popupGrafico;
         TpFrmPopupResumo popupResumo;
+        // The exam workflow's side of the main window.
+        LigaJanelaFluxo(janela, servicosFluxo);
         if (respostaRepasse != 0 && pControladorDeLogin)
             pControladorDeLogin->IdUsuarioRepassado = respostaRepasse;
         janela.ArquivoExameLinhaComando = arquivoExame;

@@ -10,7 +10,7 @@
 #include "settings/controladorlogin.h"
 #include "shell/ui/frmlocalbasedados.h"
 #include "shell/ui/frmprincipal.h"
-#include "shell/ui/paginastrabalho.h"
+#include "workflow/ui/paginasfluxo.h"
 #include "store/configuracao.h"
 #include "store/datamodule.h"
 #include "store/solvira.h"
@@ -33,6 +33,12 @@
 #include <QTimer>
 
 namespace {
+
+// The work panels' pages as the program registers them.
+void RegistraPaginas()
+{
+    RegistraPaginasFluxo<TpFrmPrincipal>();
+}
 
 // The exam workflow's and the report text's side, as a test sets them.
 struct TTelaExameFalsa : TTelaExame {
@@ -121,7 +127,7 @@ private:
     std::unique_ptr<TMensagensTeste> m_mensagens;
 };
 
-void TstJanelaPrincipal::initTestCase() { RegistraPaginasTrabalho(); }
+void TstJanelaPrincipal::initTestCase() { RegistraPaginas(); }
 
 void TstJanelaPrincipal::init()
 {
@@ -193,15 +199,19 @@ void TstJanelaPrincipal::abasDaAnalise()
     QVERIFY(abas.contains(QStringLiteral("Períodos e Configurações")));
     QCOMPARE(j.pPageControlGraficos->tabText(2), QStringLiteral("Média Horária"));
     QCOMPARE(j.suiPageControlResumo->tabText(4), QStringLiteral("Média Horária"));
-    // Every sheet is an empty plug-in point until a page is registered for it.
+    // Every sheet is an empty plug-in point until a page is registered for
+    // it; a registered page sits in its sheet.
     for (const QString& nome : TpFrmPrincipal::PontosDeEncaixe()) {
         if (nome.startsWith(QLatin1String("suiPanel")))
             continue;
+        if (QWidget* pagina = j.Pagina(nome)) {
+            QCOMPARE(pagina->parentWidget()->objectName(), nome);
+            continue;
+        }
         // Only the inner page controls of the charts and the statistics.
         const bool interno =
             nome == QLatin1String("pTabSheetGraficos") || nome == QLatin1String("pTabSheetEstatisticas");
-        QVERIFY2(!j.Pagina(nome) && j.findChild<QWidget*>(nome)->layout()->count() == (interno ? 1 : 0),
-                 qPrintable(nome));
+        QVERIFY2(j.findChild<QWidget*>(nome)->layout()->count() == (interno ? 1 : 0), qPrintable(nome));
     }
 }
 
@@ -240,7 +250,7 @@ void TstJanelaPrincipal::paginasEncaixadas()
     }
     for (const char* nome : {"pTabSheetIARA", "pTabSheetGraficos"})
         TpFrmPrincipal::RegistraFabricaPagina(QLatin1String(nome), {});
-    RegistraPaginasTrabalho();
+    RegistraPaginas();
     TpFrmPrincipal j;
     QVERIFY(!j.Pagina(QStringLiteral("pTabSheetIARA")));
     QVERIFY(qobject_cast<TPaginaPaciente*>(j.Pagina(QStringLiteral("suiPanelPaciente"))));
