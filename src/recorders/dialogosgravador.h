@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class TDestinoGravador;
 
@@ -20,6 +21,13 @@ enum TTipoGravador : int {
 };
 constexpr int kQuantidadeTiposGravador = 5;
 
+// One period of the schedule of a recorder programmed by periods (58317).
+struct TPeriodoGravador {
+    int horaInicial = 0; // hour of the period's start
+    int intervalo = 0;   // minutes between readings
+    bool bip = false;
+};
+
 // What the exam workflow asks of a recorder dialog.
 struct TOperacaoGravador {
     enum TModo { Programar, Ler };
@@ -32,6 +40,7 @@ struct TOperacaoGravador {
     int pressaoMaxima = 0; // position 0-5 of "200 mmHg" ... "300 mmHg"
     int tipoManguito = 0;  // position 0-3 of "Automático", "Normal", "Grande", "Infantil"
     TDateTime dataHora = 0; // now, when programming
+    std::vector<TPeriodoGravador> periodos; // the exam's periods in order (58317)
     TDestinoGravador* destino = nullptr;
 };
 

@@ -1,19 +1,16 @@
 #include "shell/instanciaunica.h"
 
 #include "platform/mensagens.h"
+#include "platform/processolocal.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
+#include <QVariant>
 #include <QtEndian>
 
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace repasse {
 
@@ -63,35 +60,7 @@ QByteArray MontaPedido(quint32 tipo, const QByteArray& dados)
 
 } // namespace
 
-QString ProgramaDoProcesso(qint64 pid)
-{
-    return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
-}
-
-bool PeerMesmoUsuarioEPrograma(qintptr descritor)
-{
-    ucred cred{};
-    socklen_t tamanho = sizeof(cred);
-    if (getsockopt(int(descritor), SOL_SOCKET, SO_PEERCRED, &cred, &tamanho) != 0)
-        return false;
-    if (cred.uid != getuid())
-        return false;
-    const QString dele = ProgramaDoProcesso(cred.pid);
-    return !dele.isEmpty() && dele == ProgramaDoProcesso(getpid());
-}
-
-QString TInstanciaUnica::PastaPadrao()
-{
-    const QString execucao = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!execucao.isEmpty() && QFileInfo(execucao).isDir())
-        return execucao;
-    const QString pasta = QDir::tempPath() + QStringLiteral("/pressoria-%1").arg(getuid());
-    if (!QFileInfo(pasta).isDir()) {
-        QDir().mkpath(pasta);
-        QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    return pasta;
-}
+QString TInstanciaUnica::PastaPadrao() { return PastaExecucaoUsuario(); }
 
 TInstanciaUnica::TInstanciaUnica(QString pasta, QObject* pai)
     : QObject(pai), m_pasta(std::move(pasta)),

@@ -1,6 +1,7 @@
 #include "recorders/ui/frmsyncmonitormapa.h"
 
 #include "recorders/syncmonitormapa.h"
+#include "recorders/ui/marcasetapa.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,15 +46,6 @@ QPixmap Faixa(int largura, int altura)
     return p;
 }
 
-QRadioButton* Marca(const QString& texto, const QString& nome, QWidget* pai)
-{
-    auto* r = new QRadioButton(texto, pai);
-    r->setObjectName(nome);
-    r->setAutoExclusive(false);
-    r->setFocusPolicy(Qt::NoFocus);
-    r->setAttribute(Qt::WA_TransparentForMouseEvents); // marks, not choices
-    return r;
-}
 } // namespace
 
 TpFrmSyncMonitorMapa::TpFrmSyncMonitorMapa(QWidget* pai) : QDialog(pai), m_controle(new TSyncMonitorMapa(this))
@@ -76,9 +68,10 @@ TpFrmSyncMonitorMapa::TpFrmSyncMonitorMapa(QWidget* pai) : QDialog(pai), m_contr
     negrito.setPointSizeF(negrito.pointSizeF() + 2);
     Label1->setFont(negrito);
 
-    pRadioButtonConectado = Marca(QStringLiteral("Conectando"), QStringLiteral("pRadioButtonConectado"), this);
-    pRadioButtonTarefas = Marca(QStringLiteral("Executando Tarefas"), QStringLiteral("pRadioButtonTarefas"), this);
-    pRadioButtonConcluido = Marca(QStringLiteral("Concluído"), QStringLiteral("pRadioButtonConcluido"), this);
+    const TMarcasEtapa marcas = CriaMarcasEtapa(this);
+    pRadioButtonConectado = marcas.conectado;
+    pRadioButtonTarefas = marcas.tarefas;
+    pRadioButtonConcluido = marcas.concluido;
 
     pLabelStatusComunicacao = new QLabel(this);
     pLabelStatusComunicacao->setObjectName(QStringLiteral("pLabelStatusComunicacao"));
@@ -98,14 +91,10 @@ TpFrmSyncMonitorMapa::TpFrmSyncMonitorMapa(QWidget* pai) : QDialog(pai), m_contr
     pBotaoCancelar->setFlat(true);
     pBotaoCancelar->setMinimumWidth(96);
 
-    auto* marcas = new QHBoxLayout;
-    marcas->addWidget(pRadioButtonConectado);
-    marcas->addWidget(pRadioButtonTarefas);
-    marcas->addWidget(pRadioButtonConcluido);
     auto* corpo = new QVBoxLayout;
     corpo->setContentsMargins(14, 8, 14, 12);
     corpo->addWidget(Label1);
-    corpo->addLayout(marcas);
+    corpo->addLayout(marcas.linha);
     corpo->addSpacing(6);
     corpo->addWidget(pLabelStatusComunicacao);
     corpo->addWidget(pProgressBar);

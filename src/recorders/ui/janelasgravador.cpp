@@ -1,8 +1,12 @@
 #include "recorders/ui/janelasgravador.h"
 
+#include "recorders/destinogravador.h"
 #include "recorders/dialogosgravador.h"
+#include "recorders/syncmonitor58317.h"
 #include "recorders/syncmonitormapa.h"
 #include "recorders/ui/frmselecaogravador.h"
+#include "recorders/ui/frmselecionapacienteexame.h"
+#include "recorders/ui/frmsyncmonitor58317.h"
 #include "recorders/ui/frmsyncmonitormapa.h"
 
 #include <QToolButton>
@@ -18,10 +22,33 @@ bool ExecutaSyncMonitorMapa(const TOperacaoGravador& op)
     dialogo.exec();
     return dialogo.PegaOperacaoConcluida();
 }
+
+bool ExecutaSyncMonitor58317(const TOperacaoGravador& op)
+{
+    TpFrmSyncMonitor58317 dialogo;
+    const bool programa = op.modo == TOperacaoGravador::Programar;
+    dialogo.AjustaDestino(op.destino);
+    dialogo.AjustaOperacao(programa ? TSyncMonitor58317::ModoPrograma : TSyncMonitor58317::ModoLeitura,
+                           op.idPaciente, op.idExame, op.mostraMedidas, programa ? int(op.periodos.size()) : 0);
+    for (size_t i = 0; programa && i < op.periodos.size(); ++i)
+        dialogo.AjustaPeriodo(int(i), op.periodos[i].horaInicial, op.periodos[i].intervalo, op.periodos[i].bip);
+    dialogo.exec();
+    return dialogo.PegaOperacaoConcluida();
+}
 } // namespace
 
 void RegistraJanelasGravador()
 {
+    RegistraDialogoGravador(Gravador58317, ExecutaSyncMonitor58317);
+    AjustaEscolhaPacienteExame([](int& idPaciente, int& idExame) {
+        return TSelecionaPacienteExame::Escolhe(
+            [] {
+                TpFrmSelecionaPacienteExame dialogo;
+                dialogo.exec();
+                return dialogo.PegaResultado();
+            },
+            idPaciente, idExame);
+    });
     RegistraDialogoGravador(GravadorRIVO04, ExecutaSyncMonitorMapa);
     RegistraDialogoGravador(GravadorZozaDO05, ExecutaSyncMonitorMapa);
     AjustaSelecaoGravador([](const std::array<bool, 4>& modelos) {
