@@ -9,10 +9,16 @@
 #include "shell/ui/frmsplash.h"
 #include "shell/inicio.h"
 #include "shell/instanciaunica.h"
+#include "settings/ui/frmambiente.h"
 #include "settings/ui/janelasconfiguracao.h"
 #include "exchange/ui/frmconfigtelemedicina.h"
 #include "platform/mensagens.h"
+#include "platform/pastas.h"
+#include "store/db/motor.h"
+#include "recorders/portas.h"
 #include "recorders/ui/janelasgravador.h"
+#include "settings/portasseriais.h"
+#include "shell/ui/paginastrabalho.h"
 #include "shell/ui/popups.h"
 #include "shell/ui/dialogosfrases.h"
 
@@ -31,6 +37,8 @@ constexpr int kPrazoLiberacaoMs = 60000;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Before anything opens the database.
+    db::UsaConfiguracaoDoMotor(pastas::PastaPrograma());
     // Decimal comma and the "dd/MM/yyyy" short date.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     app.setApplicationName(QStringLiteral("Pressoria"));
@@ -43,6 +51,10 @@ int main(int argc, char** argv)
     RegistraJanelasGravador();
     RegistraJanelaConfigTelemedicina();
     RegistraDialogosFrases();
+    // The pages of the main window's work panels and exam sheets.
+    RegistraPaginasTrabalho();
+    // The settings dialog lists the recorders' serial ports.
+    AjustaListaPortasSeriais([] { return ListaPortas(PortasPresentes(), tpSeriais, tpAPI); });
 
     try {
         const QString arquivoExame = CaminhoExameLinhaComando(app.arguments().mid(1));
@@ -55,7 +67,7 @@ int main(int argc, char** argv)
                 ExecutaSegundaInstancia(instancia, arquivoExame, kPrazoRespostaRepasseMs);
             if (!d.prossegue)
                 return 0;
-            repassado = true;
+            repassado = d.aguardaLiberacao;
             respostaRepasse = d.repassado;
         }
 
@@ -74,13 +86,18 @@ int main(int argc, char** argv)
 
         TpDataModule dataModule;
         TpFrmPrincipal janela;
+        // The settings dialog lives for the whole run; its controls are
+        // refilled at every opening.
+        TpFrmAmbiente ambiente(&janela);
         TpFrmPopupGraficoMedidas popupGrafico;
         TpFrmPopupResumo popupResumo;
         if (respostaRepasse != 0 && pControladorDeLogin)
             pControladorDeLogin->IdUsuarioRepassado = respostaRepasse;
         janela.ArquivoExameLinhaComando = arquivoExame;
-        janela.Repassado = repassado;
-        janela.AguardaInstanciaAnterior = [&instancia] { return instancia.AguardaLiberacao(kPrazoLiberacaoMs); };
+        janela.Sequencia().Repassado = repassado;
+        janela.Sequencia().AguardaInstanciaAnterior = [&instancia] {
+            return instancia.AguardaLiberacao(kPrazoLiberacaoMs);
+        };
         janela.Splash = splash;
         instancia.AjustaTratador(
             [&janela](quint32 tipo, const QByteArray& dados, const TInstanciaUnica::TResponde& responde) {
@@ -90,7 +107,7 @@ int main(int argc, char** argv)
         QTimer::singleShot(0, &janela, &TpFrmPrincipal::FormShow);
         app.exec();
     } catch (const std::exception& e) {
-        MostraMensagem(QString::fromStdString(e.what()), QStringLiteral("Pressoria"), TIconeMensagem::Erro);
+        MostraExcecao(e);
     }
     return 0;
 }

@@ -19,6 +19,11 @@ int MostraMensagem(const QString& texto, const QString& titulo, TIconeMensagem i
 
 void AjustaApresentadorMensagem(TApresentadorMensagem apresentador) { g_apresentador = std::move(apresentador); }
 
+void MostraExcecao(const std::exception& e)
+{
+    MostraMensagem(QString::fromStdString(e.what()), QStringLiteral("Pressoria"), TIconeMensagem::Erro);
+}
+
 void SolicitaTerminoAplicacao()
 {
     g_termino = true;

@@ -2,6 +2,7 @@
 // Seam for the modal message boxes the domain code shows: the program
 // installs a QMessageBox-based presenter; tests install a recorder.
 #include <QString>
+#include <exception>
 #include <functional>
 
 enum class TIconeMensagem { Nenhum, Informacao, Exclamacao, Erro, Pergunta };
@@ -19,6 +20,9 @@ using TApresentadorMensagem =
 // Answers the button pressed (a TBotaoMensagem value).
 int MostraMensagem(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes = BotaoOk);
 void AjustaApresentadorMensagem(TApresentadorMensagem apresentador);
+// The program's box for an error nobody else caught: its text in an error
+// box captioned "Pressoria".
+void MostraExcecao(const std::exception& e);
 
 // The application is told to end (after the current event).
 void SolicitaTerminoAplicacao();

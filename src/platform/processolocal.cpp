@@ -5,19 +5,31 @@
 #include <QFileInfo>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-QString PastaExecucaoUsuario()
+TPastaExecucao PastaExecucaoUsuario()
 {
     const QString execucao = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!execucao.isEmpty() && QFileInfo(execucao).isDir())
-        return execucao;
-    const QString pasta = QDir::tempPath() + QStringLiteral("/pressoria-%1").arg(getuid());
-    if (!QFileInfo(pasta).isDir()) {
-        QDir().mkpath(pasta);
-        QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    return pasta;
+        return {execucao, QString()};
+    TPastaExecucao r;
+    r.pasta = QDir::tempPath() + QStringLiteral("/pressoria-%1").arg(getuid());
+    const QByteArray nome = QFile::encodeName(r.pasta);
+    // Made with its final mode in one step; one that is already there is
+    // looked at as it stands (a link is not followed).
+    ::mkdir(nome.constData(), 0700);
+    struct stat info {};
+    if (::lstat(nome.constData(), &info) != 0)
+        r.motivo = QStringLiteral("não pôde ser criada");
+    else if (!S_ISDIR(info.st_mode))
+        r.motivo = QStringLiteral("não é uma pasta");
+    else if (info.st_uid != getuid())
+        r.motivo = QStringLiteral("pertence a outro usuário");
+    else if ((info.st_mode & 07777) != 0700)
+        r.motivo = QStringLiteral("pode ser usada por outros usuários (permissões %1, esperadas 700)")
+                       .arg(info.st_mode & 07777, 3, 8, QLatin1Char('0'));
+    return r;
 }
 
 QString ProgramaDoProcesso(qint64 pid) { return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)); }

@@ -6,8 +6,14 @@
 #include <QtGlobal>
 
 // $XDG_RUNTIME_DIR, else a folder of this user's own (owner access only) in
-// the temporary folder.
-QString PastaExecucaoUsuario();
+// the temporary folder, made when missing. 'motivo' says why that folder
+// cannot be trusted (another owner, wider access, not a folder); empty when
+// it can.
+struct TPastaExecucao {
+    QString pasta;
+    QString motivo;
+};
+TPastaExecucao PastaExecucaoUsuario();
 // The canonical path of the program file a process runs (empty when unknown).
 QString ProgramaDoProcesso(qint64 pid);
 // The process id of the peer on a connected local socket, when it runs as

@@ -91,9 +91,15 @@ TCanal58317::~TCanal58317()
 bool TCanal58317::Inicia()
 {
     static std::atomic<int> contador{0};
-    m_caminho = PastaExecucaoUsuario() + QStringLiteral("/Pressoria58317-%1-%2.sock")
+    const TPastaExecucao pasta = PastaExecucaoUsuario();
+    // A folder others could reach would expose the channel: no companion.
+    if (!pasta.motivo.isEmpty()) {
+        m_semCompanheiro = true;
+        return false;
+    }
+    m_caminho = pasta.pasta + QStringLiteral("/Pressoria58317-%1-%2.sock")
                                              .arg(QCoreApplication::applicationPid())
-                                             .arg(++contador);
+                                .arg(++contador);
     QLocalServer::removeServer(m_caminho);
     m_servidor = new QLocalServer(this);
     m_servidor->setSocketOptions(QLocalServer::UserAccessOption);

@@ -2,6 +2,7 @@
 
 #include "store/configuracao.h"
 #include "exam/exame.h"
+#include "settings/controladorusuarios.h"
 #include "settings/janelaprincipalconfiguracao.h"
 #include "platform/mensagens.h"
 #include "store/perfil.h"
@@ -67,14 +68,12 @@ bool TControladorDeLogin::ExecutaLogin()
         return false;
     std::unique_ptr<TJanelaLogin> janela = fabrica();
     TConfiguracao& c = *pSolvira->PegaConfiguracao();
-    QStringList logins;
+    const QStringList logins =
+        pControladorUsuarios ? pControladorUsuarios->PegaListaLogins() : TControladorUsuarios::LoginsDe(c);
     int selecionado = -1;
-    for (int i = 0; i < c.Usuarios.PegaQuantidade(); ++i) {
-        const auto* u = c.Usuarios.Item<TUsuario>(i);
-        logins << u->PegaIdent().trimmed();
-        if (selecionado < 0 && u->PegaID() == c.PegaIDUsuarioPadrao())
+    for (int i = 0; i < c.Usuarios.PegaQuantidade() && selecionado < 0; ++i)
+        if (c.Usuarios.Item<TUsuario>(i)->PegaID() == c.PegaIDUsuarioPadrao())
             selecionado = i;
-    }
     janela->PreencheUsuarios(logins, selecionado);
     for (;;) {
         janela->LimpaSenha();
@@ -88,30 +87,13 @@ bool TControladorDeLogin::ExecutaLogin()
     return m_usuarioAtual != nullptr;
 }
 
-bool TControladorDeLogin::TemPrivilegio(TPrivilegio bit) const
+TPermissoes TControladorDeLogin::PegaPermissoes() const
 {
     const TPerfilDeUsuario* perfil = m_usuarioAtual ? m_usuarioAtual->PegaPerfil() : nullptr;
-    return perfil && ((perfil->PegaPrivilegios() >> bit) & 1);
-}
-
-bool TControladorDeLogin::PegaPermissaoAlterarUsuarios() const { return TemPrivilegio(PrivilegioAlterarUsuarios); }
-bool TControladorDeLogin::PegaPermissaoImprimir() const { return TemPrivilegio(PrivilegioImprimir); }
-bool TControladorDeLogin::PegaPermissaoExcluirExames() const { return TemPrivilegio(PrivilegioExcluirExames); }
-bool TControladorDeLogin::PegaPermissaoIniciarExames() const { return TemPrivilegio(PrivilegioIniciarExames); }
-bool TControladorDeLogin::PegaPermissaoCadastrarPacientes() const
-{
-    return TemPrivilegio(PrivilegioCadastrarPacientes);
-}
-bool TControladorDeLogin::PegaPermissaoExcluirPacientes() const { return TemPrivilegio(PrivilegioExcluirPacientes); }
-bool TControladorDeLogin::PegaPermissaoVisualizarMedidas() const
-{
-    return TemPrivilegio(PrivilegioVisualizarMedidas);
-}
-bool TControladorDeLogin::PegaPermissaoEmitirLaudo() const
-{
-    return TemPrivilegio(PrivilegioEmitirLaudo) && !(pSolvira && pSolvira->PegaTipoExameAtual() == ExameMAPATR);
-}
-bool TControladorDeLogin::PegaPermissaoGerenciarBaseDados() const
-{
-    return TemPrivilegio(PrivilegioGerenciarBaseDados);
+    if (!perfil)
+        return {};
+    TPermissoes p = TPermissoes::DosPrivilegios(perfil->PegaPrivilegios());
+    if (pSolvira && pSolvira->PegaTipoExameAtual() == ExameMAPATR)
+        p.EmitirLaudo = false;
+    return p;
 }

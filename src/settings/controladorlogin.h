@@ -12,20 +12,6 @@
 
 class TUsuario;
 
-// Profile bits, in the order of the users window's boxes.
-enum TPrivilegio : int {
-    PrivilegioMedico = 0,
-    PrivilegioAlterarUsuarios = 1,
-    PrivilegioImprimir = 2,
-    PrivilegioExcluirExames = 3,
-    PrivilegioIniciarExames = 4,
-    PrivilegioCadastrarPacientes = 5,
-    PrivilegioExcluirPacientes = 6,
-    PrivilegioVisualizarMedidas = 7,
-    PrivilegioEmitirLaudo = 8,
-    PrivilegioGerenciarBaseDados = 9,
-};
-
 // The login window as the controller drives it.
 class TJanelaLogin {
 public:
@@ -39,7 +25,7 @@ public:
     virtual QString Senha() const = 0;
 };
 
-class TControladorDeLogin : public TControlador, public TPermissoes {
+class TControladorDeLogin : public TControlador, public TFontePermissoes {
 public:
     TControladorDeLogin();
     ~TControladorDeLogin() override;
@@ -56,16 +42,18 @@ public:
 
     TUsuario* PegaUsuarioAtual() const { return m_usuarioAtual; }
 
-    bool PegaPermissaoAlterarUsuarios() const override;
-    bool PegaPermissaoImprimir() const override;
-    bool PegaPermissaoExcluirExames() const override;
-    bool PegaPermissaoIniciarExames() const override;
-    bool PegaPermissaoCadastrarPacientes() const override;
-    bool PegaPermissaoExcluirPacientes() const override;
-    bool PegaPermissaoVisualizarMedidas() const override;
-    // Never for an open exam of kind 20 ("MAPA TR").
-    bool PegaPermissaoEmitirLaudo() const override;
-    bool PegaPermissaoGerenciarBaseDados() const override;
+    // The logged-in user's rights: the bits of the user's profile, except
+    // the report right, never given for an open exam of kind 20 ("MAPA TR").
+    TPermissoes PegaPermissoes() const override;
+    bool PegaPermissaoAlterarUsuarios() const { return PegaPermissoes().AlterarUsuarios; }
+    bool PegaPermissaoImprimir() const { return PegaPermissoes().Imprimir; }
+    bool PegaPermissaoExcluirExames() const { return PegaPermissoes().ExcluirExames; }
+    bool PegaPermissaoIniciarExames() const { return PegaPermissoes().IniciarExames; }
+    bool PegaPermissaoCadastrarPacientes() const { return PegaPermissoes().CadastrarPacientes; }
+    bool PegaPermissaoExcluirPacientes() const { return PegaPermissoes().ExcluirPacientes; }
+    bool PegaPermissaoVisualizarMedidas() const { return PegaPermissoes().VisualizarMedidas; }
+    bool PegaPermissaoEmitirLaudo() const { return PegaPermissoes().EmitirLaudo; }
+    bool PegaPermissaoGerenciarBaseDados() const { return PegaPermissoes().GerenciarBaseDados; }
 
     // Makes the login window; installed by the window library. Without it
     // a login that needs the window is refused.
@@ -73,7 +61,6 @@ public:
     static void AjustaFabricaJanela(TFabricaJanelaLogin fabrica);
 
 private:
-    bool TemPrivilegio(TPrivilegio bit) const;
     // Logs 'usuario' in here and in the context; false (and the window
     // instead) when there is no such user.
     bool EntraAutomaticamente(TUsuario* usuario);

@@ -119,7 +119,7 @@ bool TModeloEstadoTela::RegraDicomA(const TExameNaTela& e) const
 
 bool TModeloEstadoTela::RegraDicomB(const TExameNaTela& e) const { return RegraDicomA(e) && e.dcmStatusExame != 0; }
 
-bool TModeloEstadoTela::PaginaGraficosPermitida(const TExameNaTela& e, const TDireitosTela& d) const
+bool TModeloEstadoTela::PaginaGraficosPermitida(const TExameNaTela& e, const TPermissoes& d) const
 {
     return e.temMedidasValidas && d.VisualizarMedidas && !m_amb.PegaTelemedicinaRemota();
 }
@@ -128,7 +128,7 @@ void TModeloEstadoTela::AjustaEstadoTela(int estado)
 {
     const bool sobreposicao = estado == EstadoExameModificado || estado == EstadoExameSalvo;
     const bool soRegistro = estado == EstadoPedidoIntegrador || estado == EstadoSelecaoTipoExame;
-    const TDireitosTela d = m_amb.PegaDireitos();
+    const TPermissoes d = m_amb.PegaDireitos();
     const TExameNaTela e = m_amb.PegaExame();
 
     if (!sobreposicao && !soRegistro) {
@@ -177,7 +177,7 @@ void TModeloEstadoTela::AjustaEstadoTela(int estado)
     m_amb.Aplica();
 }
 
-void TModeloEstadoTela::Cauda(int estado, const TExameNaTela& e, const TDireitosTela& d)
+void TModeloEstadoTela::Cauda(int estado, const TExameNaTela& e, const TPermissoes& d)
 {
     if (!e.aberto) {
         Mostra(ctl::pNotebookMostraExame, false);
@@ -221,7 +221,7 @@ void TModeloEstadoTela::Cauda(int estado, const TExameNaTela& e, const TDireitos
     }
 }
 
-void TModeloEstadoTela::Estado0(const TDireitosTela& d)
+void TModeloEstadoTela::Estado0(const TPermissoes& d)
 {
     m_legendaJanela = QStringLiteral("Pressoria");
     Esconde({ctl::pGroupMediaTotal, ctl::pGroupDescenso, ctl::pGroupAscensao, ctl::pGroupQualidade,
@@ -246,7 +246,7 @@ void TModeloEstadoTela::Estado0(const TDireitosTela& d)
     Ajusta(ctl::MenuItemBasedeDados, d.GerenciarBaseDados);
 }
 
-void TModeloEstadoTela::Estado5(const TDireitosTela& d)
+void TModeloEstadoTela::Estado5(const TPermissoes& d)
 {
     Esconde({ctl::suiPanelMedidas, ctl::suiPanelLaudo, ctl::suiPanelPaciente});
     Ajusta(ctl::pBotaoNovoPaciente, d.CadastrarPacientes);
@@ -301,7 +301,7 @@ void TModeloEstadoTela::Estado18()
     m_foco = QString::fromLatin1(ctl::pEditRG);
 }
 
-void TModeloEstadoTela::Estado15(const TExameNaTela& e, const TDireitosTela& d)
+void TModeloEstadoTela::Estado15(const TExameNaTela& e, const TPermissoes& d)
 {
     Esconde({ctl::suiPanelPaciente, ctl::suiPanelCadastro, ctl::suiPanelMedidas, ctl::suiPanelLaudo});
     Habilita({ctl::pBotaoAnalisarExame, ctl::pMenuItemExames, ctl::pMenuItemFecharExame, ctl::pBotaoFecharExame,
@@ -320,7 +320,7 @@ void TModeloEstadoTela::Estado15(const TExameNaTela& e, const TDireitosTela& d)
     }
 }
 
-void TModeloEstadoTela::Estado25(const TExameNaTela& e, const TDireitosTela& d)
+void TModeloEstadoTela::Estado25(const TExameNaTela& e, const TPermissoes& d)
 {
     Esconde({ctl::suiPanelLaudo, ctl::suiPanelCadastro, ctl::suiPanelPaciente});
     // "Anamnese" is always the first sheet of the analysis pages.
@@ -346,7 +346,7 @@ void TModeloEstadoTela::Estado25(const TExameNaTela& e, const TDireitosTela& d)
     Mostra(ctl::suiPanelMedidas, true);
 }
 
-void TModeloEstadoTela::Estado27(const TExameNaTela& e, const TDireitosTela& d)
+void TModeloEstadoTela::Estado27(const TExameNaTela& e, const TPermissoes& d)
 {
     Esconde({ctl::suiPanelLaudo, ctl::suiPanelCadastro, ctl::suiPanelPaciente});
     Ajusta(ctl::pBotaoLaudo, d.EmitirLaudo);
@@ -388,7 +388,7 @@ void TModeloEstadoTela::Estado27(const TExameNaTela& e, const TDireitosTela& d)
     }
 }
 
-void TModeloEstadoTela::Estado30(const TExameNaTela& e, const TDireitosTela& d)
+void TModeloEstadoTela::Estado30(const TExameNaTela& e, const TPermissoes& d)
 {
     Esconde({ctl::suiPanelLaudo, ctl::suiPanelCadastro, ctl::suiPanelPaciente});
     Ajusta(ctl::pBotaoLaudo, d.EmitirLaudo);
@@ -415,7 +415,7 @@ void TModeloEstadoTela::Estado30(const TExameNaTela& e, const TDireitosTela& d)
     Mostra(ctl::suiPanelMedidas, true);
 }
 
-void TModeloEstadoTela::Estado40(const TExameNaTela& e, const TDireitosTela& d)
+void TModeloEstadoTela::Estado40(const TExameNaTela& e, const TPermissoes& d)
 {
     m_paginaAnaliseSalva = m_paginaAtiva;
     Esconde({ctl::suiPanelMedidas, ctl::suiPanelCadastro, ctl::suiPanelPaciente});

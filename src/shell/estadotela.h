@@ -4,6 +4,8 @@
 // visible, from the state asked for, the rights of the logged-in user and
 // the open exam. The window puts the model's answer on its widgets; tests
 // read it directly.
+#include "store/permissoes.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -126,19 +128,6 @@ enum TEstadoTela : int {
 // Pages of the analysis page control the machine chooses.
 enum : int { PaginaAnamnese = 0, PaginaGraficos = 1 };
 
-// The rights of the logged-in user (all false without one).
-struct TDireitosTela {
-    bool CadastrarPacientes = false;
-    bool ExcluirPacientes = false;
-    bool IniciarExames = false;
-    bool ExcluirExames = false;
-    bool AlterarUsuarios = false;
-    bool GerenciarBaseDados = false;
-    bool VisualizarMedidas = false;
-    bool EmitirLaudo = false;
-    bool Imprimir = false;
-};
-
 // What the machine reads of the open exam.
 struct TExameNaTela {
     bool aberto = false;
@@ -155,7 +144,7 @@ struct TExameNaTela {
 class TAmbienteEstadoTela {
 public:
     virtual ~TAmbienteEstadoTela() = default;
-    virtual TDireitosTela PegaDireitos() const = 0;
+    virtual TPermissoes PegaDireitos() const = 0; // the logged-in user's rights
     virtual TExameNaTela PegaExame() const = 0;
     virtual int PegaTelemedicina() const = 0; // settings: 0 normal, 1 central, 2 remote point
     virtual bool PegaTelemedicinaRemota() const = 0;
@@ -220,21 +209,21 @@ private:
     void Esconde(std::initializer_list<const char*> nomes);
     bool RegraDicomA(const TExameNaTela& e) const;
     bool RegraDicomB(const TExameNaTela& e) const;
-    bool PaginaGraficosPermitida(const TExameNaTela& e, const TDireitosTela& d) const;
+    bool PaginaGraficosPermitida(const TExameNaTela& e, const TPermissoes& d) const;
 
-    void Estado0(const TDireitosTela& d);
-    void Estado5(const TDireitosTela& d);
+    void Estado0(const TPermissoes& d);
+    void Estado5(const TPermissoes& d);
     int Estado6();
     void EstadoPaciente();
     void Estado18();
-    void Estado15(const TExameNaTela& e, const TDireitosTela& d);
-    void Estado25(const TExameNaTela& e, const TDireitosTela& d);
-    void Estado27(const TExameNaTela& e, const TDireitosTela& d);
-    void Estado30(const TExameNaTela& e, const TDireitosTela& d);
-    void Estado40(const TExameNaTela& e, const TDireitosTela& d);
+    void Estado15(const TExameNaTela& e, const TPermissoes& d);
+    void Estado25(const TExameNaTela& e, const TPermissoes& d);
+    void Estado27(const TExameNaTela& e, const TPermissoes& d);
+    void Estado30(const TExameNaTela& e, const TPermissoes& d);
+    void Estado40(const TExameNaTela& e, const TPermissoes& d);
     void EstadoSalvamento(const TExameNaTela& e, bool modificado);
     void Estado70();
-    void Cauda(int estado, const TExameNaTela& e, const TDireitosTela& d);
+    void Cauda(int estado, const TExameNaTela& e, const TPermissoes& d);
 
     TAmbienteEstadoTela& m_amb;
     QHash<QString, TControle> m_controles;

@@ -4,6 +4,7 @@
 // 20, and the export and import of single exams, all through the companion
 // channel.
 #include "shell/canalauxiliar.h"
+#include "shell/servicosprincipal.h"
 
 #include <QString>
 
@@ -48,7 +49,7 @@ public:
     virtual QString EscolheArquivoImportacao() = 0;
 };
 
-class TTelemedicina {
+class TTelemedicina : public TExameLinhaComando {
 public:
     TTelemedicina(TCanalAuxiliar& canal, TJanelaTelemedicina& janela, TExameTelemedicina& exame)
         : m_canal(canal), m_janela(janela), m_exame(exame)
@@ -63,8 +64,8 @@ public:
     void BotaoImprimir();
     void ExportaExame();
     void ImportaExame();
-    // The exam file named on the command line.
-    void AbreExameLinhaComando(const QString& arquivo);
+    // The exam file named on the command line, through the companion.
+    void AbreExameLinhaComando(const QString& arquivo) override;
 
 private:
     void EnviaParaCentral();

@@ -142,14 +142,13 @@ void TpDataModule::pSQLClientDataSetPacientesAfterScroll()
         ~TFim() { f = false; }
     } fim{m_rolando};
 
-    const TPermissoes* permissoes = pSolvira ? pSolvira->PegaPermissoes() : nullptr;
-    auto pode = [permissoes](bool (TPermissoes::*direito)() const) { return permissoes && (permissoes->*direito)(); };
+    const TPermissoes permissoes = pSolvira ? pSolvira->PegaPermissoes() : TPermissoes{};
     TBotoesPacientesExames botoes;
     const bool vazio = pSQLClientDataSetPacientes.Vazio();
     if (!vazio) {
         botoes.editarPaciente = true;
-        botoes.excluirPaciente = pode(&TPermissoes::PegaPermissaoExcluirPacientes);
-        botoes.novoExame = pode(&TPermissoes::PegaPermissaoIniciarExames);
+        botoes.excluirPaciente = permissoes.ExcluirPacientes;
+        botoes.novoExame = permissoes.IniciarExames;
     }
     pSQLClientDataSetExames.Fecha();
     const qint64 id = vazio ? 0 : pSQLClientDataSetPacientes.Campo(QStringLiteral("ID")).ComoInteiro();
@@ -158,7 +157,7 @@ void TpDataModule::pSQLClientDataSetPacientesAfterScroll()
     pQueryMostraResponsavelExame.Atualiza();
     if (!vazio && !pSQLClientDataSetExames.Vazio()) {
         botoes.editarExame = true;
-        botoes.excluirExame = pode(&TPermissoes::PegaPermissaoExcluirExames);
+        botoes.excluirExame = permissoes.ExcluirExames;
     }
     if (m_janela)
         m_janela->AjustaBotoesPacientesExames(botoes);

@@ -6,7 +6,6 @@
 #include "platform/mensagens.h"
 #include "store/paciente.h"
 #include "platform/pastas.h"
-#include "store/permissoes.h"
 #include "platform/registro.h"
 #include "store/usuario.h"
 
@@ -63,9 +62,10 @@ bool TSolvira::Inicializa()
     return logado && m_usuarioAtual;
 }
 
-TPermissoes* TSolvira::PegaPermissoes() const
+TPermissoes TSolvira::PegaPermissoes() const
 {
-    return dynamic_cast<TPermissoes*>(PegaControlador(TPapelControlador::Login));
+    const auto* fonte = dynamic_cast<const TFontePermissoes*>(PegaControlador(TPapelControlador::Login));
+    return fonte ? fonte->PegaPermissoes() : TPermissoes{};
 }
 
 QString TSolvira::PegaNomeUsuarioLogado() const { return m_usuarioAtual ? m_usuarioAtual->PegaNome() : QString(); }
@@ -181,6 +181,12 @@ bool TSolvira::ConectaBaseDeDados()
                                       "Pressoria para indicar o local da base de dados."),
                        QStringLiteral("Atenção"), TIconeMensagem::Exclamacao);
         SolicitaTerminoAplicacao();
+        return false;
+    }
+    if (!arquivo.erro.isEmpty()) {
+        // Said as it is, not as a database that was not named.
+        MostraMensagem(QStringLiteral("Erro ao conectar à base de dados: ") + arquivo.erro, QStringLiteral("Erro"),
+                       TIconeMensagem::Erro);
         return false;
     }
     // The client and driver library names are read for compatibility;

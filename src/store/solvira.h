@@ -4,6 +4,7 @@
 // the connection file lies and the database connection made from it, and
 // the export name and folder proposed for an exam.
 #include "store/controlador.h"
+#include "store/permissoes.h"
 #include "store/tipoexame.h"
 
 #include <QString>
@@ -16,7 +17,6 @@
 class TConfiguracao;
 class TExame;
 class TPaciente;
-class TPermissoes;
 class TUsuario;
 
 class TSolvira {
@@ -81,9 +81,9 @@ public:
 
     // ------------------------------------------------ controllers
     TControlador* PegaControlador(TPapelControlador papel) const { return m_controladores[size_t(papel)].get(); }
-    // The rights of the logged-in user (the login controller); null when it
-    // was not made.
-    TPermissoes* PegaPermissoes() const;
+    // The rights of the logged-in user as the login controller answers
+    // them; none when it was not made.
+    TPermissoes PegaPermissoes() const;
 
     // ------------------------------------------------ export
     // The file-name template of the settings with its first marker

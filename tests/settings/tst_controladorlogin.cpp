@@ -110,8 +110,9 @@ void TstControladorLogin::direitos()
     QVERIFY(pControladorDeLogin->IniciaSessao());
     QCOMPARE(pControladorDeLogin->PegaUsuarioAtual(), u);
     QCOMPARE(Direitos(*pControladorDeLogin), esperado);
-    // The data module asks the same answers through the context.
-    QCOMPARE(pSolvira->PegaPermissoes()->PegaPermissaoExcluirPacientes(), esperado[5]);
+    // The data module and the screen states read the same value through the context.
+    QVERIFY(pSolvira->PegaPermissoes() == pControladorDeLogin->PegaPermissoes());
+    QCOMPARE(pSolvira->PegaPermissoes().ExcluirPacientes, esperado[5]);
 }
 
 void TstControladorLogin::laudoNuncaParaMapaTR_data()

@@ -1,7 +1,8 @@
 #pragma once
 // A fake telemedicine companion on loopback: for each scripted connection
 // it reads one command line, records it and answers the scripted parts.
-// It runs on its own thread because the channel blocks the caller.
+// It runs on its own thread because the channel blocks the caller; each
+// command is also reported by a signal delivered on the test's thread.
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
@@ -17,6 +18,7 @@ struct TRoteiroCompanheiro {
 };
 
 class TCompanheiroFalso : public QThread {
+    Q_OBJECT
 public:
     explicit TCompanheiroFalso(QList<TRoteiroCompanheiro> roteiros) : m_roteiros(std::move(roteiros))
     {
@@ -39,6 +41,9 @@ public:
         QMutexLocker l(&m_mutex);
         return m_conexoes;
     }
+
+signals:
+    void ComandoRecebido(const QByteArray& comando);
 
 protected:
     void run() override
@@ -64,6 +69,9 @@ protected:
                 QMutexLocker l(&m_mutex);
                 m_recebidos << comando;
             }
+            // This object lives on the test's thread: the signal goes out there.
+            QMetaObject::invokeMethod(
+                this, [this, comando] { emit ComandoRecebido(comando); }, Qt::QueuedConnection);
             for (const QByteArray& parte : r.partes) {
                 if (r.pausaMs)
                     QThread::msleep(ulong(r.pausaMs));

@@ -1,19 +1,19 @@
 #include "ambiente.h"
 #include "shell/canalauxiliar.h"
 #include "companheirofalso.h"
+#include "mensagensteste.h"
 #include "platform/mensagens.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
 
 namespace {
 
-struct TMensagem {
-    QString texto, titulo;
-};
-QList<TMensagem> g_mensagens;
+std::unique_ptr<TMensagensTeste> g_mensagens;
 
 struct TRegistroOperacoes {
     int inicios = 0;
@@ -70,12 +70,14 @@ class TstCanalAuxiliar : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void bytesDosComandos_data();
     void bytesDosComandos();
     void respostas_data();
     void respostas();
     void pecas_data();
     void pecas();
+    void comandosChegamComoSinais();
     void companheiroNaoAceita();
     void companheiroNaoInstalado();
     void inicioDoCompanheiro();
@@ -84,14 +86,8 @@ private slots:
     void nomeExportacao();
 };
 
-void TstCanalAuxiliar::init()
-{
-    g_mensagens.clear();
-    AjustaApresentadorMensagem([](const QString& t, const QString& c, TIconeMensagem, int) {
-        g_mensagens.append({t, c});
-        return int(BotaoOk);
-    });
-}
+void TstCanalAuxiliar::init() { g_mensagens = std::make_unique<TMensagensTeste>(); }
+void TstCanalAuxiliar::cleanup() { g_mensagens.reset(); }
 
 void TstCanalAuxiliar::bytesDosComandos_data()
 {
@@ -159,11 +155,25 @@ void TstCanalAuxiliar::respostas_data()
                                << QStringLiteral("Envio realizado com sucesso!") << QStringLiteral("Pressoria");
     QTest::newRow("exportar OK") << "manual" << L{"OK\r\n"} << 0 << true << 1
                                  << QStringLiteral("Exportação realizada com sucesso!") << QStringLiteral("Pressoria");
-    QTest::newRow("enviar OK; nao e sucesso") << "enviar" << L{"OK;\r\n"} << 0 << true << -1 << QString()
-                                              << QString();
+    QTest::newRow("enviar OK; nao e sucesso")
+        << "enviar" << L{"OK;\r\n"} << 0 << true << -1
+        << QStringLiteral("O PressoriaX enviou uma resposta que o Pressoria não entende: \"OK;\".") << QString();
     QTest::newRow("enviar recusa") << "enviar" << L{"NOK;Central fora do ar;\r\n"} << 0 << true << -1
                                    << QStringLiteral("Central fora do ar") << QString();
-    QTest::newRow("enviar vazio") << "enviar" << L{} << 0 << true << -1 << QString() << QString();
+    QTest::newRow("enviar vazio") << "enviar" << L{} << 0 << true << -1 << QStringLiteral("O PressoriaX não respondeu.")
+                                  << QString();
+    // Junk or a refusal without words: never an empty box.
+    QTest::newRow("receber lixo")
+        << "receber" << L{"\x01\x02\xff;\x03\r\n"} << 0 << true << 0
+        << QStringLiteral("O PressoriaX enviou uma resposta que o Pressoria não entende: \"??ÿ;?\".")
+        << QStringLiteral("Atenção");
+    QTest::newRow("atualizar recusa sem mensagem")
+        << "atualizar" << L{"NOK;\r\n"} << 0 << true << 0
+        << QStringLiteral("O PressoriaX enviou uma resposta que o Pressoria não entende: \"NOK;\".")
+        << QStringLiteral("Atenção");
+    QTest::newRow("enviar recusa com numero")
+        << "enviar" << L{"NOK;42;\r\n"} << 0 << true << -1
+        << QStringLiteral("O PressoriaX enviou uma resposta que o Pressoria não entende: \"NOK;42;\".") << QString();
     QTest::newRow("converter OK") << "converter" << L{"OK;3\r\n"} << 0 << true << 3 << QString() << QString();
     QTest::newRow("converter recusa sem caixa") << "converter" << L{"NOK;sem laudo;\r\n"} << 0 << true << 0
                                                 << QString() << QString();
@@ -190,16 +200,16 @@ void TstCanalAuxiliar::respostas()
         QCOMPARE(apos, operacao == QLatin1String("enviar") && resultado == 1 ? 1 : 0);
         if (resultado == -1) {
             QCOMPARE(erro, mensagem);
-            QVERIFY(g_mensagens.isEmpty()); // the caller reports
+            QVERIFY(g_mensagens->Mensagens().isEmpty()); // the caller reports
             return;
         }
     }
     if (mensagem.isNull()) {
-        QVERIFY2(g_mensagens.isEmpty(), qPrintable(g_mensagens.value(0).texto));
+        QVERIFY2(g_mensagens->Mensagens().isEmpty(), qPrintable(g_mensagens->UltimoTexto()));
     } else {
-        QCOMPARE(g_mensagens.size(), 1);
-        QCOMPARE(g_mensagens[0].texto, mensagem);
-        QCOMPARE(g_mensagens[0].titulo, titulo);
+        QCOMPARE(g_mensagens->Quantidade(), 1);
+        QCOMPARE(g_mensagens->Mensagens()[0].texto, mensagem);
+        QCOMPARE(g_mensagens->Mensagens()[0].titulo, titulo);
     }
 }
 
@@ -228,6 +238,23 @@ void TstCanalAuxiliar::pecas()
     QCOMPARE(NumeroDaPeca(p.segunda), numero);
 }
 
+void TstCanalAuxiliar::comandosChegamComoSinais()
+{
+    // What the companion receives, watched as the asynchronous sources are
+    // (serial ports, USB, sockets): a signal spied on until it comes.
+    TAmbienteTeste amb;
+    TCompanheiroFalso falso({{{QByteArray("OK\r\n")}}, {{QByteArray("OK;5\r\n")}}});
+    QSignalSpy recebidos(&falso, &TCompanheiroFalso::ComandoRecebido);
+    TRegistroOperacoes reg;
+    TCanalAuxiliar canal = Canal(falso.Porta(), reg);
+    canal.SolicitaAtualizacaoBD();
+    QCOMPARE(canal.RecebeExame(QStringLiteral("/x.PMXML")), 5);
+    QTRY_COMPARE(recebidos.count(), 2);
+    QCOMPARE(recebidos.at(0).at(0).toByteArray(), QByteArray("ATUALIZAR_BD;\r\n"));
+    QCOMPARE(recebidos.at(1).at(0).toByteArray(), QByteArray("RECEBER;/x.PMXML\r\n"));
+    QVERIFY(g_mensagens->Mensagens().isEmpty());
+}
+
 void TstCanalAuxiliar::companheiroNaoAceita()
 {
     TAmbienteTeste amb;
@@ -237,8 +264,9 @@ void TstCanalAuxiliar::companheiroNaoAceita()
     QCOMPARE(reg.inicios, 1);
     QCOMPARE(reg.esperas, QList<int>(10, 3000));
     QCOMPARE(canal.RecebeExame(QStringLiteral("/x.PMXML")), 0);
-    QCOMPARE(g_mensagens.size(), 1);
-    QCOMPARE(g_mensagens[0].texto, QStringLiteral("Ocorreu um problema na configuração do socket com o PressoriaX!"));
+    QCOMPARE(g_mensagens->Quantidade(), 1);
+    QCOMPARE(g_mensagens->UltimoTexto(),
+             QStringLiteral("Ocorreu um problema na configuração do socket com o PressoriaX!"));
 }
 
 void TstCanalAuxiliar::companheiroNaoInstalado()
@@ -249,13 +277,14 @@ void TstCanalAuxiliar::companheiroNaoInstalado()
     TCanalAuxiliar canal = Canal(falso.Porta(), reg, false);
     // The start's request: no connection, no start, no wait, no box.
     canal.SolicitaAtualizacaoBD();
-    QVERIFY(g_mensagens.isEmpty());
+    QVERIFY(g_mensagens->Mensagens().isEmpty());
     QCOMPARE(reg.inicios, 0);
     QVERIFY(reg.esperas.isEmpty());
     // A command the user asked for fails with the channel's message.
     QCOMPARE(canal.RecebeExame(QStringLiteral("/x.PMXML")), 0);
-    QCOMPARE(g_mensagens.size(), 1);
-    QCOMPARE(g_mensagens[0].texto, QStringLiteral("Ocorreu um problema na configuração do socket com o PressoriaX!"));
+    QCOMPARE(g_mensagens->Quantidade(), 1);
+    QCOMPARE(g_mensagens->UltimoTexto(),
+             QStringLiteral("Ocorreu um problema na configuração do socket com o PressoriaX!"));
     QCOMPARE(falso.Conexoes(), 0);
     QVERIFY(reg.esperas.isEmpty());
 

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(TDialogoFrases)
 

@@ -1,11 +1,11 @@
 #include "shell/estadotela.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
 struct TAmbienteFalso : TAmbienteEstadoTela {
-    TDireitosTela direitos;
+    TPermissoes direitos;
     TExameNaTela exame;
     int telemedicina = 0;
     bool remota = false;
@@ -17,7 +17,7 @@ struct TAmbienteFalso : TAmbienteEstadoTela {
     bool worklistAbreExame = false;
     QStringList chamadas;
 
-    TDireitosTela PegaDireitos() const override { return direitos; }
+    TPermissoes PegaDireitos() const override { return direitos; }
     TExameNaTela PegaExame() const override { return exame; }
     int PegaTelemedicina() const override { return telemedicina; }
     bool PegaTelemedicinaRemota() const override { return remota; }
@@ -40,26 +40,26 @@ struct TAmbienteFalso : TAmbienteEstadoTela {
     void Repinta() override {}
 };
 
-TDireitosTela Todos()
+TPermissoes Todos()
 {
-    TDireitosTela d;
+    TPermissoes d;
     d.CadastrarPacientes = d.ExcluirPacientes = d.IniciarExames = d.ExcluirExames = d.AlterarUsuarios =
         d.GerenciarBaseDados = d.VisualizarMedidas = d.EmitirLaudo = d.Imprimir = true;
     return d;
 }
 
-TDireitosTela Nenhum() { return {}; }
+TPermissoes Nenhum() { return {}; }
 
-TDireitosTela SoImprimir()
+TPermissoes SoImprimir()
 {
-    TDireitosTela d;
+    TPermissoes d;
     d.Imprimir = true;
     return d;
 }
 
-TDireitosTela SoCadastrar()
+TPermissoes SoCadastrar()
 {
-    TDireitosTela d;
+    TPermissoes d;
     d.CadastrarPacientes = true;
     return d;
 }
@@ -159,7 +159,7 @@ void Roda(TModeloEstadoTela& m, const QList<int>& estados)
 
 } // namespace
 
-Q_DECLARE_METATYPE(TDireitosTela)
+Q_DECLARE_METATYPE(TPermissoes)
 Q_DECLARE_METATYPE(TExameNaTela)
 
 class TstEstadoTela : public QObject {
@@ -186,7 +186,7 @@ private slots:
 void TstEstadoTela::habilitados_data()
 {
     QTest::addColumn<QList<int>>("estados");
-    QTest::addColumn<TDireitosTela>("direitos");
+    QTest::addColumn<TPermissoes>("direitos");
     QTest::addColumn<TExameNaTela>("exame");
     QTest::addColumn<QStringList>("esperado");
     QTest::addColumn<int>("estadoFinal");
@@ -271,7 +271,7 @@ void TstEstadoTela::habilitados_data()
 void TstEstadoTela::habilitados()
 {
     QFETCH(QList<int>, estados);
-    QFETCH(TDireitosTela, direitos);
+    QFETCH(TPermissoes, direitos);
     QFETCH(TExameNaTela, exame);
     QFETCH(QStringList, esperado);
     QFETCH(int, estadoFinal);

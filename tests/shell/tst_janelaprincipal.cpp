@@ -1,18 +1,24 @@
+// The main window as a frame: captions, the exam sheets and work panels as
+// plug-in points filled by registered pages, the screen-state model put on
+// the widgets, the not-built mask, the wheel over the grids, the logo, the
+// hand-over, the close query, and the start sequence on the real window.
 #include "ambiente.h"
-#include "platform/arquivoini.h"
 #include "bancoteste.h"
-#include "store/configuracao.h"
+#include "mensagensteste.h"
+#include "roteirojanelas.h"
 #include "settings/controladoresconfiguracao.h"
 #include "settings/controladorlogin.h"
-#include "store/datamodule.h"
 #include "shell/ui/frmlocalbasedados.h"
 #include "shell/ui/frmprincipal.h"
-#include "platform/mensagens.h"
+#include "shell/ui/paginastrabalho.h"
+#include "store/configuracao.h"
+#include "store/datamodule.h"
 #include "store/solvira.h"
 #include "store/usuario.h"
 
 #include <QAction>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -21,35 +27,57 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
+#include <QTextEdit>
 #include <QTimer>
-#include <QtTest>
 
 namespace {
 
-struct TMensagem {
-    QString texto, titulo;
+// The exam workflow's and the report text's side, as a test sets them.
+struct TTelaExameFalsa : TTelaExame {
+    TExameNaTela exame;
+    bool permiteFechar = true;
+    int graficos = 0;
+    TExameNaTela PegaExame() const override { return exame; }
+    bool FechaExame() override { return permiteFechar; }
+    void MostraGraficos() override { ++graficos; }
 };
-QList<TMensagem> g_mensagens;
-int g_resposta = BotaoOk;
 
-// Closes the database location dialog whenever one opens, while it lives.
-class TFechaDialogoLocal {
+struct TTelaLaudoFalsa : TTelaLaudo {
+    int variaveis = 0;
+    QList<int> fechamentos;
+    void CarregaVariaveis() override { ++variaveis; }
+    void FechaLaudo(int estado) override { fechamentos << estado; }
+};
+
+// A window whose dialogs the test runs (the database location dialog
+// cancelled, by default) instead of a modal loop.
+class TJanelaRoteirizada : public TpFrmPrincipal {
 public:
-    TFechaDialogoLocal()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* d = qobject_cast<TpFrmLocalBaseDados*>(QApplication::activeModalWidget())) {
-                ++aberturas;
-                d->reject();
-            }
-        });
-        m_timer.start(5);
-    }
-    int aberturas = 0;
+    TRoteiroJanelas roteiro{{}};
+    QStringList dialogos;
 
-private:
-    QTimer m_timer;
+protected:
+    bool ExibeDialogo(QDialog& d) override
+    {
+        dialogos << d.metaObject()->className() + QStringLiteral(": ") + d.windowTitle();
+        return roteiro.Executa(d);
+    }
 };
+
+TExameNaTela ExameAberto(int tipo)
+{
+    TExameNaTela e;
+    e.aberto = true;
+    e.tipo = tipo;
+    return e;
+}
+
+template <class T>
+T* Controle(const TpFrmPrincipal& j, const char* nome)
+{
+    return qobject_cast<T*>(j.Widget(QLatin1String(nome)));
+}
 
 QString Texto(const TpFrmPrincipal& j, const QString& nome)
 {
@@ -67,10 +95,13 @@ QString Texto(const TpFrmPrincipal& j, const QString& nome)
 class TstJanelaPrincipal : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
+    void cleanup();
     void legendas_data();
     void legendas();
     void abasDaAnalise();
+    void paginasEncaixadas();
     void itensNaoConstruidosDesabilitados();
     void modeloAplicadoNosWidgets();
     void editorRecolheVariaveis();
@@ -83,20 +114,23 @@ private slots:
     void semBaseAbreLocalizacao_data();
     void semBaseAbreLocalizacao();
     void inicioCompletoEntraAutomaticamente();
+    void erroNoInicioNaoChegaAoLaco();
+
+private:
+    std::unique_ptr<TMensagensTeste> m_mensagens;
 };
+
+void TstJanelaPrincipal::initTestCase() { RegistraPaginasTrabalho(); }
 
 void TstJanelaPrincipal::init()
 {
     // A request to end the program left by the previous case is spent here.
     QCoreApplication::processEvents();
-    g_mensagens.clear();
-    g_resposta = BotaoOk;
     AjustaTerminoSolicitado(false);
-    AjustaApresentadorMensagem([](const QString& t, const QString& c, TIconeMensagem, int) {
-        g_mensagens.append({t, c});
-        return g_resposta;
-    });
+    m_mensagens = std::make_unique<TMensagensTeste>();
 }
+
+void TstJanelaPrincipal::cleanup() { m_mensagens.reset(); }
 
 void TstJanelaPrincipal::legendas_data()
 {
@@ -158,13 +192,66 @@ void TstJanelaPrincipal::abasDaAnalise()
     QVERIFY(abas.contains(QStringLiteral("Períodos e Configurações")));
     QCOMPARE(j.pPageControlGraficos->tabText(2), QStringLiteral("Média Horária"));
     QCOMPARE(j.suiPageControlResumo->tabText(4), QStringLiteral("Média Horária"));
+    // Every sheet is an empty plug-in point until a page is registered for it.
+    for (const QString& nome : TpFrmPrincipal::PontosDeEncaixe()) {
+        if (nome.startsWith(QLatin1String("suiPanel")))
+            continue;
+        // Only the inner page controls of the charts and the statistics.
+        const bool interno =
+            nome == QLatin1String("pTabSheetGraficos") || nome == QLatin1String("pTabSheetEstatisticas");
+        QVERIFY2(!j.Pagina(nome) && j.findChild<QWidget*>(nome)->layout()->count() == (interno ? 1 : 0),
+                 qPrintable(nome));
+    }
+}
+
+void TstJanelaPrincipal::paginasEncaixadas()
+{
+    TAmbienteTeste amb;
+    TpDataModule dm;
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("pTabSheetInexistente"), {}));
+    // An exam page for a sheet, another above the charts' inner tabs, and a
+    // patient page of a later part in place of today's.
+    auto pagina = [](const char* nome) {
+        return [nome](TpFrmPrincipal& j) {
+            auto* p = new QLabel(QLatin1String(nome));
+            p->setObjectName(QLatin1String(nome));
+            j.RegistraControle(nome, p);
+            return p;
+        };
+    };
+    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("pTabSheetIARA"), pagina("pPaginaIARA"));
+    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("pTabSheetGraficos"), pagina("pPaginaPeriodoGraficos"));
+    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("suiPanelPaciente"), pagina("pPaginaPacienteNova"));
+    {
+        TpFrmPrincipal j;
+        QCOMPARE(j.Pagina(QStringLiteral("pTabSheetIARA")), j.Widget(QStringLiteral("pPaginaIARA")));
+        QCOMPARE(j.Pagina(QStringLiteral("pTabSheetIARA"))->parentWidget()->objectName(),
+                 QStringLiteral("pTabSheetIARA"));
+        QWidget* graficos = j.Pagina(QStringLiteral("pTabSheetGraficos"));
+        QCOMPARE(graficos->parentWidget()->layout()->indexOf(graficos), 0);
+        QCOMPARE(graficos->parentWidget()->layout()->indexOf(j.pPageControlGraficos), 1);
+        QVERIFY(j.suiPanelPaciente->isAncestorOf(j.Widget(QStringLiteral("pPaginaPacienteNova"))));
+        QVERIFY(!j.Widget(QStringLiteral("pEditNomeDoPaciente")));
+        // The screen states reach a page's control by its name.
+        j.AjustaEstadoTela(EstadoNovoPaciente);
+        QVERIFY(!j.suiPanelPaciente->isHidden());
+    }
+    for (const char* nome : {"pTabSheetIARA", "pTabSheetGraficos"})
+        TpFrmPrincipal::RegistraFabricaPagina(QLatin1String(nome), {});
+    RegistraPaginasTrabalho();
+    TpFrmPrincipal j;
+    QVERIFY(!j.Pagina(QStringLiteral("pTabSheetIARA")));
+    QVERIFY(qobject_cast<TPaginaPaciente*>(j.Pagina(QStringLiteral("suiPanelPaciente"))));
+    QVERIFY(qobject_cast<TPaginaCadastro*>(j.Pagina(QStringLiteral("suiPanelCadastro"))));
+    QVERIFY(qobject_cast<TPaginaLaudo*>(j.Pagina(QStringLiteral("suiPanelLaudo"))));
 }
 
 void TstJanelaPrincipal::itensNaoConstruidosDesabilitados()
 {
     TAmbienteTeste amb;
     TpDataModule dm;
-    TpFrmPrincipal j;
+    TJanelaRoteirizada j;
     j.AjustaEstadoTela(EstadoInicial);
     // What the machine enables in the home state, but whose feature is not
     // built, stays disabled; what is built follows the machine.
@@ -188,9 +275,8 @@ void TstJanelaPrincipal::itensNaoConstruidosDesabilitados()
     j.Acao(QStringLiteral("pMenuItemCadastro"))->trigger();
     QCOMPARE(cliques, 1);
     // The machine still decides: outside the home state it is off again.
-    TFechaDialogoLocal fecha;
     j.AjustaEstadoTela(EstadoSemBase);
-    QCOMPARE(fecha.aberturas, 1);
+    QCOMPARE(j.dialogos, QStringList{QStringLiteral("TpFrmLocalBaseDados: Base de Dados")});
     QVERIFY(!j.Acao(QStringLiteral("pMenuItemCadastro"))->isEnabled());
 }
 
@@ -199,14 +285,11 @@ void TstJanelaPrincipal::modeloAplicadoNosWidgets()
     TAmbienteTeste amb;
     TpDataModule dm;
     TpFrmPrincipal j;
-    TExameNaTela e;
-    e.aberto = true;
-    e.tipo = 20;
-    e.status = 2;
-    e.temMedidasValidas = true;
-    j.Ganchos.exame = [&e] { return e; };
-    int graficos = 0;
-    j.Ganchos.mostraGraficos = [&] { ++graficos; };
+    TTelaExameFalsa tela;
+    tela.exame = ExameAberto(20);
+    tela.exame.status = 2;
+    tela.exame.temMedidasValidas = true;
+    j.Servicos.exame = &tela;
     j.AjustaEstadoTela(EstadoExameAberto);
     QCOMPARE(j.pBotaoImprimir->text(), QStringLiteral("Enviar"));
     QCOMPARE(j.pBotaoImprimir->toolTip(), QStringLiteral("Enviar o exame para a central"));
@@ -219,9 +302,9 @@ void TstJanelaPrincipal::modeloAplicadoNosWidgets()
     QVERIFY(!j.suiPageControlAnalise->isTabVisible(PaginaGraficos));
     QVERIFY(!j.pGroupQualidade->isHidden());
     QCOMPARE(j.suiPageControlAnalise->currentIndex(), int(PaginaAnamnese));
-    QCOMPARE(graficos, 0);
+    QCOMPARE(tela.graficos, 0);
 
-    e = TExameNaTela{};
+    tela.exame = TExameNaTela{};
     j.AjustaEstadoTela(EstadoInicial);
     QCOMPARE(j.pBotaoImprimir->text(), QStringLiteral("Relatórios"));
     QCOMPARE(j.windowTitle(), QStringLiteral("Pressoria"));
@@ -235,16 +318,17 @@ void TstJanelaPrincipal::editorRecolheVariaveis()
     TpDataModule dm;
     TpFrmPrincipal j;
     pSolvira->PegaConfiguracao()->AjustaMostrarListaVariaveisExame(false);
-    TExameNaTela e;
-    e.aberto = true;
-    e.tipo = 0;
-    j.Ganchos.exame = [&e] { return e; };
-    int variaveis = 0;
-    j.Ganchos.carregaVariaveis = [&] { ++variaveis; };
+    TTelaExameFalsa tela;
+    tela.exame = ExameAberto(0);
+    TTelaLaudoFalsa laudo;
+    j.Servicos.exame = &tela;
+    j.Servicos.laudo = &laudo;
     j.AjustaEstadoTela(EstadoLaudo);
-    QVERIFY(j.pListaVariaveis->isHidden());
-    QCOMPARE(j.pLabelListaVariaveis->text(), QStringLiteral("Clique na seta para mostrar a lista de variáveis."));
-    QCOMPARE(variaveis, 1);
+    QVERIFY(j.findChild<QListWidget*>(QStringLiteral("pListaVariaveis"))->isHidden());
+    QCOMPARE(j.findChild<QLabel*>(QStringLiteral("pLabelListaVariaveis"))->text(),
+             QStringLiteral("Clique na seta para mostrar a lista de variáveis."));
+    QCOMPARE(laudo.variaveis, 1);
+    QVERIFY(Controle<QTextEdit>(j, "pRichEditLaudo")->isEnabled());
     QVERIFY(!j.suiPanelLaudo->isHidden());
 }
 
@@ -254,29 +338,30 @@ void TstJanelaPrincipal::rodaDoMouseNasGrades()
     TpDataModule dm;
     TpFrmPrincipal j;
     QStandardItemModel modelo(5, 2);
-    j.pDBGridPacientes->setModel(&modelo);
+    auto* pacientes = Controle<QTableView>(j, "pDBGridPacientes");
+    pacientes->setModel(&modelo);
     j.suiPanelCadastro->show();
     j.show();
     QVERIFY(QTest::qWaitForWindowActive(&j));
-    j.pDBGridPacientes->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(j.pDBGridPacientes));
-    j.pDBGridPacientes->setCurrentIndex(modelo.index(2, 0));
+    pacientes->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pacientes));
+    pacientes->setCurrentIndex(modelo.index(2, 0));
 
     auto roda = [&](int delta) {
         const QPointF p(10, 10);
-        QWheelEvent ev(p, j.pDBGridPacientes->viewport()->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton,
+        QWheelEvent ev(p, pacientes->viewport()->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton,
                        Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(j.pDBGridPacientes->viewport(), &ev);
+        QApplication::sendEvent(pacientes->viewport(), &ev);
     };
     roda(-120); // one notch down: one row down
-    QCOMPARE(j.pDBGridPacientes->currentIndex().row(), 3);
+    QCOMPARE(pacientes->currentIndex().row(), 3);
     roda(240);
-    QCOMPARE(j.pDBGridPacientes->currentIndex().row(), 1);
+    QCOMPARE(pacientes->currentIndex().row(), 1);
     roda(600);
-    QCOMPARE(j.pDBGridPacientes->currentIndex().row(), 0);
+    QCOMPARE(pacientes->currentIndex().row(), 0);
     roda(60); // less than a notch moves nothing
-    QCOMPARE(j.pDBGridPacientes->currentIndex().row(), 0);
-    j.pDBGridPacientes->setModel(nullptr);
+    QCOMPARE(pacientes->currentIndex().row(), 0);
+    pacientes->setModel(nullptr);
 }
 
 void TstJanelaPrincipal::logoCentralizado()
@@ -309,9 +394,12 @@ void TstJanelaPrincipal::repasseSemExame()
     j->TelemedicinaCentral = true;
     j->AjustaEstadoTela(EstadoCadastro);
     QList<qint32> respostas;
-    j->TrataCopyData(1, QByteArray("1"), [&](qint32 v) { respostas << v; });
+    j->TrataCopyData(1, QByteArray("1"), [&](qint32 v) {
+        respostas << v;
+        return true;
+    });
     QCOMPARE(respostas, QList<qint32>{qint32(0xA0000007u)});
-    QVERIFY2(g_mensagens.isEmpty(), qPrintable(g_mensagens.value(0).texto)); // no question without an exam
+    QVERIFY2(m_mensagens->Mensagens().isEmpty(), qPrintable(m_mensagens->UltimoTexto())); // no question without an exam
     QVERIFY(!j->isVisible());       // closed through its normal path
     pSolvira->AjustaUsuarioLogado(nullptr);
     delete j;
@@ -323,17 +411,18 @@ void TstJanelaPrincipal::repasseComExameRecusado()
     TpDataModule dm;
     TpFrmPrincipal j;
     j.show();
-    TExameNaTela e;
-    e.aberto = true;
-    e.tipo = 2;
-    j.Ganchos.exame = [&e] { return e; };
+    TTelaExameFalsa tela;
+    tela.exame = ExameAberto(2);
+    j.Servicos.exame = &tela;
     j.AjustaEstadoTela(EstadoExameAberto);
-    g_resposta = BotaoNao;
+    m_mensagens->Responde(BotaoNao);
     QList<qint32> respostas;
-    j.TrataCopyData(1, QByteArray("1"), [&](qint32 v) { respostas << v; });
+    j.TrataCopyData(1, QByteArray("1"), [&](qint32 v) {
+        respostas << v;
+        return true;
+    });
     QCOMPARE(respostas, QList<qint32>{-1});
-    QCOMPARE(g_mensagens.size(), 1);
-    QCOMPARE(g_mensagens[0].texto, QStringLiteral("Deseja fechar o exame atual?"));
+    QCOMPARE(m_mensagens->Textos(), QStringList{QStringLiteral("Atenção: Deseja fechar o exame atual?")});
     QVERIFY(j.isVisible());
     QCOMPARE(j.EstadoTela(), int(EstadoExameAberto));
 }
@@ -344,18 +433,16 @@ void TstJanelaPrincipal::fechamentoCanceladoPeloExame()
     TpDataModule dm;
     TpFrmPrincipal j;
     j.show();
-    TExameNaTela e;
-    e.aberto = true;
-    e.tipo = 0;
-    j.Ganchos.exame = [&e] { return e; };
+    TTelaExameFalsa tela;
+    tela.exame = ExameAberto(0);
+    tela.permiteFechar = false;
+    j.Servicos.exame = &tela;
     j.AjustaEstadoTela(EstadoAnalise);
-    bool permite = false;
-    j.Ganchos.fechaExame = [&] { return permite; };
     QVERIFY(!j.close());
     QVERIFY(j.isVisible());
     // The analysis state was left for the exam-chosen state first.
     QCOMPARE(j.EstadoTela(), int(EstadoExameEscolhido));
-    permite = true;
+    tela.permiteFechar = true;
     QVERIFY(j.close());
 }
 
@@ -363,16 +450,15 @@ void TstJanelaPrincipal::semArquivoDeConexaoTermina()
 {
     TAmbienteTeste amb;
     TpDataModule dm;
-    TpFrmPrincipal j;
+    TJanelaRoteirizada j;
     j.show();
-    TFechaDialogoLocal fecha;
     j.FormShow();
     QVERIFY(TerminoSolicitado());
     QVERIFY(!j.isVisible());
-    QCOMPARE(fecha.aberturas, 0);
+    QVERIFY(j.dialogos.isEmpty());
     QVERIFY(QFile::exists(amb.PastaDados() + QStringLiteral("DBC.INI")));
-    QCOMPARE(g_mensagens.size(), 1);
-    QVERIFY(g_mensagens[0].texto.startsWith(QStringLiteral("O Pressoria não poderá ser executado")));
+    QCOMPARE(m_mensagens->Quantidade(), 1);
+    QVERIFY(m_mensagens->UltimoTexto().startsWith(QStringLiteral("O Pressoria não poderá ser executado")));
 }
 
 void TstJanelaPrincipal::semBaseAbreLocalizacao_data()
@@ -386,30 +472,27 @@ void TstJanelaPrincipal::semBaseAbreLocalizacao()
 {
     QFETCH(bool, repassado);
     TAmbienteTeste amb;
-    TArquivoIni ini(amb.PastaDados() + QStringLiteral("DBC.INI"));
-    ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Tipo"), QStringLiteral("Local"));
-    ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Local"), QStringLiteral("DB\\Falta.GDB"));
-    QVERIFY(ini.Grava());
+    amb.GravaDbc(QStringLiteral("DB\\Falta.GDB"));
     TpDataModule dm;
-    TpFrmPrincipal j;
-    j.Repassado = repassado;
+    TJanelaRoteirizada j;
+    j.Sequencia().Repassado = repassado;
     int esperas = 0;
-    j.AguardaInstanciaAnterior = [&] {
+    j.Sequencia().AguardaInstanciaAnterior = [&] {
         ++esperas;
         return false;
     };
     j.show();
-    TFechaDialogoLocal fecha;
     j.FormShow();
     QCOMPARE(esperas, repassado ? 1 : 0);
-    QVERIFY(g_mensagens.size() >= 1);
-    QVERIFY(g_mensagens[0].texto.startsWith(QStringLiteral("Erro ao conectar à base de dados: ")));
+    QVERIFY(m_mensagens->Quantidade() >= 1);
+    QVERIFY(m_mensagens->Mensagens()[0].texto.startsWith(QStringLiteral("Erro ao conectar à base de dados: ")));
     if (repassado) {
         QVERIFY(!j.isVisible());
-        QCOMPARE(fecha.aberturas, 0);
+        QVERIFY(j.dialogos.isEmpty());
     } else {
         QVERIFY(j.isVisible());
-        QCOMPARE(fecha.aberturas, 1);
+        QCOMPARE(j.dialogos, QStringList{QStringLiteral("TpFrmLocalBaseDados: Base de Dados")});
+        QCOMPARE(j.roteiro.Execucoes(), 1);
         QCOMPARE(j.EstadoTela(), int(EstadoSemBase));
         QVERIFY(!j.pMenuItemRelatorio->menuAction()->isEnabled());
         QVERIFY(!j.pMenuItemExames->menuAction()->isEnabled());
@@ -433,7 +516,7 @@ void TstJanelaPrincipal::inicioCompletoEntraAutomaticamente()
     pControladorDeLogin->IdUsuarioRepassado = qint32(0x80000000u); // mode bits only
     j.show();
     j.FormShow();
-    QVERIFY2(j.isVisible(), qPrintable(g_mensagens.value(0).texto));
+    QVERIFY2(j.isVisible(), qPrintable(m_mensagens->UltimoTexto()));
     QCOMPARE(j.EstadoTela(), int(EstadoInicial));
     QCOMPARE(pControladorDeLogin->IdUsuarioRepassado, 0);
     QVERIFY(j.PainelStatus(0).startsWith(QStringLiteral(" Usuário Logado : ")));
@@ -446,6 +529,29 @@ void TstJanelaPrincipal::inicioCompletoEntraAutomaticamente()
     QVERIFY(!j.TelemedicinaCentral && !j.TelemedicinaRemota);
     QVERIFY(j.Acao(QStringLiteral("MenuItemNovoLogin"))->isEnabled());
     QVERIFY(j.close());
+}
+
+void TstJanelaPrincipal::erroNoInicioNaoChegaAoLaco()
+{
+    TAmbienteTeste amb;
+    {
+        TBancoTeste banco(amb);
+        banco.GravaDbcIni();
+        banco.Executa(QStringLiteral("ALTER TABLE CONFIG DROP VWKARAI"));
+    }
+    RegistraControladoresConfiguracao();
+    TpDataModule dm;
+    TpFrmPrincipal j;
+    j.show();
+    // As the program runs it: from the event loop, once the window shows.
+    QTimer::singleShot(0, &j, &TpFrmPrincipal::FormShow);
+    QTRY_VERIFY(!j.isVisible());
+    QCOMPARE(m_mensagens->Quantidade(), 1);
+    const TMensagemRegistrada& m = m_mensagens->Mensagens()[0];
+    QCOMPARE(m.titulo, QStringLiteral("Pressoria"));
+    QCOMPARE(m.icone, TIconeMensagem::Erro);
+    QVERIFY2(m.texto.contains(QStringLiteral("VWKARAI")), qPrintable(m.texto));
+    QVERIFY(!dm.pSQLConnection.Aberta());
 }
 
 QTEST_MAIN(TstJanelaPrincipal)

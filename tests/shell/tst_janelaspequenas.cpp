@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QtTest>
+#include <QTest>
 
 class TstJanelasPequenas : public QObject {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "ambiente.h"
 #include "platform/arquivoini.h"
 #include "bancoteste.h"
+#include "mensagensteste.h"
 #include "shell/ui/frmlocalbasedados.h"
 #include "platform/mensagens.h"
 
@@ -8,15 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
+#include <memory>
 
 namespace {
 
-struct TMensagem {
-    QString texto, titulo;
-    TIconeMensagem icone;
-};
-QList<TMensagem> g_mensagens;
+std::unique_ptr<TMensagensTeste> g_mensagens;
 
 QString Dbc(const TAmbienteTeste& amb) { return amb.PastaDados() + QStringLiteral("DBC.INI"); }
 
@@ -33,6 +31,7 @@ class TstLocalBaseDados : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void aoMostrar_data();
     void aoMostrar();
     void localAbreArquivoNaHora();
@@ -42,17 +41,17 @@ private slots:
     void okGravaETermina_data();
     void okGravaETermina();
     void okSemPoderGravar();
+    void enterConfirma_data();
+    void enterConfirma();
 };
 
 void TstLocalBaseDados::init()
 {
-    g_mensagens.clear();
     AjustaTerminoSolicitado(false);
-    AjustaApresentadorMensagem([](const QString& t, const QString& c, TIconeMensagem i, int) {
-        g_mensagens.append({t, c, i});
-        return int(BotaoOk);
-    });
+    g_mensagens = std::make_unique<TMensagensTeste>();
 }
+
+void TstLocalBaseDados::cleanup() { g_mensagens.reset(); }
 
 void TstLocalBaseDados::aoMostrar_data()
 {
@@ -63,8 +62,11 @@ void TstLocalBaseDados::aoMostrar_data()
     QTest::addColumn<QString>("localRede");
     QTest::addColumn<bool>("botaoArquivo");
     QTest::addColumn<bool>("editsRede");
-    QTest::newRow("local") << QByteArray("[DataBase]\r\nTipo=LOCAL\r\nIp=127.0.0.1\r\nLocal=DB\\Pressoria.GDB\r\n")
-                           << false << "DB\\Pressoria.GDB" << "" << "" << true << false;
+    // Paths are shown with "/"; the "\" of an older file is still read.
+    QTest::newRow("local antigo") << QByteArray("[DataBase]\r\nTipo=LOCAL\r\nIp=127.0.0.1\r\nLocal=DB\\Pressoria.GDB\r\n")
+                                  << false << "DB/Pressoria.GDB" << "" << "" << true << false;
+    QTest::newRow("local") << QByteArray("[DataBase]\r\nTipo=Local\r\nLocal=/dados/Pressoria.GDB\r\n") << false
+                           << "/dados/Pressoria.GDB" << "" << "" << true << false;
     QTest::newRow("rede em minusculas") << QByteArray("[database]\r\ntipo=rede\r\nip=srv01\r\nlocal=/dados/p.gdb\r\n")
                                         << true << "" << "srv01" << "/dados/p.gdb" << false << true;
     QTest::newRow("tipo desconhecido: como criado") << QByteArray("[DataBase]\r\nTipo=Nuvem\r\nLocal=x.gdb\r\n")
@@ -144,10 +146,10 @@ void TstLocalBaseDados::testeSemArquivo()
     TAmbienteTeste amb;
     TpFrmLocalBaseDados d(Dbc(amb));
     d.TestaConexao();
-    QCOMPARE(g_mensagens.size(), 1);
-    QCOMPARE(g_mensagens[0].texto,
+    QCOMPARE(g_mensagens->Quantidade(), 1);
+    QCOMPARE(g_mensagens->Mensagens()[0].texto,
              QStringLiteral("Parametros incorretos para realizar a conexão.\nPor favor, verifique os dados."));
-    QCOMPARE(g_mensagens[0].titulo, QStringLiteral("Pressoria"));
+    QCOMPARE(g_mensagens->Mensagens()[0].titulo, QStringLiteral("Pressoria"));
     QVERIFY(!d.pBotaoOK->isEnabled());
 }
 
@@ -161,18 +163,18 @@ void TstLocalBaseDados::testeSucessoDepoisFalha()
     TpFrmLocalBaseDados d(Dbc(amb));
     d.FormShow();
     d.pBotaoTesteConexao->click();
-    QCOMPARE(g_mensagens.size(), 1);
-    QCOMPARE(g_mensagens[0].texto, QStringLiteral("A conexão com a base de dados foi realizada com sucesso."));
-    QCOMPARE(g_mensagens[0].icone, TIconeMensagem::Informacao);
+    QCOMPARE(g_mensagens->Quantidade(), 1);
+    QCOMPARE(g_mensagens->UltimoTexto(), QStringLiteral("A conexão com a base de dados foi realizada com sucesso."));
+    QCOMPARE(g_mensagens->Mensagens()[0].icone, TIconeMensagem::Informacao);
     QVERIFY(d.pBotaoOK->isEnabled());
 
     d.EscolheArquivo = [&] { return amb.PastaDados() + QStringLiteral("DB/Falta.GDB"); };
     d.ButtonLocalDB->click();
     d.pBotaoTesteConexao->click();
-    QCOMPARE(g_mensagens.size(), 2);
-    QCOMPARE(g_mensagens[1].titulo, QStringLiteral("Pressoria"));
-    QCOMPARE(g_mensagens[1].icone, TIconeMensagem::Erro);
-    QVERIFY(g_mensagens[1].texto.contains(QStringLiteral("Falta.GDB")));
+    QCOMPARE(g_mensagens->Quantidade(), 2);
+    QCOMPARE(g_mensagens->Mensagens()[1].titulo, QStringLiteral("Pressoria"));
+    QCOMPARE(g_mensagens->Mensagens()[1].icone, TIconeMensagem::Erro);
+    QVERIFY(g_mensagens->Mensagens()[1].texto.contains(QStringLiteral("Falta.GDB")));
     QVERIFY(!d.pBotaoOK->isEnabled());
     // A test never creates the database it names.
     QVERIFY(!QFile::exists(amb.PastaDados() + QStringLiteral("DB/Falta.GDB")));
@@ -213,8 +215,8 @@ void TstLocalBaseDados::okGravaETermina()
     QCOMPARE(ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Local")),
              rede ? QStringLiteral("/srv/p.gdb") : QStringLiteral("/dados/Nova.GDB"));
     QCOMPARE(ini.LeTexto(QStringLiteral("Dlls"), QStringLiteral("Driver")), QStringLiteral("x.dll"));
-    QCOMPARE(g_mensagens.size(), 1);
-    QCOMPARE(g_mensagens[0].texto,
+    QCOMPARE(g_mensagens->Quantidade(), 1);
+    QCOMPARE(g_mensagens->Mensagens()[0].texto,
              QStringLiteral("É necessário reiniciar o Pressoria para que as alterações entrem em vigor."));
     QCOMPARE(atualizacoes, 1);
     QVERIFY(TerminoSolicitado());
@@ -231,11 +233,44 @@ void TstLocalBaseDados::okSemPoderGravar()
     d.SolicitaAtualizacaoBD = [&] { ++atualizacoes; };
     d.pBotaoOK->setEnabled(true);
     d.pBotaoOK->click();
-    QCOMPARE(g_mensagens.size(), 1);
-    QCOMPARE(g_mensagens[0].titulo, QStringLiteral("Erro"));
-    QVERIFY(g_mensagens[0].texto.startsWith(QStringLiteral("Não foi possível gravar o arquivo de configuração")));
+    QCOMPARE(g_mensagens->Quantidade(), 1);
+    QCOMPARE(g_mensagens->Mensagens()[0].titulo, QStringLiteral("Erro"));
+    QVERIFY(
+        g_mensagens->UltimoTexto().startsWith(QStringLiteral("Não foi possível gravar o arquivo de configuração")));
     QCOMPARE(atualizacoes, 0);
     QVERIFY(!TerminoSolicitado());
+}
+
+void TstLocalBaseDados::enterConfirma_data()
+{
+    // Ok is the dialog's default button: Enter in a field confirms once a
+    // test succeeded, and never opens the file dialog.
+    QTest::addColumn<bool>("okHabilitado");
+    QTest::newRow("depois de um teste bem-sucedido") << true;
+    QTest::newRow("antes do teste") << false;
+}
+
+void TstLocalBaseDados::enterConfirma()
+{
+    QFETCH(bool, okHabilitado);
+    TAmbienteTeste amb;
+    EscreveDbc(amb, "[DataBase]\r\nTipo=Local\r\nLocal=DB\\Pressoria.GDB\r\n");
+    TpFrmLocalBaseDados d(Dbc(amb));
+    int dialogos = 0;
+    d.EscolheArquivo = [&] {
+        ++dialogos;
+        return QStringLiteral("/outro/Outro.GDB");
+    };
+    d.SolicitaAtualizacaoBD = [] {};
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.pBotaoOK->setEnabled(okHabilitado);
+    QTest::keyClick(d.RBLocal, Qt::Key_Return);
+    QCOMPARE(dialogos, 0);
+    QCOMPARE(d.result(), okHabilitado ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    if (okHabilitado)
+        QCOMPARE(TArquivoIni(Dbc(amb)).LeTexto(QStringLiteral("DataBase"), QStringLiteral("Local")),
+                 QStringLiteral("DB/Pressoria.GDB"));
 }
 
 QTEST_MAIN(TstLocalBaseDados)

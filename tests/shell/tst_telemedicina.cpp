@@ -1,18 +1,17 @@
 #include "ambiente.h"
+#include "mensagensteste.h"
 #include "companheirofalso.h"
 #include "shell/estadotela.h"
 #include "platform/mensagens.h"
 #include "shell/telemedicina.h"
 
-#include <QtTest>
+#include <QTest>
+#include <memory>
 
 namespace {
 
-struct TMensagem {
-    QString texto, titulo;
-};
-QList<TMensagem> g_mensagens;
-QList<int> g_respostas; // answers to the boxes, in order (then Ok/Sim)
+// The boxes shown, answered in order (then Ok or Sim).
+std::unique_ptr<TMensagensTeste> g_mensagens;
 
 struct TExameFalso : TExameTelemedicina {
     bool aberto = true;
@@ -92,13 +91,7 @@ TCanalAuxiliar Canal(quint16 porta)
     return TCanalAuxiliar(cfg, op);
 }
 
-QStringList Textos()
-{
-    QStringList r;
-    for (const TMensagem& m : g_mensagens)
-        r << m.titulo + u'|' + m.texto;
-    return r;
-}
+QStringList Textos() { return g_mensagens->Textos(); }
 
 } // namespace
 
@@ -106,6 +99,7 @@ class TstTelemedicina : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void perguntaEnviarExameCondicoes_data();
     void perguntaEnviarExameCondicoes();
     void enviaExameEFecha();
@@ -119,17 +113,8 @@ private slots:
     void exportaEImporta();
 };
 
-void TstTelemedicina::init()
-{
-    g_mensagens.clear();
-    g_respostas.clear();
-    AjustaApresentadorMensagem([](const QString& t, const QString& c, TIconeMensagem, int botoes) {
-        g_mensagens.append({t, c});
-        if (!g_respostas.isEmpty())
-            return g_respostas.takeFirst();
-        return botoes & BotaoSim ? int(BotaoSim) : int(BotaoOk);
-    });
-}
+void TstTelemedicina::init() { g_mensagens = std::make_unique<TMensagensTeste>(); }
+void TstTelemedicina::cleanup() { g_mensagens.reset(); }
 
 void TstTelemedicina::perguntaEnviarExameCondicoes_data()
 {
@@ -159,9 +144,9 @@ void TstTelemedicina::perguntaEnviarExameCondicoes()
     TJanelaFalsa janela;
     janela.exame = &exame;
     TTelemedicina t(canal, janela, exame);
-    g_respostas = {BotaoNao};
+    g_mensagens->Responde(BotaoNao);
     t.PerguntaEnviarExame();
-    QCOMPARE(Textos(), pergunta ? QStringList{QStringLiteral("Pressoria|Deseja enviar o exame para a central agora?")}
+    QCOMPARE(Textos(), pergunta ? QStringList{QStringLiteral("Pressoria: Deseja enviar o exame para a central agora?")}
                                 : QStringList{});
     QCOMPARE(falso.Conexoes(), 0);
 }
@@ -182,9 +167,9 @@ void TstTelemedicina::enviaExameEFecha()
     // Saved before the send (pending changes), then marked sent and saved.
     QCOMPARE(exame.chamadas, (QStringList{QStringLiteral("grava"), QStringLiteral("grava")}));
     QCOMPARE(exame.enviadoAoGravar, (QList<bool>{false, true}));
-    QCOMPARE(Textos(), (QStringList{QStringLiteral("Pressoria|Deseja enviar o exame para a central agora?"),
-                                    QStringLiteral("Pressoria|Envio realizado com sucesso!"),
-                                    QStringLiteral("Pressoria|Deseja fechar o exame?")}));
+    QCOMPARE(Textos(), (QStringList{QStringLiteral("Pressoria: Deseja enviar o exame para a central agora?"),
+                                    QStringLiteral("Pressoria: Envio realizado com sucesso!"),
+                                    QStringLiteral("Pressoria: Deseja fechar o exame?")}));
     QCOMPARE(exame.tipoAtual, -1);
     QCOMPARE(janela.estados, QStringList{QStringLiteral("0")});
 }
@@ -221,7 +206,7 @@ void TstTelemedicina::perguntaEnviarLaudo()
     TTelemedicina t(canal, janela, exame);
     t.PerguntaEnviarLaudo();
     QCOMPARE(Textos(),
-             pergunta ? QStringList{QStringLiteral("Pressoria|Deseja enviar o laudo agora?")} : QStringList{});
+             pergunta ? QStringList{QStringLiteral("Pressoria: Deseja enviar o laudo agora?")} : QStringList{});
     QCOMPARE(exame.chamadas, pergunta ? (QStringList{QStringLiteral("grava"), QStringLiteral("relatorios")})
                                       : QStringList{});
 }
@@ -268,9 +253,9 @@ void TstTelemedicina::reenvioRecusadoNaoFazNada()
     janela.exame = &exame;
     janela.salvar = true;
     TTelemedicina t(canal, janela, exame);
-    g_respostas = {BotaoNao};
+    g_mensagens->Responde(BotaoNao);
     t.BotaoImprimir();
-    QCOMPARE(Textos(), QStringList{QStringLiteral("Pressoria|Este exame já foi enviado.\nDeseja enviá-lo novamente?")});
+    QCOMPARE(Textos(), QStringList{QStringLiteral("Pressoria: Este exame já foi enviado.\nDeseja enviá-lo novamente?")});
     QVERIFY(exame.chamadas.isEmpty());
     QCOMPARE(falso.Conexoes(), 0);
 }
@@ -290,8 +275,8 @@ void TstTelemedicina::enviaPeloBotaoSalvandoAntes()
     // and the send turned it on again.
     QCOMPARE(exame.enviadoAoGravar, (QList<bool>{true, true}));
     QVERIFY(exame.enviado);
-    QCOMPARE(Textos(), (QStringList{QStringLiteral("Pressoria|Envio realizado com sucesso!"),
-                                    QStringLiteral("Atenção|Deseja fechar o exame?")}));
+    QCOMPARE(Textos(), (QStringList{QStringLiteral("Pressoria: Envio realizado com sucesso!"),
+                                    QStringLiteral("Atenção: Deseja fechar o exame?")}));
     QCOMPARE(exame.chamadas.last(), QStringLiteral("libera"));
     QCOMPARE(exame.tipoAtual, -1);
     QCOMPARE(janela.estados, QStringList{QStringLiteral("0")});
@@ -307,7 +292,7 @@ void TstTelemedicina::falhaNoEnvioPeloBotao()
     janela.exame = &exame;
     TTelemedicina t(canal, janela, exame);
     t.BotaoImprimir();
-    QCOMPARE(Textos(), QStringList{QStringLiteral("Atenção!|Erro na exportação do exame!!\nCentral fora do ar")});
+    QCOMPARE(Textos(), QStringList{QStringLiteral("Atenção!: Erro na exportação do exame!!\nCentral fora do ar")});
     QVERIFY(!exame.enviado);
     QVERIFY(exame.chamadas.isEmpty());
 }
@@ -326,7 +311,7 @@ void TstTelemedicina::exportaEImporta()
     t.ImportaExame();
     QCOMPARE(falso.Recebidos(), (QList<QByteArray>{"ENVIAR_MANUAL;41;/dados/saida.PMXML\r\n",
                                                    "RECEBER;/dados/saida.PMXML\r\n"}));
-    QCOMPARE(Textos(), QStringList{QStringLiteral("Pressoria|Exportação realizada com sucesso!")});
+    QCOMPARE(Textos(), QStringList{QStringLiteral("Pressoria: Exportação realizada com sucesso!")});
     QCOMPARE(exame.chamadas, (QStringList{QStringLiteral("listas"), QStringLiteral("abre 17")}));
     // A cancelled dialog does nothing.
     janela.escolha.clear();

@@ -14,7 +14,7 @@
 #include <QFile>
 #include <QSet>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

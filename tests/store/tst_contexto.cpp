@@ -96,8 +96,8 @@ void TstContexto::controladoresNaOrdem()
                                           "+relatorio"}));
         QVERIFY(s.PegaControlador(TPapelControlador::Laudo) == nullptr);
         QVERIFY(s.PegaControlador(TPapelControlador::Exame) != nullptr);
-        // The fake login controller answers no rights interface.
-        QVERIFY(s.PegaPermissoes() == nullptr);
+        // The fake login controller answers no rights: none are given.
+        QVERIFY(s.PegaPermissoes() == TPermissoes{});
         QCOMPARE(s.PegaTipoExameAtual(), -1);
         QVERIFY(s.PegaUsuarioAtual() == nullptr);
         QCOMPARE(s.PegaNomeUsuarioLogado(), QString());

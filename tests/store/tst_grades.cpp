@@ -19,17 +19,16 @@ struct TDireitos {
 };
 TDireitos g_direitos;
 
-class TLoginFalso : public TControlador, public TPermissoes {
+class TLoginFalso : public TControlador, public TFontePermissoes {
 public:
-    bool PegaPermissaoAlterarUsuarios() const override { return true; }
-    bool PegaPermissaoImprimir() const override { return true; }
-    bool PegaPermissaoExcluirExames() const override { return g_direitos.excluirExames; }
-    bool PegaPermissaoIniciarExames() const override { return g_direitos.iniciarExames; }
-    bool PegaPermissaoCadastrarPacientes() const override { return true; }
-    bool PegaPermissaoExcluirPacientes() const override { return g_direitos.excluirPacientes; }
-    bool PegaPermissaoVisualizarMedidas() const override { return true; }
-    bool PegaPermissaoEmitirLaudo() const override { return true; }
-    bool PegaPermissaoGerenciarBaseDados() const override { return true; }
+    TPermissoes PegaPermissoes() const override
+    {
+        TPermissoes p = TPermissoes::DosPrivilegios(-1);
+        p.ExcluirPacientes = g_direitos.excluirPacientes;
+        p.IniciarExames = g_direitos.iniciarExames;
+        p.ExcluirExames = g_direitos.excluirExames;
+        return p;
+    }
 };
 
 class TJanelaFalsa : public TJanelaGrades {

@@ -33,3 +33,9 @@ int TBancoTeste::Conta(const QString& sqlCount)
     q.Abre();
     return int(q.Campo(0).ComoInteiro());
 }
+
+void TBancoTeste::Executa(const QString& sql)
+{
+    db::TConsulta q(Conexao(), sql);
+    q.Executa();
+}

@@ -15,8 +15,10 @@ public:
     db::TConexao& Conexao() { return m_dm->pSQLConnection; }
     // Writes DBC.INI for this database (local, at its default relative path).
     void GravaDbcIni() const { m_ambiente.GravaDbc(); }
-    // Counts rows (fixed statements only: the text is the test's own).
+    // Counts rows, runs a statement (fixed statements only: the text is the
+    // test's own).
     int Conta(const QString& sqlCount);
+    void Executa(const QString& sql);
 
 private:
     const TAmbienteTeste& m_ambiente;

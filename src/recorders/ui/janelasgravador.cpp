@@ -2,10 +2,12 @@
 
 #include "recorders/destinogravador.h"
 #include "recorders/dialogosgravador.h"
+#include "recorders/syncmonitor.h"
 #include "recorders/syncmonitor58317.h"
 #include "recorders/syncmonitormapa.h"
 #include "recorders/ui/frmselecaogravador.h"
 #include "recorders/ui/frmselecionapacienteexame.h"
+#include "recorders/ui/frmsyncmonitor.h"
 #include "recorders/ui/frmsyncmonitor58317.h"
 #include "recorders/ui/frmsyncmonitormapa.h"
 
@@ -35,6 +37,18 @@ bool ExecutaSyncMonitor58317(const TOperacaoGravador& op)
     dialogo.exec();
     return dialogo.PegaOperacaoConcluida();
 }
+
+// The home recorder: start (333) or download (222).
+bool ExecutaSyncMonitor(const TOperacaoGravador& op)
+{
+    TpFrmSyncMonitor dialogo;
+    dialogo.AjustaDestino(op.destino);
+    dialogo.AjustaOperacao(op.idPaciente, op.idExame,
+                           op.modo == TOperacaoGravador::Programar ? TSyncMonitor::OperacaoIniciarExame
+                                                                   : TSyncMonitor::OperacaoLerIdentificacao);
+    dialogo.exec();
+    return dialogo.PegaOperacaoConcluida();
+}
 } // namespace
 
 void RegistraJanelasGravador()
@@ -51,6 +65,7 @@ void RegistraJanelasGravador()
     });
     RegistraDialogoGravador(GravadorRIVO04, ExecutaSyncMonitorMapa);
     RegistraDialogoGravador(GravadorZozaDO05, ExecutaSyncMonitorMapa);
+    RegistraDialogoGravador(GravadorMRPA, ExecutaSyncMonitor);
     AjustaSelecaoGravador([](const std::array<bool, 4>& modelos) {
         TpFrmSelecaoGravador seletor;
         seletor.pBotaoMAPA->setVisible(modelos[0]);

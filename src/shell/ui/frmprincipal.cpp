@@ -1,34 +1,25 @@
 #include "shell/ui/frmprincipal.h"
 
-#include "store/configuracao.h"
+#include "platform/mensagens.h"
 #include "settings/controladorconfiguracao.h"
-#include "settings/controladorlogin.h"
 #include "shell/ui/customversao.h"
-#include "store/datamodule.h"
-#include "exam/examemrpa.h"
 #include "shell/ui/frmlocalbasedados.h"
 #include "shell/ui/frmsobre.h"
 #include "shell/ui/imagemproduto.h"
-#include "platform/mensagens.h"
+#include "store/configuracao.h"
+#include "store/datamodule.h"
 #include "store/solvira.h"
-#include "store/usuario.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -36,10 +27,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTextEdit>
-#include <QTimer>
-#include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -47,24 +34,10 @@
 
 TpFrmPrincipal* pFrmPrincipal = nullptr;
 
-namespace {
-const QString kLegendaPadrao = QStringLiteral("Pressoria - Sistema de Gestão da Hipertensão");
-}
-
 TpFrmPrincipal::TpFrmPrincipal(QWidget* owner)
     : QMainWindow(owner), m_modelo(*this),
       m_repasse({[this] { return EstadoTela(); },
-                 [this] {
-                     TUsuario* u = pSolvira ? pSolvira->PegaUsuarioAtual() : nullptr;
-                     if (!u)
-                         return qint32(0);
-                     repasse::TDados d;
-                     d.idUsuario = u->PegaID();
-                     d.central = TelemedicinaCentral;
-                     d.remota = TelemedicinaRemota;
-                     d.vwkarai = pSolvira->PegaConfiguracao()->PegaVwkarai();
-                     return repasse::CodificaResposta(d);
-                 },
+                 [this] { return m_sequencia->RespostaRepasse(TelemedicinaCentral, TelemedicinaRemota); },
                  [this] { MostraMaximizada(); },
                  [] {
                      for (QWidget* w : QApplication::topLevelWidgets())
@@ -77,7 +50,7 @@ TpFrmPrincipal::TpFrmPrincipal(QWidget* owner)
     if (!pFrmPrincipal)
         pFrmPrincipal = this;
     setObjectName(QStringLiteral("TpFrmPrincipal"));
-    setWindowTitle(kLegendaPadrao);
+    setWindowTitle(QStringLiteral("Pressoria - Sistema de Gestão da Hipertensão"));
     setMinimumSize(820, 620);
 
     ConstroiMenus();
@@ -99,12 +72,11 @@ TpFrmPrincipal::TpFrmPrincipal(QWidget* owner)
     area->setObjectName(QStringLiteral("pAreaTrabalho"));
     auto* la = new QVBoxLayout(area);
     la->setContentsMargins(4, 4, 4, 4);
-    ConstroiPainelPaciente(area);
-    ConstroiPainelCadastro(area);
-    ConstroiPainelMedidas(area);
-    ConstroiPainelLaudo(area);
-    for (QWidget* p : {suiPanelPaciente, suiPanelCadastro, suiPanelMedidas, suiPanelLaudo})
-        la->addWidget(p);
+    suiPanelPaciente = ConstroiPainel(area, ctl::suiPanelPaciente, QStringLiteral("Novo Paciente"));
+    suiPanelCadastro = ConstroiPainel(area, ctl::suiPanelCadastro, QStringLiteral("Cadastro de Pacientes e Exames"));
+    suiPanelMedidas = ConstroiPainel(area, ctl::suiPanelMedidas, QStringLiteral("Exame"));
+    suiPanelLaudo = ConstroiPainel(area, ctl::suiPanelLaudo, QStringLiteral("Preenchimento do Laudo"));
+    ConstroiPaginasExame();
     la->addStretch();
     layout->addWidget(area, 1);
     pImagemLogoTipo->lower();
@@ -127,6 +99,8 @@ TpFrmPrincipal::TpFrmPrincipal(QWidget* owner)
     pnlinformacao->resize(260, 60);
     pnlinformacao->hide();
 
+    m_encaixes.Encaixa(*this);
+
     // Every control as the machine knows it at creation.
     for (auto it = m_modelo.Controles().cbegin(); it != m_modelo.Controles().cend(); ++it)
         AplicaControle(it.key());
@@ -144,6 +118,7 @@ TpFrmPrincipal::TpFrmPrincipal(QWidget* owner)
 
     // Creation proper: the application context with its controllers.
     m_contexto = std::make_unique<TSolvira>();
+    m_sequencia = std::make_unique<TSequenciaPrincipal>(*this, *m_contexto, Servicos);
     if (pDataModule)
         pDataModule->AjustaJanelaGrades(this);
     if (QFileInfo::exists(QStringLiteral("Pressoria.bmp"))) {
@@ -158,8 +133,14 @@ TpFrmPrincipal::TpFrmPrincipal(QWidget* owner)
     LigaAcao(ctl::pMenuItemLocalizaoBD, [this] { AbreLocalBaseDados(); });
     LigaAcao(ctl::MenuItemSobre, [this] { MenuItemSobreClick(); });
     LigaAcao(ctl::MenuItemNovoLogin, [this] { MenuItemNovoLoginClick(); });
-    if (pControladorConfiguracao)
+    if (pControladorConfiguracao) {
         LigaAcao(ctl::MenuItemConfigAparencia, [] { pControladorConfiguracao->MudarPele(); });
+        LigaAcao(ctl::pMenuAmbiente, [] { pControladorConfiguracao->ConfiguraAmbiente(); });
+        LigaAcao(ctl::pMenuItemTiposdePerodos, [] { pControladorConfiguracao->AbreTiposPeriodos(); });
+        LigaAcao(ctl::pMenuItemPeriodos, [] { pControladorConfiguracao->AbrePeriodos(); });
+        LigaAcao(ctl::pMenuItemProtocolos, [] { pControladorConfiguracao->AbreProtocolos(); });
+        LigaAcao(ctl::pMenuItemConfigUsuarios, [] { pControladorConfiguracao->AbreUsuarios(); });
+    }
 }
 
 TpFrmPrincipal::~TpFrmPrincipal()
@@ -168,6 +149,7 @@ TpFrmPrincipal::~TpFrmPrincipal()
     if (pDataModule)
         pDataModule->AjustaJanelaGrades(nullptr);
     // The context frees the controllers and the settings object.
+    m_sequencia.reset();
     m_contexto.reset();
     if (pJanelaPrincipalConfiguracao == this)
         pJanelaPrincipalConfiguracao = nullptr;
@@ -190,10 +172,10 @@ QAction* TpFrmPrincipal::Item(QMenu* menu, const char* nome, const QString& lege
     return a;
 }
 
-QPushButton* TpFrmPrincipal::Botao(QWidget* pai, const char* nome, const QString& legenda, bool acionavel)
+QPushButton* TpFrmPrincipal::CriaBotao(QWidget* pai, const char* nome, const QString& legenda, bool acionavel)
 {
     auto* b = new QPushButton(legenda, pai);
-    Registra(nome, b);
+    RegistraControle(nome, b);
     if (acionavel) {
         m_acionaveis.insert(QLatin1String(nome));
         const QString n = QLatin1String(nome);
@@ -202,16 +184,7 @@ QPushButton* TpFrmPrincipal::Botao(QWidget* pai, const char* nome, const QString
     return b;
 }
 
-QWidget* TpFrmPrincipal::Aba(QTabWidget* abas, const char* nome, const QString& legenda)
-{
-    auto* w = new QWidget(abas);
-    w->setObjectName(QLatin1String(nome));
-    abas->addTab(w, legenda);
-    m_abas.insert(QLatin1String(nome), {abas, w});
-    return w;
-}
-
-void TpFrmPrincipal::Registra(const char* nome, QWidget* w)
+void TpFrmPrincipal::RegistraControle(const char* nome, QWidget* w)
 {
     w->setObjectName(QLatin1String(nome));
     m_widgets.insert(QLatin1String(nome), w);
@@ -221,9 +194,15 @@ void TpFrmPrincipal::ConstroiMenus()
 {
     QMenuBar* barra = menuBar();
     barra->setObjectName(QStringLiteral("MainMenu"));
+    // A menu is enabled and shown by its name, as an item is.
+    auto menu = [this](auto* pai, const char* nome, const QString& legenda) {
+        QMenu* m = pai->addMenu(legenda);
+        m->setObjectName(QLatin1String(nome));
+        m_acoes.insert(QLatin1String(nome), m->menuAction());
+        return m;
+    };
 
-    pMenuPacientes = barra->addMenu(QStringLiteral("Pacientes"));
-    pMenuPacientes->setObjectName(QStringLiteral("pMenuPacientes"));
+    pMenuPacientes = menu(barra, "pMenuPacientes", QStringLiteral("Pacientes"));
     Item(pMenuPacientes, ctl::pMenuItemNovo, QStringLiteral("&Novo"));
     Item(pMenuPacientes, ctl::pMenuItemCadastro, QStringLiteral("&Abrir"));
     pMenuPacientes->addSeparator();
@@ -231,9 +210,7 @@ void TpFrmPrincipal::ConstroiMenus()
     pMenuPacientes->addSeparator();
     Item(pMenuPacientes, ctl::MenuItemSair, QStringLiteral("&Sair"));
 
-    pMenuItemExames = barra->addMenu(QStringLiteral("Exames"));
-    pMenuItemExames->setObjectName(QLatin1String(ctl::pMenuItemExames));
-    m_acoes.insert(QLatin1String(ctl::pMenuItemExames), pMenuItemExames->menuAction());
+    pMenuItemExames = menu(barra, ctl::pMenuItemExames, QStringLiteral("Exames"));
     Item(pMenuItemExames, ctl::pMenuItemVisualizarMedidas, QStringLiteral("E&xame"));
     Item(pMenuItemExames, ctl::pMenuItemLaudo, QStringLiteral("&Emitir Laudo"));
     pMenuItemExames->addSeparator();
@@ -246,27 +223,20 @@ void TpFrmPrincipal::ConstroiMenus()
     Item(pMenuItemExames, ctl::pMenuItemSalvarExame, QStringLiteral("&Salvar"));
     Item(pMenuItemExames, ctl::pMenuItemFecharExame, QStringLiteral("&Fechar"));
 
-    pMenuItemRelatorio = barra->addMenu(QStringLiteral("Relatórios"));
-    pMenuItemRelatorio->setObjectName(QLatin1String(ctl::pMenuItemRelatorio));
-    m_acoes.insert(QLatin1String(ctl::pMenuItemRelatorio), pMenuItemRelatorio->menuAction());
+    pMenuItemRelatorio = menu(barra, ctl::pMenuItemRelatorio, QStringLiteral("Relatórios"));
     Item(pMenuItemRelatorio, ctl::pMenuItemDiarioMapa, QStringLiteral("Diário de MAPA"));
     Item(pMenuItemRelatorio, ctl::pMenuItemDiarioMrpa, QStringLiteral("Diário de MRPA"));
     pMenuItemRelatorio->addSeparator();
     Item(pMenuItemRelatorio, ctl::pMenuItemVisualizarImpressao, QStringLiteral("Relatórios"));
     Item(pMenuItemRelatorio, ctl::Gerencial1, QStringLiteral("Gerencial"));
 
-    pMenuItemConfiguracao = barra->addMenu(QStringLiteral("Configuração"));
-    pMenuItemConfiguracao->setObjectName(QLatin1String(ctl::pMenuItemConfiguracao));
-    m_acoes.insert(QLatin1String(ctl::pMenuItemConfiguracao), pMenuItemConfiguracao->menuAction());
+    pMenuItemConfiguracao = menu(barra, ctl::pMenuItemConfiguracao, QStringLiteral("Configuração"));
     Item(pMenuItemConfiguracao, ctl::pMenuAmbiente, QStringLiteral("Ambiente"));
     Item(pMenuItemConfiguracao, ctl::MenuItemConfigAparencia, QStringLiteral("&Aparência"));
-    MenuItemBasedeDados = pMenuItemConfiguracao->addMenu(QStringLiteral("&Base de Dados"));
-    MenuItemBasedeDados->setObjectName(QLatin1String(ctl::MenuItemBasedeDados));
-    m_acoes.insert(QLatin1String(ctl::MenuItemBasedeDados), MenuItemBasedeDados->menuAction());
+    MenuItemBasedeDados = menu(pMenuItemConfiguracao, ctl::MenuItemBasedeDados, QStringLiteral("&Base de Dados"));
     Item(MenuItemBasedeDados, ctl::pMenuItemLocalizaoBD, QStringLiteral("Localização"));
-    pMenuItemConfigProtocolos = pMenuItemConfiguracao->addMenu(QStringLiteral("&Protocolos"));
-    pMenuItemConfigProtocolos->setObjectName(QLatin1String(ctl::pMenuItemConfigProtocolos));
-    m_acoes.insert(QLatin1String(ctl::pMenuItemConfigProtocolos), pMenuItemConfigProtocolos->menuAction());
+    pMenuItemConfigProtocolos =
+        menu(pMenuItemConfiguracao, ctl::pMenuItemConfigProtocolos, QStringLiteral("&Protocolos"));
     Item(pMenuItemConfigProtocolos, ctl::pMenuItemTiposdePerodos, QStringLiteral("Biblioteca de Tipos de Períodos"));
     Item(pMenuItemConfigProtocolos, ctl::pMenuItemPeriodos, QStringLiteral("Biblioteca de Períodos"));
     Item(pMenuItemConfigProtocolos, ctl::pMenuItemProtocolos, QStringLiteral("Biblioteca de Protocolos"));
@@ -274,8 +244,7 @@ void TpFrmPrincipal::ConstroiMenus()
     // The language item has no action of its own.
     Item(pMenuItemConfiguracao, ctl::pMenuItemIdioma, QStringLiteral("&Idioma"), false);
 
-    pMenuAjuda = barra->addMenu(QStringLiteral("Ajuda"));
-    pMenuAjuda->setObjectName(QStringLiteral("pMenuAjuda"));
+    pMenuAjuda = menu(barra, "pMenuAjuda", QStringLiteral("Ajuda"));
     Item(pMenuAjuda, ctl::MenuItemSobre, QStringLiteral("&Sobre"));
 }
 
@@ -288,20 +257,20 @@ void TpFrmPrincipal::ConstroiCanalLateral(QWidget* pai)
     suiSideChannel->setAutoFillBackground(true);
     auto* l = new QVBoxLayout(suiSideChannel);
     l->setContentsMargins(6, 6, 6, 6);
-    pBotaoPacientes = Botao(suiSideChannel, ctl::pBotaoPacientes, QStringLiteral("Pacientes"));
-    pBotaoNovoPaciente = Botao(suiSideChannel, ctl::pBotaoNovoPaciente, QStringLiteral("Novo Paciente"));
-    pBotaoWorklist = Botao(suiSideChannel, ctl::pBotaoWorklist, QStringLiteral("Worklist"));
-    pBotaoEnviarDicom = Botao(suiSideChannel, ctl::pBotaoEnviarDicom, QStringLiteral("Enviar DICOM"));
+    pBotaoPacientes = CriaBotao(suiSideChannel, ctl::pBotaoPacientes, QStringLiteral("Pacientes"));
+    pBotaoNovoPaciente = CriaBotao(suiSideChannel, ctl::pBotaoNovoPaciente, QStringLiteral("Novo Paciente"));
+    pBotaoWorklist = CriaBotao(suiSideChannel, ctl::pBotaoWorklist, QStringLiteral("Worklist"));
+    pBotaoEnviarDicom = CriaBotao(suiSideChannel, ctl::pBotaoEnviarDicom, QStringLiteral("Enviar DICOM"));
     pBotaoInicializarMonitor =
-        Botao(suiSideChannel, ctl::pBotaoInicializarMonitor, QStringLiteral("Inicializar Gravador"));
-    pBotaoImportarMedidas = Botao(suiSideChannel, ctl::pBotaoImportarMedidas, QStringLiteral("Importar Medidas"));
-    pBotaoAnalisarExame = Botao(suiSideChannel, ctl::pBotaoAnalisarExame, QStringLiteral("Exame"));
-    pBotaoLaudo = Botao(suiSideChannel, ctl::pBotaoLaudo, QStringLiteral("Laudo"));
+        CriaBotao(suiSideChannel, ctl::pBotaoInicializarMonitor, QStringLiteral("Inicializar Gravador"));
+    pBotaoImportarMedidas = CriaBotao(suiSideChannel, ctl::pBotaoImportarMedidas, QStringLiteral("Importar Medidas"));
+    pBotaoAnalisarExame = CriaBotao(suiSideChannel, ctl::pBotaoAnalisarExame, QStringLiteral("Exame"));
+    pBotaoLaudo = CriaBotao(suiSideChannel, ctl::pBotaoLaudo, QStringLiteral("Laudo"));
     pBotaoLaudo->setToolTip(QStringLiteral("Ir para o laudo do Exame - F9"));
-    pBotaoImprimeDiario = Botao(suiSideChannel, ctl::pBotaoImprimeDiario, QStringLiteral("Diário"));
-    pBotaoImprimir = Botao(suiSideChannel, ctl::pBotaoImprimir, QStringLiteral("Relatórios"));
-    pBotaoSalvarExame = Botao(suiSideChannel, ctl::pBotaoSalvarExame, QStringLiteral("Salvar Exame"));
-    pBotaoFecharExame = Botao(suiSideChannel, ctl::pBotaoFecharExame, QStringLiteral("Fechar Exame"));
+    pBotaoImprimeDiario = CriaBotao(suiSideChannel, ctl::pBotaoImprimeDiario, QStringLiteral("Diário"));
+    pBotaoImprimir = CriaBotao(suiSideChannel, ctl::pBotaoImprimir, QStringLiteral("Relatórios"));
+    pBotaoSalvarExame = CriaBotao(suiSideChannel, ctl::pBotaoSalvarExame, QStringLiteral("Salvar Exame"));
+    pBotaoFecharExame = CriaBotao(suiSideChannel, ctl::pBotaoFecharExame, QStringLiteral("Fechar Exame"));
     for (QPushButton* b : {pBotaoPacientes, pBotaoNovoPaciente, pBotaoWorklist, pBotaoEnviarDicom,
                            pBotaoInicializarMonitor, pBotaoImportarMedidas, pBotaoAnalisarExame, pBotaoLaudo,
                            pBotaoImprimeDiario, pBotaoImprimir, pBotaoSalvarExame, pBotaoFecharExame})
@@ -309,7 +278,7 @@ void TpFrmPrincipal::ConstroiCanalLateral(QWidget* pai)
 
     auto grupo = [this](const char* nome, const QString& legenda) {
         auto* g = new QGroupBox(legenda, suiSideChannel);
-        Registra(nome, g);
+        RegistraControle(nome, g);
         g->setMinimumHeight(90);
         return g;
     };
@@ -322,7 +291,7 @@ void TpFrmPrincipal::ConstroiCanalLateral(QWidget* pai)
     l->addStretch();
 
     pNotebookMostraExame = new QStackedWidget(suiSideChannel);
-    Registra(ctl::pNotebookMostraExame, pNotebookMostraExame);
+    RegistraControle(ctl::pNotebookMostraExame, pNotebookMostraExame);
     for (const char* tipo : {"MAPA", "MRPA", "ITB", "AFR"}) {
         auto* pagina = new QLabel(QLatin1String(tipo), pNotebookMostraExame);
         pagina->setAlignment(Qt::AlignCenter);
@@ -336,188 +305,27 @@ void TpFrmPrincipal::ConstroiCanalLateral(QWidget* pai)
     l->addWidget(pNotebookMostraExame);
 }
 
-namespace {
-QWidget* PainelDeTrabalho(QWidget* pai, const QString& legenda)
+QWidget* TpFrmPrincipal::ConstroiPainel(QWidget* pai, const char* nome, const QString& legenda)
 {
     auto* g = new QGroupBox(legenda, pai);
     g->setAutoFillBackground(true);
+    RegistraControle(nome, g);
+    new QVBoxLayout(g);
+    pai->layout()->addWidget(g);
+    m_encaixes.Adiciona(QLatin1String(nome), g);
     return g;
 }
-} // namespace
 
-void TpFrmPrincipal::ConstroiPainelPaciente(QWidget* pai)
+void TpFrmPrincipal::ConstroiPaginasExame()
 {
-    suiPanelPaciente = PainelDeTrabalho(pai, QStringLiteral("Novo Paciente"));
-    Registra(ctl::suiPanelPaciente, suiPanelPaciente);
-    auto* f = new QFormLayout(suiPanelPaciente);
-    auto edita = [this](const char* nome) {
-        auto* e = new QLineEdit(suiPanelPaciente);
-        Registra(nome, e);
-        return e;
-    };
-    pEditNomeDoPaciente = edita(ctl::pEditNomeDoPaciente);
-    pMaskEditDataNasc = edita(ctl::pMaskEditDataNasc);
-    pMaskEditDataNasc->setInputMask(QStringLiteral("99/99/9999;_"));
-    pComboBoxSexo = new QComboBox(suiPanelPaciente);
-    Registra(ctl::pComboBoxSexo, pComboBoxSexo);
-    pComboBoxSexo->addItems({QStringLiteral("Masculino"), QStringLiteral("Feminino")});
-    pEditNroProntuario = edita(ctl::pEditNroProntuario);
-    pEditRG = edita(ctl::pEditRG);
-    pEditCPF = edita(ctl::pEditCPF);
-    f->addRow(QStringLiteral("Nome"), pEditNomeDoPaciente);
-    f->addRow(QStringLiteral("Data de Nasc."), pMaskEditDataNasc);
-    f->addRow(QStringLiteral("Sexo"), pComboBoxSexo);
-    f->addRow(QStringLiteral("Nº do Prontuário"), pEditNroProntuario);
-    f->addRow(QStringLiteral("RG"), pEditRG);
-    f->addRow(QStringLiteral("CPF"), pEditCPF);
-}
-
-void TpFrmPrincipal::ConstroiPainelCadastro(QWidget* pai)
-{
-    suiPanelCadastro = PainelDeTrabalho(pai, QStringLiteral("Cadastro de Pacientes e Exames"));
-    Registra(ctl::suiPanelCadastro, suiPanelCadastro);
-    auto* l = new QGridLayout(suiPanelCadastro);
-    pEditLocalizarNomePaciente = new QLineEdit(suiPanelCadastro);
-    Registra(ctl::pEditLocalizarNomePaciente, pEditLocalizarNomePaciente);
-    pMaskEditLocalizarPacienteDataNasc = new QLineEdit(suiPanelCadastro);
-    Registra(ctl::pMaskEditLocalizarPacienteDataNasc, pMaskEditLocalizarPacienteDataNasc);
-    pMaskEditLocalizarPacienteDataNasc->setInputMask(QStringLiteral("99/99/9999;_"));
-    pEditLocalizarPacienteProntuario = new QLineEdit(suiPanelCadastro);
-    Registra(ctl::pEditLocalizarPacienteProntuario, pEditLocalizarPacienteProntuario);
-    l->addWidget(pEditLocalizarNomePaciente, 0, 0);
-    l->addWidget(pMaskEditLocalizarPacienteDataNasc, 0, 1);
-    l->addWidget(pEditLocalizarPacienteProntuario, 0, 2);
-
-    auto grade = [this](const char* nome) {
-        auto* g = new QTableView(suiPanelCadastro);
-        g->setObjectName(QLatin1String(nome));
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->verticalHeader()->hide();
-        // The mouse wheel moves the current row of these grids.
-        g->setProperty("gradeDados", true);
-        return g;
-    };
-    pDBGridPacientes = grade("pDBGridPacientes");
-    pGridExames = grade("pGridExames");
-    l->addWidget(pDBGridPacientes, 1, 0, 1, 3);
-    auto* botoesPaciente = new QHBoxLayout;
-    pBotaoAdicionarPaciente = Botao(suiPanelCadastro, ctl::pBotaoAdicionarPaciente, QStringLiteral("Novo Paciente"));
-    pBotaoEditarPaciente = Botao(suiPanelCadastro, "pBotaoEditarPaciente", QStringLiteral("Editar Paciente"));
-    pBotaoExcluirPaciente = Botao(suiPanelCadastro, ctl::pBotaoExcluirPaciente, QStringLiteral("Excluir Paciente"));
-    for (QPushButton* b : {pBotaoAdicionarPaciente, pBotaoEditarPaciente, pBotaoExcluirPaciente})
-        botoesPaciente->addWidget(b);
-    l->addLayout(botoesPaciente, 2, 0, 1, 3);
-    l->addWidget(pGridExames, 3, 0, 1, 3);
-    auto* botoesExame = new QHBoxLayout;
-    pBotaoNovoExame = Botao(suiPanelCadastro, ctl::pBotaoNovoExame, QStringLiteral("Novo Exame"));
-    pBotaoEditarExame = Botao(suiPanelCadastro, "pBotaoEditarExame", QStringLiteral("Editar Exame"));
-    pBotaoExcluirExame = Botao(suiPanelCadastro, ctl::pBotaoExcluirExame, QStringLiteral("Excluir Exame"));
-    for (QPushButton* b : {pBotaoNovoExame, pBotaoEditarExame, pBotaoExcluirExame})
-        botoesExame->addWidget(b);
-    l->addLayout(botoesExame, 4, 0, 1, 3);
-}
-
-void TpFrmPrincipal::ConstroiPainelMedidas(QWidget* pai)
-{
-    suiPanelMedidas = PainelDeTrabalho(pai, QStringLiteral("Exame"));
-    Registra(ctl::suiPanelMedidas, suiPanelMedidas);
-    auto* l = new QVBoxLayout(suiPanelMedidas);
-    suiPageControlAnalise = new QTabWidget(suiPanelMedidas);
-    Registra(ctl::suiPageControlAnalise, suiPageControlAnalise);
-    l->addWidget(suiPageControlAnalise);
-    // Page 0 is "Anamnese" and page 1 "Gráficos"; the machine relies on it.
-    Aba(suiPageControlAnalise, ctl::pTabSheetExame, QStringLiteral("Anamnese"));
-    QWidget* graficos = Aba(suiPageControlAnalise, ctl::pTabSheetGraficos, QStringLiteral("Gráficos"));
-    QWidget* estatisticas = Aba(suiPageControlAnalise, ctl::pTabSheetEstatisticas, QStringLiteral("Estatísticas"));
-    Aba(suiPageControlAnalise, "pTabSheetIARA", QStringLiteral("IARA"));
-    Aba(suiPageControlAnalise, ctl::pTabSheetEvolucao, QStringLiteral("Evolução"));
-    Aba(suiPageControlAnalise, ctl::pTabSheetMedidas, QStringLiteral("Medidas"));
-    Aba(suiPageControlAnalise, ctl::pTabSheetPeriodos, QStringLiteral("Períodos e Configurações"));
-    Aba(suiPageControlAnalise, "pTabSheetMedidasITB", QStringLiteral("Medidas"));
-    Aba(suiPageControlAnalise, "pTabSheetResultadosITB", QStringLiteral("Resultados"));
-    Aba(suiPageControlAnalise, "pTabSheetAFR", QStringLiteral("Avaliação da Função Renal"));
-
-    auto* lg = new QVBoxLayout(graficos);
-    pPageControlGraficos = new QTabWidget(graficos);
-    pPageControlGraficos->setObjectName(QStringLiteral("pPageControlGraficos"));
-    lg->addWidget(pPageControlGraficos);
-    Aba(pPageControlGraficos, "suiTabSheetTendencias", QStringLiteral("Tendências"));
-    Aba(pPageControlGraficos, "suiTabSheetCorrelacao", QStringLiteral("Correlação"));
-    Aba(pPageControlGraficos, ctl::pTabShetMediaHoraria_Graficos, QStringLiteral("Média Horária"));
-    Aba(pPageControlGraficos, "suiTabSheetCargas", QStringLiteral("Distribuição Percentual"));
-    Aba(pPageControlGraficos, "suiTabSheetHistogramas", QStringLiteral("Histogramas"));
-
-    auto* le = new QVBoxLayout(estatisticas);
-    suiPageControlResumo = new QTabWidget(estatisticas);
-    suiPageControlResumo->setObjectName(QStringLiteral("suiPageControlResumo"));
-    le->addWidget(suiPageControlResumo);
-    Aba(suiPageControlResumo, "suiTabSheetResumo", QStringLiteral("Resumo"));
-    Aba(suiPageControlResumo, "suiTabSheetResumoExame", QStringLiteral("Exame"));
-    Aba(suiPageControlResumo, "suiTabSheetResumoPeriodo", QStringLiteral("Período"));
-    Aba(suiPageControlResumo, "suiTabSheetTodosPeriodos", QStringLiteral("Todos os Períodos"));
-    Aba(suiPageControlResumo, ctl::pTabShetMediaHoraria_Estatisticas, QStringLiteral("Média Horária"));
-
+    const TEncaixes::TAbasExame abas = m_encaixes.ConstroiAbasExame(suiPanelMedidas);
+    suiPageControlAnalise = abas.analise;
+    pPageControlGraficos = abas.graficos;
+    suiPageControlResumo = abas.resumo;
+    m_widgets.insert(QLatin1String(ctl::suiPageControlAnalise), suiPageControlAnalise);
+    m_abas = abas.folhas;
     connect(suiPageControlAnalise, &QTabWidget::currentChanged, this,
             [this](int pagina) { m_modelo.AjustaPaginaAtivaAnalise(pagina); });
-}
-
-void TpFrmPrincipal::ConstroiPainelLaudo(QWidget* pai)
-{
-    suiPanelLaudo = PainelDeTrabalho(pai, QStringLiteral("Preenchimento do Laudo"));
-    Registra(ctl::suiPanelLaudo, suiPanelLaudo);
-    auto* l = new QHBoxLayout(suiPanelLaudo);
-    pArvoreFrases = new QTreeWidget(suiPanelLaudo);
-    Registra(ctl::pArvoreFrases, pArvoreFrases);
-    pArvoreFrases->setHeaderHidden(true);
-    pArvoreFrases->setMaximumWidth(260);
-    l->addWidget(pArvoreFrases);
-    pRichEditLaudo = new QTextEdit(suiPanelLaudo);
-    Registra(ctl::pRichEditLaudo, pRichEditLaudo);
-    l->addWidget(pRichEditLaudo, 1);
-
-    pPanelListaVariaveis = new QFrame(suiPanelLaudo);
-    Registra(ctl::pPanelListaVariaveis, pPanelListaVariaveis);
-    pPanelListaVariaveis->setFrameShape(QFrame::StyledPanel);
-    auto* lv = new QVBoxLayout(pPanelListaVariaveis);
-    auto* topo = new QHBoxLayout;
-    pBotaoSetaVariaveis = new QToolButton(pPanelListaVariaveis);
-    pBotaoSetaVariaveis->setObjectName(QStringLiteral("pBotaoSetaVariaveis"));
-    pLabelListaVariaveis = new QLabel(pPanelListaVariaveis);
-    pLabelListaVariaveis->setObjectName(QStringLiteral("pLabelListaVariaveis"));
-    pLabelListaVariaveis->setWordWrap(true);
-    topo->addWidget(pBotaoSetaVariaveis);
-    topo->addWidget(pLabelListaVariaveis, 1);
-    lv->addLayout(topo);
-    pListaVariaveis = new QListWidget(pPanelListaVariaveis);
-    pListaVariaveis->setObjectName(QStringLiteral("pListaVariaveis"));
-    lv->addWidget(pListaVariaveis, 1);
-    l->addWidget(pPanelListaVariaveis);
-    connect(pBotaoSetaVariaveis, &QToolButton::clicked, this, [this] {
-        if (pListaVariaveis->isVisible())
-            pPanelListaVariaveisPush();
-        else
-            pPanelListaVariaveisPop();
-    });
-    pPanelListaVariaveisPop();
-}
-
-void TpFrmPrincipal::pPanelListaVariaveisPush()
-{
-    pListaVariaveis->hide();
-    pBotaoSetaVariaveis->setArrowType(Qt::LeftArrow);
-    pLabelListaVariaveis->setText(QStringLiteral("Clique na seta para mostrar a lista de variáveis."));
-    pPanelListaVariaveis->setMaximumWidth(180);
-}
-
-void TpFrmPrincipal::pPanelListaVariaveisPop()
-{
-    pListaVariaveis->show();
-    pBotaoSetaVariaveis->setArrowType(Qt::RightArrow);
-    pLabelListaVariaveis->setText(
-        QStringLiteral("Lista de variáveis - Use o duplo clique para inserir o item selecionado."));
-    pPanelListaVariaveis->setMaximumWidth(260);
 }
 
 // ------------------------------------------------------------------ actions
@@ -593,48 +401,17 @@ void TpFrmPrincipal::Aplica()
     if (suiPageControlAnalise->currentIndex() != m_modelo.PaginaAtivaAnalise())
         suiPageControlAnalise->setCurrentIndex(m_modelo.PaginaAtivaAnalise());
     if (m_modelo.TomaRecolheVariaveis())
-        pPanelListaVariaveisPush();
+        emit RecolheListaVariaveis();
     const QString foco = m_modelo.TomaFoco();
     if (QWidget* w = m_widgets.value(foco))
         w->setFocus();
 }
 
-TDireitosTela TpFrmPrincipal::PegaDireitos() const
-{
-    TDireitosTela d;
-    const TPermissoes* p = pSolvira ? pSolvira->PegaPermissoes() : nullptr;
-    if (!p)
-        return d;
-    d.CadastrarPacientes = p->PegaPermissaoCadastrarPacientes();
-    d.ExcluirPacientes = p->PegaPermissaoExcluirPacientes();
-    d.IniciarExames = p->PegaPermissaoIniciarExames();
-    d.ExcluirExames = p->PegaPermissaoExcluirExames();
-    d.AlterarUsuarios = p->PegaPermissaoAlterarUsuarios();
-    d.GerenciarBaseDados = p->PegaPermissaoGerenciarBaseDados();
-    d.VisualizarMedidas = p->PegaPermissaoVisualizarMedidas();
-    d.EmitirLaudo = p->PegaPermissaoEmitirLaudo();
-    d.Imprimir = p->PegaPermissaoImprimir();
-    return d;
-}
+TPermissoes TpFrmPrincipal::PegaDireitos() const { return pSolvira ? pSolvira->PegaPermissoes() : TPermissoes{}; }
 
 TExameNaTela TpFrmPrincipal::PegaExame() const
 {
-    if (Ganchos.exame)
-        return Ganchos.exame();
-    TExameNaTela e;
-    if (!pSolvira || !pSolvira->PegaExameAtual() || pSolvira->PegaTipoExameAtual() == -1)
-        return e;
-    TExame* exame = pSolvira->PegaExameAtual();
-    e.aberto = true;
-    e.tipo = pSolvira->PegaTipoExameAtual();
-    e.salvo = exame->PegaEstado() == TObjetoPersistente::Gravado;
-    if (auto* mrpa = dynamic_cast<TExameMRPA*>(exame)) {
-        e.status = mrpa->PegaStatusExame();
-        e.dcmAccessionNumber = mrpa->PegaDcmAccessionNumber();
-        e.dcmStatusExame = mrpa->PegaDcmStatusExame();
-        e.laudoEnviado = mrpa->PegaLaudoEnviado();
-    }
-    return e;
+    return Servicos.exame ? Servicos.exame->PegaExame() : ExameDoContexto();
 }
 
 int TpFrmPrincipal::PegaTelemedicina() const
@@ -653,37 +430,38 @@ void TpFrmPrincipal::AjustaDicomDisponivel(bool disponivel)
         pSolvira->PegaConfiguracao()->DicomDisponivel = disponivel;
 }
 
-int TpFrmPrincipal::ExecutaWorklist() { return Ganchos.executaWorklist ? Ganchos.executaWorklist() : 0; }
+int TpFrmPrincipal::ExecutaWorklist() { return Servicos.worklist ? Servicos.worklist->ExecutaWorklist() : 0; }
 
 void TpFrmPrincipal::RecarregaPacientes()
 {
-    if (Ganchos.recarregaPacientes)
-        Ganchos.recarregaPacientes();
+    if (Servicos.pacientes)
+        Servicos.pacientes->RecarregaPacientes();
 }
 
 void TpFrmPrincipal::LimpaBuscasCadastro()
 {
-    pEditLocalizarNomePaciente->clear();
-    pMaskEditLocalizarPacienteDataNasc->setText(QString());
-    pEditLocalizarPacienteProntuario->clear();
+    for (const char* nome : {ctl::pEditLocalizarNomePaciente, ctl::pMaskEditLocalizarPacienteDataNasc,
+                             ctl::pEditLocalizarPacienteProntuario})
+        if (auto* busca = qobject_cast<QLineEdit*>(Widget(QLatin1String(nome))))
+            busca->setText(QString());
 }
 
 void TpFrmPrincipal::MostraGravadorExame()
 {
-    if (Ganchos.mostraGravadorExame)
-        Ganchos.mostraGravadorExame();
+    if (Servicos.worklist)
+        Servicos.worklist->MostraGravadorExame();
 }
 
 void TpFrmPrincipal::MostraGraficos()
 {
-    if (Ganchos.mostraGraficos)
-        Ganchos.mostraGraficos();
+    if (Servicos.exame)
+        Servicos.exame->MostraGraficos();
 }
 
 void TpFrmPrincipal::CarregaVariaveis()
 {
-    if (Ganchos.carregaVariaveis)
-        Ganchos.carregaVariaveis();
+    if (Servicos.laudo)
+        Servicos.laudo->CarregaVariaveis();
 }
 
 void TpFrmPrincipal::Repinta() { repaint(); }
@@ -692,6 +470,8 @@ void TpFrmPrincipal::Repinta() { repaint(); }
 
 void TpFrmPrincipal::AjustaExameTelemedicina(TExameTelemedicina* exame)
 {
+    if (Servicos.linhaComando == m_telemedicina.get())
+        Servicos.linhaComando = nullptr;
     m_telemedicina = exame ? std::make_unique<TTelemedicina>(m_canal, *this, *exame) : nullptr;
     if (!m_telemedicina)
         return;
@@ -699,7 +479,8 @@ void TpFrmPrincipal::AjustaExameTelemedicina(TExameTelemedicina* exame)
     LigaAcao(ctl::pMenuItemImportarExame, [this] { m_telemedicina->ImportaExame(); });
     LigaAcao(ctl::pBotaoImprimir, [this] { m_telemedicina->BotaoImprimir(); });
     LigaAcao(ctl::pMenuItemVisualizarImpressao, [this] { m_telemedicina->BotaoImprimir(); });
-    Ganchos.abreExameLinhaComando = [this] { m_telemedicina->AbreExameLinhaComando(ArquivoExameLinhaComando); };
+    if (!Servicos.linhaComando)
+        Servicos.linhaComando = m_telemedicina.get();
 }
 
 void TpFrmPrincipal::PerguntaEnviarExame()
@@ -725,45 +506,52 @@ bool TpFrmPrincipal::SalvarHabilitado() const { return pBotaoSalvarExame->isEnab
 void TpFrmPrincipal::ClicaSalvar() { Executa(QLatin1String(ctl::pBotaoSalvarExame)); }
 
 namespace {
-const QString kFiltroExames = QStringLiteral("Exames do Pressoria (*.PMXML *.pmxml)");
+QString EscolheArquivoExame(QWidget* pai, const char* nome, QFileDialog::AcceptMode modo,
+                            const QString& proposto, const std::function<bool(QDialog&)>& exibe)
+{
+    QFileDialog dialogo(pai);
+    dialogo.setObjectName(QLatin1String(nome));
+    dialogo.setAcceptMode(modo);
+    if (modo == QFileDialog::AcceptOpen)
+        dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setNameFilter(QStringLiteral("Exames do Pressoria (*.PMXML *.pmxml)"));
+    dialogo.setDefaultSuffix(QStringLiteral("PMXML"));
+    if (!proposto.isEmpty())
+        dialogo.selectFile(proposto);
+    return exibe(dialogo) ? dialogo.selectedFiles().value(0) : QString();
 }
+} // namespace
 
 QString TpFrmPrincipal::EscolheArquivoExportacao(const QString& proposto)
 {
-    QFileDialog dialogo(this);
-    dialogo.setObjectName(QStringLiteral("pSaveDialogExportaExame"));
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.setNameFilter(kFiltroExames);
-    dialogo.setDefaultSuffix(QStringLiteral("PMXML"));
-    dialogo.selectFile(proposto);
-    return dialogo.exec() == QDialog::Accepted ? dialogo.selectedFiles().value(0) : QString();
+    return EscolheArquivoExame(this, "pSaveDialogExportaExame", QFileDialog::AcceptSave, proposto,
+                               [this](QDialog& d) { return ExibeDialogo(d); });
 }
 
 QString TpFrmPrincipal::EscolheArquivoImportacao()
 {
-    QFileDialog dialogo(this);
-    dialogo.setObjectName(QStringLiteral("pOpenDialogImportaExame"));
-    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    dialogo.setNameFilter(kFiltroExames);
-    dialogo.setDefaultSuffix(QStringLiteral("PMXML"));
-    return dialogo.exec() == QDialog::Accepted ? dialogo.selectedFiles().value(0) : QString();
+    return EscolheArquivoExame(this, "pOpenDialogImportaExame", QFileDialog::AcceptOpen, QString(),
+                               [this](QDialog& d) { return ExibeDialogo(d); });
 }
 
 // ------------------------------------------------------------------ grids and settings windows
 
 void TpFrmPrincipal::AjustaBotoesPacientesExames(const TBotoesPacientesExames& botoes)
 {
-    pBotaoEditarPaciente->setEnabled(botoes.editarPaciente && AcaoLigada(QStringLiteral("pBotaoEditarPaciente")));
-    pBotaoExcluirPaciente->setEnabled(botoes.excluirPaciente && AcaoLigada(QLatin1String(ctl::pBotaoExcluirPaciente)));
-    pBotaoNovoExame->setEnabled(botoes.novoExame && AcaoLigada(QLatin1String(ctl::pBotaoNovoExame)));
-    pBotaoEditarExame->setEnabled(botoes.editarExame && AcaoLigada(QStringLiteral("pBotaoEditarExame")));
-    pBotaoExcluirExame->setEnabled(botoes.excluirExame && AcaoLigada(QLatin1String(ctl::pBotaoExcluirExame)));
+    const std::pair<const char*, bool> estados[] = {
+        {"pBotaoEditarPaciente", botoes.editarPaciente}, {ctl::pBotaoExcluirPaciente, botoes.excluirPaciente},
+        {ctl::pBotaoNovoExame, botoes.novoExame},        {"pBotaoEditarExame", botoes.editarExame},
+        {ctl::pBotaoExcluirExame, botoes.excluirExame},
+    };
+    for (const auto& [nome, habilitado] : estados)
+        if (QWidget* b = Widget(QLatin1String(nome)))
+            b->setEnabled(habilitado && AcaoLigada(QLatin1String(nome)));
 }
 
 void TpFrmPrincipal::AtualizaBotoesWorklist()
 {
-    // The worklist window is not open in this program yet.
+    if (Servicos.worklist)
+        Servicos.worklist->AtualizaBotoesWorklist();
 }
 
 void TpFrmPrincipal::MostraPainelInformacao(bool visivel)
@@ -791,7 +579,7 @@ void TpFrmPrincipal::AjustaTelemedicina(bool central, bool pontoRemoto)
     TelemedicinaRemota = pontoRemoto;
 }
 
-// ------------------------------------------------------------------ status bar
+// ------------------------------------------------------------------ status bar and life cycle
 
 void TpFrmPrincipal::AjustaPainelStatus(int painel, const QString& texto)
 {
@@ -804,12 +592,14 @@ QString TpFrmPrincipal::PainelStatus(int painel) const
     return painel >= 0 && painel < 4 ? m_paineis[painel]->text() : QString();
 }
 
-// ------------------------------------------------------------------ life cycle
+QString TpFrmPrincipal::TextoVersao() const { return labelmenuversao->text(); }
 
-void TpFrmPrincipal::showEvent(QShowEvent* evento)
+void TpFrmPrincipal::CursorEspera(bool espera)
 {
-    QMainWindow::showEvent(evento);
-    PosicionaLogo();
+    if (espera)
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 void TpFrmPrincipal::FechaSplash()
@@ -820,104 +610,6 @@ void TpFrmPrincipal::FechaSplash()
     }
 }
 
-void TpFrmPrincipal::FormShow()
-{
-    AjustaPainelStatus(3, QStringLiteral("Versão: ") + labelmenuversao->text() + QStringLiteral("      "));
-    if (m_mostrado || m_contexto->PegaNovoLogin())
-        return;
-    m_mostrado = true;
-    m_contexto->AjustaInicio(false);
-    TelemedicinaCentral = false;
-    TelemedicinaRemota = false;
-    if (pControladorDeLogin)
-        pControladorDeLogin->IdUsuarioRepassado = repasse::IdUsuario(pControladorDeLogin->IdUsuarioRepassado);
-
-    // After a hand-over the old instance must let go of the database first.
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    if (Repassado && AguardaInstanciaAnterior)
-        AguardaInstanciaAnterior();
-    const bool conectado = m_contexto->ConectaBaseDeDados();
-    QApplication::restoreOverrideCursor();
-    if (!conectado) {
-        FechaSplash();
-        if (TerminoSolicitado() || Repassado) {
-            // No connection file (a default one was written), or the file
-            // is still busy with the instance that handed over: end.
-            close();
-            return;
-        }
-        AjustaEstadoTela(EstadoSemBase);
-        return;
-    }
-    if (!IniciaSessao()) {
-        FechaSplash();
-        close();
-        return;
-    }
-    if (pControladorConfiguracao)
-        pControladorConfiguracao->VerificaPrimeiraExecucao();
-    AjustaPainelStatus(0, QStringLiteral(" Usuário Logado : ") + m_contexto->PegaNomeUsuarioLogado());
-    TConfiguracao* cfg = m_contexto->PegaConfiguracao();
-    cfg->AjustaVwkarai(true);
-    AjustaPainelStatus(1, QStringLiteral(" Integrador : Desativado."));
-    AjustaPainelStatus(2, QStringLiteral(" Status Integrador : Parado"));
-    if (cfg->PegaIntegradorAtivado() && Ganchos.abreIntegrador) {
-        AjustaPainelStatus(1, QStringLiteral(" Integrador : Ativado."));
-        Ganchos.abreIntegrador();
-    }
-    TelemedicinaCentral = cfg->PegaTelemedicina() == 1;
-    TelemedicinaRemota = cfg->PegaTelemedicina() == 2;
-    FechaSplash();
-    if (!ArquivoExameLinhaComando.isEmpty() && Ganchos.abreExameLinhaComando) {
-        MostraMaximizada();
-        QCoreApplication::processEvents();
-        Ganchos.abreExameLinhaComando();
-    }
-}
-
-bool TpFrmPrincipal::IniciaSessao()
-{
-    if (!m_contexto->Inicializa())
-        return false;
-    AjustaEstadoTela(EstadoInicial);
-    return true;
-}
-
-void TpFrmPrincipal::AbreLocalBaseDados()
-{
-    m_contexto->DesconectaBaseDeDados();
-    {
-        TpFrmLocalBaseDados dialogo(m_contexto->PegaCaminhoArquivoConfiguracao(), this);
-        dialogo.SolicitaAtualizacaoBD = [this] { SolicitaAtualizacaoBD(); };
-        dialogo.exec();
-    }
-    // After a new location was written the program is ending: no point in
-    // opening the database (and showing its errors) on the way out.
-    if (!TerminoSolicitado())
-        m_contexto->ConectaBaseDeDados();
-}
-
-void TpFrmPrincipal::MenuItemNovoLoginClick()
-{
-    if (!pControladorDeLogin)
-        return;
-    m_contexto->AjustaNovoLogin(true);
-    // The window is hidden while the login runs: that must not end the program.
-    const bool saiAoFechar = QApplication::quitOnLastWindowClosed();
-    QApplication::setQuitOnLastWindowClosed(false);
-    hide();
-    const bool ok = pControladorDeLogin->ExecutaLogin();
-    QApplication::setQuitOnLastWindowClosed(saiAoFechar);
-    if (ok) {
-        AjustaPainelStatus(0, QStringLiteral(" Usuário Logado : ") + m_contexto->PegaNomeUsuarioLogado());
-        AjustaEstadoTela(EstadoInicial);
-        show();
-    } else if (close()) {
-        QCoreApplication::quit();
-    }
-    m_contexto->AjustaNovoLogin(false);
-}
-
 void TpFrmPrincipal::MostraMaximizada()
 {
     if (const QScreen* tela = screen())
@@ -925,11 +617,56 @@ void TpFrmPrincipal::MostraMaximizada()
     showMaximized();
 }
 
+void TpFrmPrincipal::Esconde()
+{
+    // While hidden, closing the login window must not end the program.
+    if (!m_escondida) {
+        m_saiAoFechar = QApplication::quitOnLastWindowClosed();
+        QApplication::setQuitOnLastWindowClosed(false);
+        m_escondida = true;
+    }
+    hide();
+}
+
+void TpFrmPrincipal::Mostra()
+{
+    if (std::exchange(m_escondida, false))
+        QApplication::setQuitOnLastWindowClosed(m_saiAoFechar);
+    show();
+}
+
+bool TpFrmPrincipal::Fecha()
+{
+    if (std::exchange(m_escondida, false))
+        QApplication::setQuitOnLastWindowClosed(m_saiAoFechar);
+    if (!close())
+        return false;
+    // A hidden window's close ends nothing by itself.
+    QCoreApplication::quit();
+    return true;
+}
+
+void TpFrmPrincipal::DesligaGrades()
+{
+    for (QTableView* grade : findChildren<QTableView*>())
+        if (grade->property("gradeDados").toBool())
+            grade->setModel(nullptr);
+}
+
+void TpFrmPrincipal::ExecutaLocalBaseDados()
+{
+    TpFrmLocalBaseDados dialogo(m_contexto->PegaCaminhoArquivoConfiguracao(), this);
+    dialogo.SolicitaAtualizacaoBD = [this] { SolicitaAtualizacaoBD(); };
+    ExibeDialogo(dialogo);
+}
+
 void TpFrmPrincipal::MenuItemSobreClick()
 {
     TpFrmSobre sobre(this);
-    sobre.exec();
+    ExibeDialogo(sobre);
 }
+
+bool TpFrmPrincipal::ExibeDialogo(QDialog& dialogo) { return dialogo.exec() == QDialog::Accepted; }
 
 void TpFrmPrincipal::TrataCopyData(quint32 tipo, const QByteArray&, const TInstanciaUnica::TResponde& responde)
 {
@@ -940,27 +677,15 @@ void TpFrmPrincipal::TrataCopyData(quint32 tipo, const QByteArray&, const TInsta
     m_repasse.TrataPedido(tipo, responde);
 }
 
-bool TpFrmPrincipal::FormCloseQuery()
+void TpFrmPrincipal::showEvent(QShowEvent* evento)
 {
-    const int estado = EstadoTela();
-    if (estado == EstadoLaudo) {
-        if (Ganchos.fechaLaudo)
-            Ganchos.fechaLaudo();
-    } else if (estado == EstadoNovoExameWorklist || estado == EstadoExameAberto || estado == EstadoAnalise) {
-        AjustaEstadoTela(EstadoExameEscolhido);
-    }
-    QCoreApplication::processEvents();
-    if (Ganchos.fechaExame && !Ganchos.fechaExame())
-        return false;
-    pGridExames->setModel(nullptr);
-    pDBGridPacientes->setModel(nullptr);
-    m_contexto->DesconectaBaseDeDados();
-    return true;
+    QMainWindow::showEvent(evento);
+    PosicionaLogo();
 }
 
 void TpFrmPrincipal::closeEvent(QCloseEvent* evento)
 {
-    if (m_fechamentoPermitido || FormCloseQuery()) {
+    if (m_fechamentoPermitido || m_sequencia->FormCloseQuery()) {
         m_fechamentoPermitido = true;
         evento->accept();
     } else {

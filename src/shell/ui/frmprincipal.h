@@ -1,15 +1,23 @@
 #pragma once
-// The program's main window: menus, the side channel of buttons, the four
-// work panels (patient, register, exam pages, report text) of which at most
-// one shows, and the status bar. Which of them are shown and enabled is the
-// screen-state model's answer; a menu item or button whose feature is not
-// built yet stays disabled whatever the model says.
+// The program's main window, a frame: menus, the side channel of buttons,
+// the status bar, the screen-state binding and, by their names, the work
+// panels and the sheets of the exam pages. Each work panel (but the exam
+// pages' own) and each sheet is an empty plug-in point that a page widget
+// registered at start fills (RegistraFabricaPagina). Which of them show and
+// which items are enabled is the screen-state model's answer; a menu item or
+// button whose feature is not built yet stays disabled whatever the model
+// says. The start, close and new-login sequences are TSequenciaPrincipal's;
+// the parts of the program above the shell answer through the interfaces
+// handed over in Servicos.
+#include "settings/janelaprincipalconfiguracao.h"
 #include "shell/canalauxiliar.h"
 #include "shell/estadotela.h"
 #include "shell/instanciaunica.h"
-#include "store/janelagrades.h"
-#include "settings/janelaprincipalconfiguracao.h"
+#include "shell/sequenciaprincipal.h"
+#include "shell/servicosprincipal.h"
 #include "shell/telemedicina.h"
+#include "shell/ui/encaixes.h"
+#include "store/janelagrades.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -19,21 +27,15 @@
 #include <memory>
 
 class QAction;
-class QComboBox;
+class QDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QStatusBar;
 class QTabWidget;
-class QTableView;
-class QTextEdit;
-class QToolButton;
-class QTreeWidget;
 class TCustomVersao;
 class TSolvira;
 
@@ -41,11 +43,33 @@ class TpFrmPrincipal : public QMainWindow,
                        public TAmbienteEstadoTela,
                        public TJanelaGrades,
                        public TJanelaPrincipalConfiguracao,
-                       public TJanelaTelemedicina {
+                       public TJanelaTelemedicina,
+                       public TJanelaInicio {
     Q_OBJECT
 public:
     explicit TpFrmPrincipal(QWidget* owner = nullptr);
     ~TpFrmPrincipal() override;
+
+    // ------------------------------------------------ pages
+    // Makes the page of one plug-in point; the window takes it.
+    using TFabricaPagina = TEncaixes::TFabricaPagina;
+    // Registers (or replaces; an empty factory clears) the page of the
+    // plug-in point 'nome' for every window made afterwards. Raises
+    // std::invalid_argument for a name that is no plug-in point.
+    static void RegistraFabricaPagina(const QString& nome, TFabricaPagina fabrica)
+    {
+        TEncaixes::Registra(nome, std::move(fabrica));
+    }
+    // The plug-in points: the work panels suiPanelPaciente, suiPanelCadastro
+    // and suiPanelLaudo, and every sheet of the exam pages (a sheet that
+    // holds an inner page control takes its page above it).
+    static QStringList PontosDeEncaixe() { return TEncaixes::Nomes(); }
+    // The page put into a plug-in point; null when none was registered.
+    QWidget* Pagina(const QString& nome) const { return m_encaixes.Pagina(nome); }
+    // For the pages: a control known by its name, so that the screen states
+    // reach it; a button that runs the action wired to its name.
+    void RegistraControle(const char* nome, QWidget* w);
+    QPushButton* CriaBotao(QWidget* pai, const char* nome, const QString& legenda, bool acionavel = true);
 
     // ------------------------------------------------ members of the Parts
     int EstadoTela() const override { return m_modelo.EstadoTela(); }
@@ -60,19 +84,23 @@ public:
     void AjustaEstadoTela(int estado) override;
     const TModeloEstadoTela& ModeloEstadoTela() const { return m_modelo; }
 
-    // Start sequence of the first show; later shows (after a new login) do
-    // nothing. The program runs it from the event loop once the window is
-    // on screen, so that what it asks to end the program is honoured.
-    void FormShow();
-    bool IniciaSessao();
-    void AbreLocalBaseDados() override;
-    void MenuItemNovoLoginClick();
+    // The start sequence of the first show. The program runs it from the
+    // event loop once the window is on screen, so that what it asks to end
+    // the program is honoured.
+    void FormShow() { m_sequencia->FormShow(); }
+    bool IniciaSessao() { return m_sequencia->IniciaSessao(); }
+    void AbreLocalBaseDados() override { m_sequencia->AbreLocalBaseDados(); }
+    void MenuItemNovoLoginClick() { m_sequencia->NovoLogin(); }
     void MenuItemSobreClick();
-    // Opened maximised (also where no window manager does it).
-    void MostraMaximizada();
+    TSequenciaPrincipal& Sequencia() { return *m_sequencia; }
+    // The splash, closed when the start sequence ends.
+    QPointer<QWidget> Splash;
 
     // The running side of the single-instance hand-over.
     void TrataCopyData(quint32 tipo, const QByteArray& dados, const TInstanciaUnica::TResponde& responde);
+
+    // The parts of the program above the shell, as handed over.
+    TServicosPrincipal Servicos;
 
     // ------------------------------------------------ companion channel
     TCanalAuxiliar& CanalAuxiliar() { return m_canal; }
@@ -105,38 +133,23 @@ public:
     QWidget* Widget(const QString& nome) const { return m_widgets.value(nome); }
     QAction* Acao(const QString& nome) const { return m_acoes.value(nome); }
 
-    // Parts of the program not built here answer through these (the exam
-    // workflow, the report text, the worklist, the patients list).
-    struct TGanchos {
-        std::function<TExameNaTela()> exame;
-        std::function<int()> executaWorklist;
-        std::function<void()> recarregaPacientes;
-        std::function<void()> mostraGravadorExame;
-        std::function<void()> mostraGraficos;
-        std::function<void()> carregaVariaveis;
-        // Closing: leave the report-text editor (state 40) towards 15.
-        std::function<void()> fechaLaudo;
-        // Closing: close the open exam; false keeps the window open.
-        std::function<bool()> fechaExame;
-        // After a login with an exam file on the command line.
-        std::function<void()> abreExameLinhaComando;
-        // Opens the integration listener (when enabled in the settings).
-        std::function<void()> abreIntegrador;
-    };
-    TGanchos Ganchos;
-
-    // The start's wait for the instance that handed over (bounded); true
-    // when this instance may connect. Set by the program's start.
-    std::function<bool()> AguardaInstanciaAnterior;
-    bool Repassado = false;
-    // The splash, closed when the start sequence ends.
-    QPointer<QWidget> Splash;
-
-    void AjustaPainelStatus(int painel, const QString& texto);
+    // ------------------------------------------------ TJanelaInicio
+    void AjustaPainelStatus(int painel, const QString& texto) override;
     QString PainelStatus(int painel) const;
+    QString TextoVersao() const override;
+    QString PegaArquivoExameLinhaComando() const override { return ArquivoExameLinhaComando; }
+    void CursorEspera(bool espera) override;
+    void FechaSplash() override;
+    // Opened maximised (also where no window manager does it).
+    void MostraMaximizada() override;
+    void Esconde() override;
+    void Mostra() override;
+    bool Fecha() override;
+    void DesligaGrades() override;
+    void ExecutaLocalBaseDados() override;
 
     // ------------------------------------------------ TAmbienteEstadoTela
-    TDireitosTela PegaDireitos() const override;
+    TPermissoes PegaDireitos() const override;
     TExameNaTela PegaExame() const override;
     int PegaTelemedicina() const override;
     bool PegaTelemedicinaRemota() const override { return TelemedicinaRemota; }
@@ -198,40 +211,19 @@ public:
     QWidget* suiPanelMedidas = nullptr;
     QWidget* suiPanelLaudo = nullptr;
 
-    QLineEdit* pEditLocalizarNomePaciente = nullptr;
-    QLineEdit* pMaskEditLocalizarPacienteDataNasc = nullptr;
-    QLineEdit* pEditLocalizarPacienteProntuario = nullptr;
-    QTableView* pDBGridPacientes = nullptr;
-    QTableView* pGridExames = nullptr;
-    QPushButton* pBotaoAdicionarPaciente = nullptr;
-    QPushButton* pBotaoEditarPaciente = nullptr;
-    QPushButton* pBotaoExcluirPaciente = nullptr;
-    QPushButton* pBotaoNovoExame = nullptr;
-    QPushButton* pBotaoEditarExame = nullptr;
-    QPushButton* pBotaoExcluirExame = nullptr;
-
-    QLineEdit* pEditNomeDoPaciente = nullptr;
-    QLineEdit* pMaskEditDataNasc = nullptr;
-    QComboBox* pComboBoxSexo = nullptr;
-    QLineEdit* pEditNroProntuario = nullptr;
-    QLineEdit* pEditRG = nullptr;
-    QLineEdit* pEditCPF = nullptr;
-
     QTabWidget* suiPageControlAnalise = nullptr;
     QTabWidget* pPageControlGraficos = nullptr;
     QTabWidget* suiPageControlResumo = nullptr;
 
-    QTextEdit* pRichEditLaudo = nullptr;
-    QFrame* pPanelListaVariaveis = nullptr;
-    QToolButton* pBotaoSetaVariaveis = nullptr;
-    QLabel* pLabelListaVariaveis = nullptr;
-    QListWidget* pListaVariaveis = nullptr;
-    QTreeWidget* pArvoreFrases = nullptr;
-
-    void pPanelListaVariaveisPush();
-    void pPanelListaVariaveisPop();
+signals:
+    // The screen state folds the report-text page's variable list in.
+    void RecolheListaVariaveis();
 
 protected:
+    // Shows a dialog of the window modally; true when it was accepted.
+    // Tests run the dialog themselves instead.
+    virtual bool ExibeDialogo(QDialog& dialogo);
+
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
@@ -240,33 +232,29 @@ protected:
 private:
     void ConstroiMenus();
     void ConstroiCanalLateral(QWidget* pai);
-    void ConstroiPainelPaciente(QWidget* pai);
-    void ConstroiPainelCadastro(QWidget* pai);
-    void ConstroiPainelMedidas(QWidget* pai);
-    void ConstroiPainelLaudo(QWidget* pai);
+    QWidget* ConstroiPainel(QWidget* pai, const char* nome, const QString& legenda);
+    void ConstroiPaginasExame();
     QAction* Item(QMenu* menu, const char* nome, const QString& legenda, bool acionavel = true);
-    QPushButton* Botao(QWidget* pai, const char* nome, const QString& legenda, bool acionavel = true);
-    QWidget* Aba(QTabWidget* abas, const char* nome, const QString& legenda);
-    void Registra(const char* nome, QWidget* w);
     void AplicaControle(const QString& nome);
     void Executa(const QString& nome);
     void PosicionaLogo();
-    bool FormCloseQuery();
-    void FechaSplash();
 
     TModeloEstadoTela m_modelo;
     TCanalAuxiliar m_canal;
     std::unique_ptr<TSolvira> m_contexto;
+    std::unique_ptr<TSequenciaPrincipal> m_sequencia;
     std::unique_ptr<TTelemedicina> m_telemedicina;
     TRepasse m_repasse;
     QHash<QString, QAction*> m_acoes;
     QHash<QString, QWidget*> m_widgets;
     QHash<QString, QPair<QTabWidget*, QWidget*>> m_abas;
+    TEncaixes m_encaixes;
     QSet<QString> m_acionaveis;
     QHash<QString, std::function<void()>> m_acoesLigadas;
     QLabel* m_paineis[4] = {};
-    bool m_mostrado = false;
     bool m_fechamentoPermitido = false;
+    bool m_escondida = false;
+    bool m_saiAoFechar = true;
 };
 
 extern TpFrmPrincipal* pFrmPrincipal;
