@@ -21,6 +21,12 @@
 #include "shell/ui/paginastrabalho.h"
 #include "shell/ui/popups.h"
 #include "shell/ui/dialogosfrases.h"
+#include "workflow/controladoresfluxo.h"
+#include "workflow/ui/paginacadastro.h"
+#include "workflow/ui/paginadadosexame.h"
+#include "workflow/ui/paginapaciente.h"
+#include "workflow/ui/paginasitbafr.h"
+#include "workflow/ui/servicosfluxo.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -47,6 +53,7 @@ int main(int argc, char** argv)
 
     RegistraExclusaoDeExames();
     RegistraControladoresConfiguracao();
+    RegistraControladoresFluxo();
     RegistraJanelasConfiguracao();
     RegistraJanelasGravador();
     RegistraJanelaConfigTelemedicina();
@@ -55,6 +62,18 @@ int main(int argc, char** argv)
     RegistraPaginasTrabalho();
     // The settings dialog lists the recorders' serial ports.
     AjustaListaPortasSeriais([] { return ListaPortas(PortasPresentes(), tpSeriais, tpAPI); });
+    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("suiPanelPaciente"),
+                                          [](TpFrmPrincipal& j) { return new TPaginaPaciente(j); });
+    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("suiPanelCadastro"),
+                                          [](TpFrmPrincipal& j) { return new TPaginaCadastro(j); });
+    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("pTabSheetExame"),
+                                          [](TpFrmPrincipal& j) { return new TPaginaDadosExame(j); });
+    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("pTabSheetMedidasITB"),
+                                          [](TpFrmPrincipal& j) { return new TPaginaMedidasITB(j); });
+    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("pTabSheetResultadosITB"),
+                                          [](TpFrmPrincipal& j) { return new TPaginaResultadosITB(j); });
+    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("pTabSheetAFR"),
+                                          [](TpFrmPrincipal& j) { return new TPaginaAFR(j); });
 
     try {
         const QString arquivoExame = CaminhoExameLinhaComando(app.arguments().mid(1));
@@ -85,12 +104,19 @@ int main(int argc, char** argv)
         QApplication::processEvents();
 
         TpDataModule dataModule;
+        TServicosFluxo servicosFluxo;
         TpFrmPrincipal janela;
         // The settings dialog lives for the whole run; its controls are
         // refilled at every opening.
         TpFrmAmbiente ambiente(&janela);
         TpFrmPopupGraficoMedidas popupGrafico;
         TpFrmPopupResumo popupResumo;
+        // The exam workflow's side of the main window.
+        servicosFluxo.Laudo = janela.Servicos.laudo;
+        janela.Servicos.exame = &servicosFluxo;
+        janela.Servicos.pacientes = &servicosFluxo;
+        janela.AjustaExameTelemedicina(&servicosFluxo);
+        LigaAcoesFluxo(janela);
         if (respostaRepasse != 0 && pControladorDeLogin)
             pControladorDeLogin->IdUsuarioRepassado = respostaRepasse;
         janela.ArquivoExameLinhaComando = arquivoExame;

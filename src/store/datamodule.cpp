@@ -9,7 +9,8 @@
 TpDataModule* pDataModule = nullptr;
 
 namespace {
-const QString kSqlPacientes = QStringLiteral("select ID, NOME, DATANASCIMENTO, PRONTUARIO from PACIENTES order by NOME");
+const QString kSqlPacientesSemOrdem = QStringLiteral("select ID, NOME, DATANASCIMENTO, PRONTUARIO from PACIENTES");
+const QString kSqlPacientes = kSqlPacientesSemOrdem + QStringLiteral(" order by NOME");
 const QString kSqlResponsaveis = QStringLiteral("SELECT ID, NOME, CRM from  USUARIOS");
 const QString kSqlExames = QStringLiteral(
     "select ID, IDPACIENTE, DATAEXAME, IDRESPONSAVEL, TIPOEXAME, TIPO_DE_EXAME\n"
@@ -53,6 +54,10 @@ TpDataModule::TpDataModule()
     if (!pDataModule)
         pDataModule = this;
     pSQLClientDataSetPacientes.AjustaCamposData({QStringLiteral("DATANASCIMENTO")});
+    // The grid's title click sorts by one of its own columns.
+    pSQLClientDataSetPacientes.AjustaOrdenacao(kSqlPacientesSemOrdem,
+                                               {QStringLiteral("ID"), QStringLiteral("NOME"),
+                                                QStringLiteral("DATANASCIMENTO"), QStringLiteral("PRONTUARIO")});
     pSQLClientDataSetExames.AjustaCamposData({QStringLiteral("DATAEXAME")});
     pSQLClientDataSetExames.AjustaCamposAparados({QStringLiteral("TIPO_DE_EXAME")});
     pSQLClientDataSetExames.Param(QStringLiteral("IDPACIENTE")).AjustaInteiro(0);

@@ -108,6 +108,63 @@ void TModeloConsulta::AjustaLinhaAtual(int linha)
     emit Rolou();
 }
 
+namespace {
+bool ValorCasa(const QVariant& celula, const QVariant& valor, TModeloConsulta::TBusca busca)
+{
+    if (celula.isNull() || !celula.isValid())
+        return false;
+    const auto tipo = valor.typeId();
+    if (tipo == QMetaType::QDate || tipo == QMetaType::QDateTime) {
+        const QDate dia = tipo == QMetaType::QDate ? valor.toDate() : valor.toDateTime().date();
+        const QDate diaCelula =
+            celula.typeId() == QMetaType::QDateTime ? celula.toDateTime().date() : celula.toDate();
+        return diaCelula.isValid() && diaCelula == dia;
+    }
+    const auto tipoCelula = celula.typeId();
+    const bool numero = tipoCelula == QMetaType::Int || tipoCelula == QMetaType::LongLong ||
+                        tipoCelula == QMetaType::Short || tipoCelula == QMetaType::Double;
+    if (numero) {
+        bool ok = false;
+        const double v = valor.toDouble(&ok);
+        return ok && celula.toDouble() == v;
+    }
+    const QString texto = celula.toString();
+    if (busca == TModeloConsulta::TBusca::Parcial)
+        return texto.startsWith(valor.toString(), Qt::CaseInsensitive);
+    return texto == valor.toString();
+}
+} // namespace
+
+int TModeloConsulta::Localiza(const QString& campo, const QVariant& valor, TBusca busca)
+{
+    const int coluna = IndiceColuna(campo);
+    if (coluna < 0)
+        throw EBancoDeDados(QStringLiteral("Campo %1 não encontrado.").arg(campo));
+    for (int i = 0; i < Quantidade(); ++i)
+        if (ValorCasa(ValorColuna(i, coluna), valor, busca)) {
+            AjustaLinhaAtual(i);
+            return i;
+        }
+    return -1;
+}
+
+void TModeloConsulta::AjustaOrdenacao(const QString& sqlSemOrdem, const QStringList& colunas)
+{
+    m_sqlSemOrdem = sqlSemOrdem;
+    m_colunasOrdenacao = colunas;
+}
+
+bool TModeloConsulta::OrdenaPor(const QString& coluna)
+{
+    for (const QString& c : std::as_const(m_colunasOrdenacao))
+        if (c.compare(coluna, Qt::CaseInsensitive) == 0) {
+            AjustaSql(m_sqlSemOrdem + QStringLiteral(" order by ") + c);
+            Abre();
+            return true;
+        }
+    return false;
+}
+
 QStringList TModeloConsulta::Campos() const
 {
     QStringList r = m_colunas;

@@ -40,6 +40,17 @@ public:
     int PegaLinhaAtual() const { return m_linhaAtual; }
     // Moves the current row (emits Rolou when it changes).
     void AjustaLinhaAtual(int linha);
+    // Moves to the first row whose 'campo' holds 'valor' and answers it (-1:
+    // none, the current row stays). Exato: equal values (numbers as
+    // numbers, dates by their day). Parcial: a text starting with the
+    // text of 'valor' in any case; dates and numbers as Exato.
+    enum class TBusca { Exato, Parcial };
+    int Localiza(const QString& campo, const QVariant& valor, TBusca busca = TBusca::Exato);
+    // The statement without its ORDER BY and the columns it may be sorted
+    // by; OrdenaPor then reopens it ordered by one of them. Any other name
+    // changes nothing and answers false: no outside text reaches the SQL.
+    void AjustaOrdenacao(const QString& sqlSemOrdem, const QStringList& colunas);
+    bool OrdenaPor(const QString& coluna);
     QVariant Valor(int linha, const QString& campo) const;
 
     // The current row (db::TRegistro): raises when there is none.
@@ -94,6 +105,8 @@ private:
     std::vector<TPesquisa> m_pesquisas;
     QStringList m_camposData;
     QStringList m_camposAparados;
+    QString m_sqlSemOrdem;
+    QStringList m_colunasOrdenacao;
     bool m_ativo = false;
     int m_linhaAtual = -1;
 };

@@ -11,6 +11,8 @@
 #include "shell/ui/frmlocalbasedados.h"
 #include "shell/ui/frmprincipal.h"
 #include "shell/ui/paginastrabalho.h"
+#include "workflow/ui/paginacadastro.h"
+#include "workflow/ui/paginapaciente.h"
 #include "store/configuracao.h"
 #include "store/datamodule.h"
 #include "store/solvira.h"
@@ -32,6 +34,16 @@
 #include <QTimer>
 
 namespace {
+
+// The work panels' pages as the program registers them.
+void RegistraPaginas()
+{
+    RegistraPaginasTrabalho();
+    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("suiPanelPaciente"),
+                                          [](TpFrmPrincipal& f) { return new TPaginaPaciente(f); });
+    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("suiPanelCadastro"),
+                                          [](TpFrmPrincipal& f) { return new TPaginaCadastro(f); });
+}
 
 // The exam workflow's and the report text's side, as a test sets them.
 struct TTelaExameFalsa : TTelaExame {
@@ -120,7 +132,7 @@ private:
     std::unique_ptr<TMensagensTeste> m_mensagens;
 };
 
-void TstJanelaPrincipal::initTestCase() { RegistraPaginasTrabalho(); }
+void TstJanelaPrincipal::initTestCase() { RegistraPaginas(); }
 
 void TstJanelaPrincipal::init()
 {
@@ -239,7 +251,7 @@ void TstJanelaPrincipal::paginasEncaixadas()
     }
     for (const char* nome : {"pTabSheetIARA", "pTabSheetGraficos"})
         TpFrmPrincipal::RegistraFabricaPagina(QLatin1String(nome), {});
-    RegistraPaginasTrabalho();
+    RegistraPaginas();
     TpFrmPrincipal j;
     QVERIFY(!j.Pagina(QStringLiteral("pTabSheetIARA")));
     QVERIFY(qobject_cast<TPaginaPaciente*>(j.Pagina(QStringLiteral("suiPanelPaciente"))));

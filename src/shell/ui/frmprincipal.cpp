@@ -9,6 +9,7 @@
 #include "store/configuracao.h"
 #include "store/datamodule.h"
 #include "store/solvira.h"
+#include "workflow/controladorexame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -49,6 +51,8 @@ TpFrmPrincipal::TpFrmPrincipal(QWidget* owner)
 {
     if (!pFrmPrincipal)
         pFrmPrincipal = this;
+    if (!pJanelaFluxo)
+        pJanelaFluxo = this;
     setObjectName(QStringLiteral("TpFrmPrincipal"));
     setWindowTitle(QStringLiteral("Pressoria - Sistema de Gestão da Hipertensão"));
     setMinimumSize(820, 620);
@@ -98,6 +102,13 @@ TpFrmPrincipal::TpFrmPrincipal(QWidget* owner)
     pnlinformacao->setAlignment(Qt::AlignCenter);
     pnlinformacao->resize(260, 60);
     pnlinformacao->hide();
+    TimerPopupResumo = new QTimer(this);
+    TimerPopupResumo->setObjectName(QStringLiteral("TimerPopupResumo"));
+    TimerPopupResumo->setInterval(500);
+    connect(TimerPopupResumo, &QTimer::timeout, this, [] {
+        if (pControladorExame)
+            pControladorExame->MostraResumoExame();
+    });
 
     m_encaixes.Encaixa(*this);
 
@@ -153,6 +164,8 @@ TpFrmPrincipal::~TpFrmPrincipal()
     m_contexto.reset();
     if (pJanelaPrincipalConfiguracao == this)
         pJanelaPrincipalConfiguracao = nullptr;
+    if (pJanelaFluxo == this)
+        pJanelaFluxo = nullptr;
     if (pFrmPrincipal == this)
         pFrmPrincipal = nullptr;
 }
@@ -465,6 +478,41 @@ void TpFrmPrincipal::CarregaVariaveis()
 }
 
 void TpFrmPrincipal::Repinta() { repaint(); }
+
+// ------------------------------------------------------------------ the workflow's side
+
+void TpFrmPrincipal::AjustaLegendaPainelExame(const QString& legenda)
+{
+    if (auto* g = qobject_cast<QGroupBox*>(suiPanelMedidas))
+        g->setTitle(legenda);
+}
+
+void TpFrmPrincipal::AjustaTimerPopupResumo(bool ligado)
+{
+    if (ligado)
+        TimerPopupResumo->start();
+    else
+        TimerPopupResumo->stop();
+}
+
+void TpFrmPrincipal::MostraAba(const QString& nome, bool visivel)
+{
+    const auto aba = m_abas.constFind(nome);
+    if (aba != m_abas.cend())
+        aba->first->setTabVisible(aba->first->indexOf(aba->second), visivel);
+}
+
+void TpFrmPrincipal::MostraGrafico(int /*painel*/) {}
+
+void TpFrmPrincipal::ProcessaEventos() { QCoreApplication::processEvents(); }
+
+void TpFrmPrincipal::FechaLaudo(int estado)
+{
+    if (Servicos.laudo)
+        Servicos.laudo->FechaLaudo(estado);
+}
+
+TTelaFluxo* TpFrmPrincipal::Tela(const QString& nome) const { return dynamic_cast<TTelaFluxo*>(Pagina(nome)); }
 
 // ------------------------------------------------------------------ telemedicine
 

@@ -18,6 +18,8 @@
 #include "shell/telemedicina.h"
 #include "shell/ui/encaixes.h"
 #include "store/janelagrades.h"
+#include "workflow/janelasfluxo.h"
+#include "workflow/ui/moldurafluxo.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -36,6 +38,7 @@ class QPushButton;
 class QStackedWidget;
 class QStatusBar;
 class QTabWidget;
+class QTimer;
 class TCustomVersao;
 class TSolvira;
 
@@ -44,7 +47,9 @@ class TpFrmPrincipal : public QMainWindow,
                        public TJanelaGrades,
                        public TJanelaPrincipalConfiguracao,
                        public TJanelaTelemedicina,
-                       public TJanelaInicio {
+                       public TJanelaInicio,
+                       public TJanelaFluxo,
+                       public TMolduraFluxo {
     Q_OBJECT
 public:
     explicit TpFrmPrincipal(QWidget* owner = nullptr);
@@ -68,8 +73,8 @@ public:
     QWidget* Pagina(const QString& nome) const { return m_encaixes.Pagina(nome); }
     // For the pages: a control known by its name, so that the screen states
     // reach it; a button that runs the action wired to its name.
-    void RegistraControle(const char* nome, QWidget* w);
-    QPushButton* CriaBotao(QWidget* pai, const char* nome, const QString& legenda, bool acionavel = true);
+    void RegistraControle(const char* nome, QWidget* w) override;
+    QPushButton* CriaBotao(QWidget* pai, const char* nome, const QString& legenda, bool acionavel = true) override;
 
     // ------------------------------------------------ members of the Parts
     int EstadoTela() const override { return m_modelo.EstadoTela(); }
@@ -115,7 +120,7 @@ public:
     void AjustaExameTelemedicina(TExameTelemedicina* exame);
     void PerguntaEnviarExame();
     void PerguntaEnviarLaudo();
-    void VerificaEnviosTelemedicina();
+    void VerificaEnviosTelemedicina() override;
 
     // ------------------------------------------------ TJanelaTelemedicina
     bool SalvarHabilitado() const override;
@@ -126,11 +131,11 @@ public:
     // ------------------------------------------------ wiring
     // Connects a menu item or button to its handler; until then it stays
     // disabled. Later parts of the program wire the items they build.
-    void LigaAcao(const char* nome, std::function<void()> acao);
+    void LigaAcao(const char* nome, std::function<void()> acao) override;
     bool AcaoLigada(const QString& nome) const { return m_acoesLigadas.contains(nome); }
     // Controls that start an action (menu items and buttons).
     QStringList ControlesAcionaveis() const;
-    QWidget* Widget(const QString& nome) const { return m_widgets.value(nome); }
+    QWidget* Widget(const QString& nome) const override { return m_widgets.value(nome); }
     QAction* Acao(const QString& nome) const { return m_acoes.value(nome); }
 
     // ------------------------------------------------ TJanelaInicio
@@ -163,6 +168,20 @@ public:
     void MostraGraficos() override;
     void CarregaVariaveis() override;
     void Repinta() override;
+
+    // ------------------------------------------------ TJanelaFluxo
+    void AjustaLegendaJanela(const QString& legenda) override { setWindowTitle(legenda); }
+    void AjustaLegendaPainelExame(const QString& legenda) override;
+    bool PegaTelemedicinaCentral() const override { return TelemedicinaCentral; }
+    void AjustaTimerPopupResumo(bool ligado) override;
+    void MostraAba(const QString& nome, bool visivel) override;
+    void MostraGrafico(int painel) override;
+    void ProcessaEventos() override;
+    void FechaLaudo(int estado) override;
+    TTelaFluxo* Tela(const QString& nome) const override;
+    using TJanelaFluxo::Tela;
+    // The summary pop-up timer (500 ms, off until an exam turns it on).
+    QTimer* TimerPopupResumo = nullptr;
 
     // ------------------------------------------------ TJanelaGrades
     void AjustaBotoesPacientesExames(const TBotoesPacientesExames& botoes) override;

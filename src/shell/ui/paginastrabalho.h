@@ -1,54 +1,16 @@
 #pragma once
-// Today's contents of three work panels of the main window: the patient
-// data, the patient register with its grids, and the report-text editor.
-// Their features come with later parts of the program, whose own pages
-// replace these through the same registration.
+// Today's contents of the report-text work panel of the main window. Its
+// features come with a later part of the program, whose own page replaces
+// this one through the same registration.
 #include <QWidget>
 
-class QComboBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QListWidget;
-class QPushButton;
-class QTableView;
 class QTextEdit;
 class QToolButton;
 class QTreeWidget;
 class TpFrmPrincipal;
-
-// suiPanelPaciente: the patient's identity fields.
-class TPaginaPaciente : public QWidget {
-    Q_OBJECT
-public:
-    explicit TPaginaPaciente(TpFrmPrincipal& janela);
-
-    QLineEdit* pEditNomeDoPaciente = nullptr;
-    QLineEdit* pMaskEditDataNasc = nullptr;
-    QComboBox* pComboBoxSexo = nullptr;
-    QLineEdit* pEditNroProntuario = nullptr;
-    QLineEdit* pEditRG = nullptr;
-    QLineEdit* pEditCPF = nullptr;
-};
-
-// suiPanelCadastro: search boxes, the patients and exams grids and their buttons.
-class TPaginaCadastro : public QWidget {
-    Q_OBJECT
-public:
-    explicit TPaginaCadastro(TpFrmPrincipal& janela);
-
-    QLineEdit* pEditLocalizarNomePaciente = nullptr;
-    QLineEdit* pMaskEditLocalizarPacienteDataNasc = nullptr;
-    QLineEdit* pEditLocalizarPacienteProntuario = nullptr;
-    QTableView* pDBGridPacientes = nullptr;
-    QTableView* pGridExames = nullptr;
-    QPushButton* pBotaoAdicionarPaciente = nullptr;
-    QPushButton* pBotaoEditarPaciente = nullptr;
-    QPushButton* pBotaoExcluirPaciente = nullptr;
-    QPushButton* pBotaoNovoExame = nullptr;
-    QPushButton* pBotaoEditarExame = nullptr;
-    QPushButton* pBotaoExcluirExame = nullptr;
-};
 
 // suiPanelLaudo: the phrase tree, the report text and the folding list of
 // the exam's variables.
@@ -69,5 +31,5 @@ public:
     void pPanelListaVariaveisPop();
 };
 
-// Registers the three pages above for their work panels; called once at start.
+// Registers the page above for its work panel; called once at start.
 void RegistraPaginasTrabalho();

@@ -1,0 +1,115 @@
+#pragma once
+// The patients-and-exams controller: owns the patient being worked on and
+// the open exam object. It saves, shows and deletes patients of the
+// register, creates an exam of a chosen kind (also from a worklist item or
+// an integration order), finds and opens stored exams, deletes and closes
+// them, and hands every exam it builds to the exam controller.
+//
+// One instance for the run, made by the application context in its place
+// and reached through pControladorPacientesExames. It reads the register
+// through the patient page and moves the screen through the main window
+// (janelasfluxo.h); with no window it shows nothing.
+#include "platform/datahora.h"
+#include "store/controlador.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TExame;
+class TExameMRPA;
+class TPaciente;
+
+// What a worklist item brings to its exam, in the order the worklist
+// dialog passes it.
+struct TDadosWorklist {
+    QString dcmPatientId;
+    QString accessionNumber;
+    QString dcmPatientName;
+    QString studyInstanceUID;
+    QString reqProcDesc;
+    QString modality;
+    QString medicoSolicitante;
+    QString patientSize;   // text, as the worklist gives it
+    QString patientWeight; // text
+    int exameDicom = 0;
+};
+
+class TControladorPacientesExames : public TControlador {
+public:
+    TControladorPacientesExames();
+    ~TControladorPacientesExames() override;
+    TControladorPacientesExames(const TControladorPacientesExames&) = delete;
+    TControladorPacientesExames& operator=(const TControladorPacientesExames&) = delete;
+
+    // ------------------------------------------------ patients
+    // The register's Ok: a new patient (a new exam follows when asked).
+    void GravaNovoPaciente(bool novoExame);
+    // The register's Ok for a worklist patient: a duplicate may update the
+    // registered one; the worklist exam follows when asked.
+    void GravaPacienteDaWorklist(bool criaExame);
+    // An integration order: the patient and its exam of 'tipoExame' (-1:
+    // asked). Answers whether an exam is open at the end. Refusals and
+    // database errors raise with their message.
+    bool CriaPacienteExameDoIntegrador(const QString& nome, const QString& sexo, TDateTime nascimento, int prontuario,
+                                       int idIntegrador, int tipoExame);
+    void MostraPaciente(int idPaciente);
+    void AtualizaPaciente(bool novoExame);
+    bool ExcluiPaciente(int idPaciente);
+    void CarregaPaciente(int idPaciente);
+
+    // ------------------------------------------------ exams
+    // A new exam of 'tipo' (0, 1, 2, 3, 20, 21) or -1 to ask the user.
+    void NovoExame(int tipo);
+    void NovoExameDaWorklist(int idPaciente, const TDadosWorklist& dados);
+    void AbreExameSelecionado();
+    void AbreExameEmAndamento();
+    // Opens the exam with these ids; false (after telling the user) when no
+    // exam table holds it.
+    bool AbreExameDoPaciente(int idPaciente, int idExame);
+    bool AbreExamePorId(int idExame);
+    bool ExcluiExameSelecionado();
+    // Closes the open exam (save prompt); false when the user cancelled.
+    bool FechaExame();
+    // Frees the exam object without asking; the controllers and the context
+    // forget it (a telemedicine send that ends the exam).
+    void LiberaExame();
+
+    // ------------------------------------------------ look-ups
+    int PegaIdPacientePorNomeNascimento(const QString& nome, TDateTime nascimento);
+    int PegaIdExamePorStudyUID(const QString& studyInstanceUID);
+    // Sends a stored exam to the DICOM store (built with the DICOM send).
+    void EnviaExameDicom(int idExame);
+
+    // ------------------------------------------------ state
+    TPaciente* PegaPacienteAtual() const { return m_paciente.get(); }
+    TExame* PegaExameAtual() const { return m_exame.get(); }
+    // The worklist dialog leaves a prepared exam whose DICOM values carry
+    // its item until GravaPacienteDaWorklist uses them.
+    void AjustaExamePreparado(std::unique_ptr<TExameMRPA> exame);
+
+    // The exam-kind chooser (mode 0: every kind): the chosen kind, or -1
+    // when it was closed. By default the registered chooser.
+    using TEscolheTipoExame = std::function<int(int modo)>;
+    void AjustaEscolheTipoExame(TEscolheTipoExame escolhe) { m_escolheTipo = std::move(escolhe); }
+
+private:
+    // The one routine that replaces the held exam: closes it first (the save
+    // prompt); false when the user cancelled and nothing may change.
+    bool LiberaExameAnterior();
+    void AbreCarregado(std::unique_ptr<TExame> exame);
+    std::unique_ptr<TExame> CriaExamePorTipo(int tipo) const;
+    void AjustaLegenda();
+    int EscolheTipo();
+    // The table that holds an exam: 0 none, 1 EXAMES, 2 EXAMESAFR, 3 EXAMESITB.
+    int ProcuraTabelaExame(int idPaciente, int idExame, bool comPaciente) const;
+    bool AbrePorTabela(int idPaciente, int idExame, bool comPaciente);
+    void LocalizaPaciente(int id);
+
+    std::unique_ptr<TPaciente> m_paciente;
+    std::unique_ptr<TExame> m_exame;
+    std::unique_ptr<TExameMRPA> m_examePreparado;
+    TEscolheTipoExame m_escolheTipo;
+};
+
+extern TControladorPacientesExames* pControladorPacientesExames;
