@@ -6,6 +6,7 @@
 #include "store/datamodule.h"
 #include "exam/exclusaoexames.h"
 #include "shell/ui/frmprincipal.h"
+#include "shell/ui/gravadorprincipal.h"
 #include "shell/ui/frmsplash.h"
 #include "shell/inicio.h"
 #include "shell/instanciaunica.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv)
         janela.Servicos.pacientes = &servicosFluxo;
         janela.AjustaExameTelemedicina(&servicosFluxo);
         LigaAcoesFluxo(janela);
+        LigaGravadorPrincipal(janela);
         if (respostaRepasse != 0 && pControladorDeLogin)
             pControladorDeLogin->IdUsuarioRepassado = respostaRepasse;
         janela.ArquivoExameLinhaComando = arquivoExame;

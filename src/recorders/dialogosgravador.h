@@ -26,6 +26,7 @@ struct TPeriodoGravador {
     int horaInicial = 0; // hour of the period's start
     int intervalo = 0;   // minutes between readings
     bool bip = false;
+    int inicioMinutos = 0; // the start as minutes of the day (KD5093)
 };
 
 // What the exam workflow asks of a recorder dialog.

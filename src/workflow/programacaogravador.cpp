@@ -234,6 +234,28 @@ TResumoExame MontaResumoExame(const TExameMRPA& exame, int tipoGravador,
     return r;
 }
 
+namespace {
+TConfirmaResumoExame& Confirmacao()
+{
+    static TConfirmaResumoExame confirma;
+    return confirma;
+}
+TMostraAbaAnalise& AbaAnalise()
+{
+    static TMostraAbaAnalise mostra;
+    return mostra;
+}
+} // namespace
+
+void AjustaConfirmaResumoExame(TConfirmaResumoExame confirma) { Confirmacao() = std::move(confirma); }
+bool ConfirmaResumoExame(const TResumoExame& resumo) { return Confirmacao() && Confirmacao()(resumo); }
+void AjustaMostraAbaAnalise(TMostraAbaAnalise mostra) { AbaAnalise() = std::move(mostra); }
+void MostraAbaAnalise(const QString& aba)
+{
+    if (AbaAnalise())
+        AbaAnalise()(aba);
+}
+
 // ------------------------------------------------------------ ABPM schedule
 
 std::vector<TPeriodoAgenda> PeriodosDaAgenda(const TExameMRPA& exame)

@@ -65,6 +65,19 @@ struct TResumoExame {
 TResumoExame MontaResumoExame(const TExameMRPA& exame, int tipoGravador,
                               const std::function<QString(int)>& descricaoIntervalo);
 
+// The summary window, modal: true when the user chose to go on. The program
+// installs it at start; with none installed nothing is confirmed.
+using TConfirmaResumoExame = std::function<bool(const TResumoExame&)>;
+void AjustaConfirmaResumoExame(TConfirmaResumoExame confirma);
+bool ConfirmaResumoExame(const TResumoExame& resumo);
+
+// After a download: the analysis sheet to show ("pTabSheetGraficos" or
+// "pTabSheetMedidas"), or empty to run the sheets' change handler on the
+// current one. Installed by the program; none: nothing happens.
+using TMostraAbaAnalise = std::function<void(const QString& aba)>;
+void AjustaMostraAbaAnalise(TMostraAbaAnalise mostra);
+void MostraAbaAnalise(const QString& aba);
+
 // -------------------------------------------------------- ABPM schedule
 
 inline constexpr int kMaiorAgendaABPM = 612;
