@@ -273,9 +273,9 @@ void TstJanelasGravador::registros()
     QVERIFY(DialogoGravadorRegistrado(GravadorKD5093));
     QVERIFY(!DialogoGravadorRegistrado(7));
     TOperacaoGravador op;
-    op.tipoGravador = Gravador58317;
+    op.tipoGravador = 7;
     QVERIFY(!ExecutaDialogoGravador(op));
-    // Programming a KD5093 without its exam record opens nothing.
+    // Programming a KD5093 without its exam record or its two periods opens nothing.
     op.tipoGravador = GravadorKD5093;
     op.modo = TOperacaoGravador::Programar;
     QVERIFY(!ExecutaDialogoGravador(op));
