@@ -3,6 +3,8 @@
 // library files with Pressoria.
 #include "update_tool/ui/frmatualizacao.h"
 #include "platform/mensagens.h"
+#include "platform/pastas.h"
+#include "store/db/motor.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -25,6 +27,8 @@ int CaixaDeMensagem(const QString& texto, const QString& titulo, TIconeMensagem 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Before anything opens the database.
+    db::UsaConfiguracaoDoMotor(pastas::PastaPrograma());
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     app.setApplicationName(QStringLiteral("Pressoria UPDATE"));
     app.setApplicationVersion(QStringLiteral(PRESSORIA_VERSAO));

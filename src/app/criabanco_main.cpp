@@ -1,7 +1,9 @@
 // pressoria-criabanco FILE [--substitui]: creates a database file with the
 // current schema and stock rows. Used by the run script and the tests.
 #include "store/criabanco.h"
+#include "platform/pastas.h"
 #include "store/db/banco.h"
+#include "store/db/motor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +14,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    db::UsaConfiguracaoDoMotor(pastas::PastaPrograma());
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         std::fprintf(stderr, "uso: pressoria-criabanco ARQUIVO [--substitui]\n");

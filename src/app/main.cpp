@@ -9,10 +9,15 @@
 #include "shell/ui/frmsplash.h"
 #include "shell/inicio.h"
 #include "shell/instanciaunica.h"
+#include "settings/ui/frmambiente.h"
 #include "settings/ui/janelasconfiguracao.h"
 #include "exchange/ui/frmconfigtelemedicina.h"
 #include "platform/mensagens.h"
+#include "platform/pastas.h"
+#include "store/db/motor.h"
+#include "recorders/portas.h"
 #include "recorders/ui/janelasgravador.h"
+#include "settings/portasseriais.h"
 #include "shell/ui/paginastrabalho.h"
 #include "shell/ui/popups.h"
 #include "shell/ui/dialogosfrases.h"
@@ -38,6 +43,8 @@ constexpr int kPrazoLiberacaoMs = 60000;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Before anything opens the database.
+    db::UsaConfiguracaoDoMotor(pastas::PastaPrograma());
     // Decimal comma and the "dd/MM/yyyy" short date.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     app.setApplicationName(QStringLiteral("Pressoria"));
@@ -65,6 +72,8 @@ int main(int argc, char** argv)
                                           [](TpFrmPrincipal& j) { return new TPaginaResultadosITB(j); });
     TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("pTabSheetAFR"),
                                           [](TpFrmPrincipal& j) { return new TPaginaAFR(j); });
+    // The settings dialog lists the recorders' serial ports.
+    AjustaListaPortasSeriais([] { return ListaPortas(PortasPresentes(), tpSeriais, tpAPI); });
 
     try {
         const QString arquivoExame = CaminhoExameLinhaComando(app.arguments().mid(1));
@@ -77,7 +86,7 @@ int main(int argc, char** argv)
                 ExecutaSegundaInstancia(instancia, arquivoExame, kPrazoRespostaRepasseMs);
             if (!d.prossegue)
                 return 0;
-            repassado = true;
+            repassado = d.aguardaLiberacao;
             respostaRepasse = d.repassado;
         }
 
@@ -97,6 +106,9 @@ int main(int argc, char** argv)
         TpDataModule dataModule;
         TServicosFluxo servicosFluxo;
         TpFrmPrincipal janela;
+        // The settings dialog lives for the whole run; its controls are
+        // refilled at every opening.
+        TpFrmAmbiente ambiente(&janela);
         TpFrmPopupGraficoMedidas popupGrafico;
         TpFrmPopupResumo popupResumo;
         // The exam workflow's side of the main window.

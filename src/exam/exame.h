@@ -58,7 +58,14 @@ public:
     TPaciente* PegaPaciente() const { return m_paciente; }
     void AjustaPaciente(TPaciente* paciente) { m_paciente = paciente; }
 
+    // Set by a load that failed part way: the object holds part of a stored
+    // exam (its identifier, some values, some children) and a save would
+    // write a copy or half of it, so every save is refused.
+    bool PegaCargaIncompleta() const { return m_cargaIncompleta; }
+    void AjustaCargaIncompleta(bool incompleta) { m_cargaIncompleta = incompleta; }
+
 private:
+    bool m_cargaIncompleta = false;
     int m_idIntegrador = 0;
     int m_idPaciente = 0;
     TPaciente* m_paciente = nullptr;

@@ -48,9 +48,12 @@ TMediaHoraria* TExameMRPA::PegaMediaHoraria(int i) const
 
 uint8_t TExameMRPA::PegaEstadoDosFilhos() const
 {
-    for (const auto* c : {&m_medidas, &m_mediasHorarias, &m_periodos})
-        if (c->EstadoDosItens() != Gravado)
-            return Modificado;
+    // The state of the first live child not stored (0 new, 1 modified), in
+    // the order measurements, period statistics, hourly means.
+    for (const auto* c : {&m_medidas, &m_periodos, &m_mediasHorarias})
+        for (int i = 0; i < c->PegaQuantidade(); ++i)
+            if (const uint8_t estado = c->PegaItem(i)->PegaEstado(); estado != Gravado)
+                return estado;
     return Gravado;
 }
 

@@ -257,8 +257,7 @@ void TExameMRPAPersistente::CarregaFilhos()
 
 void TExameMRPAPersistente::Carrega(int id)
 {
-    TOperacaoDeExame op{QStringLiteral("Erro ao ler os dados do exame: "), {}, {}};
-    op.Executa([&] {
+    ExecutaCarga(*m_exameMRPA, QStringLiteral("Erro ao ler os dados do exame: "), [&] {
         TConsulta q(pDataModule->pSQLConnection, QStringLiteral("SELECT * FROM EXAMES WHERE ID = :ID"));
         q.Param(QStringLiteral("ID")).AjustaInteiro(id);
         q.Abre();
@@ -287,6 +286,7 @@ void TExameMRPAPersistente::GravaLinha(bool insere, int id)
     const QString prefixo = insere ? QStringLiteral("Erro ao salvar os dados do exame: ")
                                    : QStringLiteral("Erro ao atualizar os dados do exame: ");
     // The rows need these identifiers; refuse before anything is written.
+    ConfereExameGravavel(e, prefixo);
     if (!e.PegaResponsavel())
         throw EErroExame(prefixo + QStringLiteral("o exame não tem um responsável."));
     if (!e.PegaProtocolo())
@@ -304,15 +304,17 @@ void TExameMRPAPersistente::GravaLinha(bool insere, int id)
                    {QStringLiteral("MEDIAHORARIA"), ContaNovos(e.PegaMediasHorarias())}};
     op.Executa([&] {
         const QString deQuem = QStringLiteral("do exame");
-        entidades::ConfereTextos({{e.PegaMedicoSolicitante(), 256, "Médico solicitante"},
-                                  {e.PegaConvenio(), 60, "Convênio"},
-                                  {e.PegaHoraInicialMonitorizacao(), 10, "Hora inicial da monitorização"},
-                                  {e.PegaGravador(), 41, "Gravador"},
-                                  {e.PegaFirmware(), 20, "Firmware"},
-                                  {e.PegaIndicacao(), -1, "Indicação"},
-                                  {e.PegaMedicamentosEmUso(), -1, "Medicamentos em uso"},
-                                  {e.PegaObsPaciente(), -1, "Observações do paciente"},
-                                  {e.PegaObsExame(), -1, "Observações do exame"}},
+        entidades::ConfereTextos(QStringLiteral("EXAMES"),
+                                 {{e.PegaMedicoSolicitante(), "MEDICOSOLICITANTE", "Médico solicitante"},
+                                  {e.PegaConvenio(), "CONVENIO", "Convênio"},
+                                  {e.PegaHoraInicialMonitorizacao(), "HORAINICIALMONITORIZACAO",
+                                   "Hora inicial da monitorização"},
+                                  {e.PegaGravador(), "GRAVADOR", "Gravador"},
+                                  {e.PegaFirmware(), "FIRMWARE", "Firmware"},
+                                  {e.PegaIndicacao(), "INDICACAO", "Indicação"},
+                                  {e.PegaMedicamentosEmUso(), "MEDICAMENTOSEMUSO", "Medicamentos em uso"},
+                                  {e.PegaObsPaciente(), "OBSPACIENTE", "Observações do paciente"},
+                                  {e.PegaObsExame(), "OBSEXAME", "Observações do exame"}},
                                  deQuem);
         if (insere)
             AjustaID(PegaProximoID(QStringLiteral("EXAMES")));
@@ -341,9 +343,12 @@ void TExameMRPAPersistente::Exclui(int id)
 {
     TOperacaoDeExame op{QStringLiteral("Erro ao excluir o exame: "), {}, {}};
     op.Executa([&] {
-        for (const char* sql : {"DELETE FROM MEDIAHORARIA WHERE IDEXAME=:IDEXAME",
-                                "DELETE FROM ESTATISTICAS WHERE IDEXAME=:IDEXAME",
-                                "DELETE FROM MEDIDAS WHERE IDEXAME=:IDEXAME"}) {
+        // The children are found by reading the whole table, not through the
+        // IDEXAME index: an index left incomplete by a crash would leave rows
+        // behind that come back later in table scans.
+        for (const char* sql : {"DELETE FROM MEDIAHORARIA WHERE IDEXAME=:IDEXAME PLAN (MEDIAHORARIA NATURAL)",
+                                "DELETE FROM ESTATISTICAS WHERE IDEXAME=:IDEXAME PLAN (ESTATISTICAS NATURAL)",
+                                "DELETE FROM MEDIDAS WHERE IDEXAME=:IDEXAME PLAN (MEDIDAS NATURAL)"}) {
             TConsulta q(pDataModule->pSQLConnection, QString::fromLatin1(sql));
             q.Param(QStringLiteral("IDEXAME")).AjustaInteiro(id);
             q.Executa();

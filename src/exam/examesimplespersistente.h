@@ -77,8 +77,7 @@ public:
 
     void Carrega(int id)
     {
-        TOperacaoDeExame op{m_prefixos.le, {}, {}};
-        op.Executa([&] {
+        ExecutaCarga(m_e, m_prefixos.le, [&] {
             db::TConsulta q(pDataModule->pSQLConnection,
                             QStringLiteral("SELECT * FROM %1 WHERE ID = :ID").arg(m_tabela));
             q.Param(QStringLiteral("ID")).AjustaInteiro(id);
@@ -100,18 +99,20 @@ public:
     {
         const QString& prefixo = insere ? m_prefixos.salva : m_prefixos.atualiza;
         // The row needs these identifiers; refuse before anything is written.
+        ConfereExameGravavel(m_e, prefixo);
         if (!m_e.PegaResponsavel())
             throw EErroExame(prefixo + QStringLiteral("o exame não tem um responsável."));
         if (insere && !m_e.PegaPaciente() && m_e.PegaIdPaciente() == 0)
             throw EErroExame(prefixo + QStringLiteral("o exame não tem um paciente."));
         TOperacaoDeExame op{prefixo, {&m_e}, {{QStringLiteral("EXAMES"), insere ? 1 : 0}}};
         op.Executa([&] {
-            entidades::ConfereTextos({{m_e.PegaMedicoSolicitante(), 256, "Médico solicitante"},
-                                      {m_e.PegaConvenio(), 60, "Convênio"},
-                                      {m_e.PegaIndicacao(), -1, "Indicação"},
-                                      {m_e.PegaMedicamentosEmUso(), -1, "Medicamentos em uso"},
-                                      {m_e.PegaObsPaciente(), -1, "Observações do paciente"},
-                                      {m_e.PegaObsExame(), -1, "Observações do exame"}},
+            entidades::ConfereTextos(m_tabela,
+                                     {{m_e.PegaMedicoSolicitante(), "MEDICOSOLICITANTE", "Médico solicitante"},
+                                      {m_e.PegaConvenio(), "CONVENIO", "Convênio"},
+                                      {m_e.PegaIndicacao(), "INDICACAO", "Indicação"},
+                                      {m_e.PegaMedicamentosEmUso(), "MEDICAMENTOSEMUSO", "Medicamentos em uso"},
+                                      {m_e.PegaObsPaciente(), "OBSPACIENTE", "Observações do paciente"},
+                                      {m_e.PegaObsExame(), "OBSEXAME", "Observações do exame"}},
                                      QStringLiteral("do exame"));
             if (insere)
                 m_e.AjustaID(PegaProximoID(QStringLiteral("EXAMES")));

@@ -3,6 +3,11 @@
 #include "exam/examemrpa.h"
 #include "exam/mediamedidas.h"
 
+#include "exam/mediahoraria.h"
+
+#include <QtEndian>
+#include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -10,16 +15,50 @@ namespace {
 using db::TConsulta;
 using db::TParametro;
 
-// A band or hourly array must be whole: a short blob is a read error.
+// A band or hourly array is exactly its size: a short or a longer blob is
+// damaged, and nothing of it is taken.
 QByteArray LeVetor(const db::TRegistro& r, const char* coluna, int tamanho)
 {
     const QByteArray dados = r.Campo(QString::fromLatin1(coluna)).ComoBytes();
-    if (dados.size() < tamanho)
+    if (dados.size() != tamanho)
         throw db::EBancoDeDados(QStringLiteral("Erro de leitura do fluxo de dados: o campo %1 tem %2 bytes, esperados %3.")
                                     .arg(QString::fromLatin1(coluna))
                                     .arg(dados.size())
                                     .arg(tamanho));
-    return dados.left(tamanho);
+    return dados;
+}
+
+[[noreturn]] void ValorInvalido(const char* coluna, const char* deQuem, const QString& valor)
+{
+    throw db::EBancoDeDados(QStringLiteral("o campo %1 %2 tem um valor inválido (%3).")
+                                .arg(QString::fromLatin1(coluna), QString::fromUtf8(deQuem), valor));
+}
+
+// Band percentages: 11 finite values from 0 to 100. A damaged value is
+// refused here, before a re-save could write it back.
+QByteArray LeFaixas(const db::TRegistro& r, const char* coluna)
+{
+    const QByteArray dados = LeVetor(r, coluna, TMediaMedidas::kFaixas * 4);
+    for (int i = 0; i < TMediaMedidas::kFaixas; ++i) {
+        const quint32 bits = qFromLittleEndian<quint32>(dados.constData() + i * 4);
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v) || v < 0.0f || v > 100.001f)
+            ValorInvalido(coluna, "da estatística do período", QString::number(double(v)));
+    }
+    return dados;
+}
+
+// Hourly values: 24 integers each within what it means.
+QByteArray LeHoras(const db::TRegistro& r, const char* coluna, qint32 menor, qint32 maior)
+{
+    const QByteArray dados = LeVetor(r, coluna, TMediaHoraria::kHoras * 4);
+    for (int h = 0; h < TMediaHoraria::kHoras; ++h) {
+        const qint32 v = qFromLittleEndian<qint32>(dados.constData() + h * 4);
+        if (v < menor || v > maior)
+            ValorInvalido(coluna, "da média horária", QString::number(v));
+    }
+    return dados;
 }
 
 struct TColuna {
@@ -161,9 +200,9 @@ void TMediaMedidasPersistente::Le(const db::TRegistro& r, bool doDataSet)
     m.AjustaHoraMenorPAD(Hora(r, "HORAMENORPAD"));
     m.AjustaHoraMaiorMAP(Hora(r, "HORAMAIORMAP"));
     m.AjustaHoraMenorMAP(Hora(r, "HORAMENORMAP"));
-    m.CarregaPASPorFaixas(LeVetor(r, "PASPORFAIXAS", 44));
-    m.CarregaPADPorFaixas(LeVetor(r, "PADPORFAIXAS", 44));
-    m.CarregaFCPorFaixas(LeVetor(r, "FCPORFAIXAS", 44));
+    m.CarregaPASPorFaixas(LeFaixas(r, "PASPORFAIXAS"));
+    m.CarregaPADPorFaixas(LeFaixas(r, "PADPORFAIXAS"));
+    m.CarregaFCPorFaixas(LeFaixas(r, "FCPORFAIXAS"));
 }
 
 void TMediaMedidasPersistente::Carrega(int id)
@@ -221,11 +260,13 @@ void TMediaHorariaPersistente::Le(const db::TRegistro& r)
 {
     auto& m = static_cast<TMediaHoraria&>(*this);
     m.AjustaDia(r.Campo(QStringLiteral("DIA")).ComoDataHora());
-    m.CarregaNroMedidas(LeVetor(r, "NROMEDIDAS", 96));
-    m.CarregaMediasPAS(LeVetor(r, "MEDIAPAS", 96));
-    m.CarregaClassificacoesPAS(LeVetor(r, "CLASSIFICACAOPAS", 96));
-    m.CarregaMediasPAD(LeVetor(r, "MEDIAPAD", 96));
-    m.CarregaClassificacoesPAD(LeVetor(r, "CLASSIFICACAOPAD", 96));
+    // Counts of readings in one hour, means in mmHg, classes 0 to 3.
+    constexpr qint32 kMaiorContagem = 3600, kMaiorMedia = 999, kMaiorClasse = 3;
+    m.CarregaNroMedidas(LeHoras(r, "NROMEDIDAS", 0, kMaiorContagem));
+    m.CarregaMediasPAS(LeHoras(r, "MEDIAPAS", 0, kMaiorMedia));
+    m.CarregaClassificacoesPAS(LeHoras(r, "CLASSIFICACAOPAS", 0, kMaiorClasse));
+    m.CarregaMediasPAD(LeHoras(r, "MEDIAPAD", 0, kMaiorMedia));
+    m.CarregaClassificacoesPAD(LeHoras(r, "CLASSIFICACAOPAD", 0, kMaiorClasse));
 }
 
 void TMediaHorariaPersistente::Carrega(int id)

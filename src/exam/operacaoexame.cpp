@@ -1,5 +1,6 @@
 #include "exam/operacaoexame.h"
 
+#include "exam/exame.h"
 #include "store/datamodule.h"
 
 void TOperacaoDeExame::Executa(const std::function<void()>& trabalho) const
@@ -42,6 +43,24 @@ void TOperacaoDeExame::Executa(const std::function<void()>& trabalho) const
         }
         throw EErroExame(prefixo + QString::fromStdString(e.what()));
     }
+}
+
+void ExecutaCarga(TExame& exame, const QString& prefixo, const std::function<void()>& trabalho)
+{
+    try {
+        TOperacaoDeExame{prefixo, {}, {}}.Executa(trabalho);
+    } catch (...) {
+        exame.AjustaCargaIncompleta(true);
+        throw;
+    }
+    exame.AjustaCargaIncompleta(false);
+}
+
+void ConfereExameGravavel(const TExame& exame, const QString& prefixo)
+{
+    if (exame.PegaCargaIncompleta())
+        throw EErroExame(prefixo + QStringLiteral("o exame não foi lido por inteiro da base de dados e não pode ser "
+                                                  "salvo; feche-o sem salvar."));
 }
 
 int ContaNovos(const TColecaoDeObjetosPersistentes& colecao)

@@ -28,6 +28,15 @@ struct TOperacaoDeExame {
     void Executa(const std::function<void()>& trabalho) const;
 };
 
+class TExame;
+
+// The load of a stored exam under the operation's transaction. A failure
+// marks the exam as loaded in part, a success clears the mark.
+void ExecutaCarga(TExame& exame, const QString& prefixo, const std::function<void()>& trabalho);
+// Raises EErroExame (the prefix and the reason) for an exam whose load
+// failed part way, before anything is written.
+void ConfereExameGravavel(const TExame& exame, const QString& prefixo);
+
 // Live items of a collection that are new (each will take an identifier).
 int ContaNovos(const TColecaoDeObjetosPersistentes& colecao);
 // The collection's items, removed tail included, appended to 'objetos'.

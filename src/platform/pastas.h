@@ -8,8 +8,9 @@ QString DiretorioPublico();
 // Shared-data folder: $PUBLIC, else $ALLUSERSPROFILE, else $XDG_DATA_HOME
 // (default ~/.local/share), then "Velantis/Pressoria/". Ends with "/".
 QString DadosCompartilhados();
-// A stored Windows-style path ("DB\Pressoria.GDB") at the point of use:
-// backslashes become "/", and a relative path is taken from 'base'.
+// A stored path at the point of use: backslashes of an older Windows-style
+// value ("DB\Pressoria.GDB") become "/", and a relative path is taken from
+// 'base'. New values are written with "/".
 QString CaminhoLocal(const QString& armazenado, const QString& base);
 // Folder of the program file, ending with "/".
 QString PastaPrograma();

@@ -1,5 +1,6 @@
 #include "platform/senhas.h"
 
+#include <QRegularExpression>
 #include <sodium.h>
 #include <stdexcept>
 
@@ -35,8 +36,23 @@ QString Protege(const QByteArray& senha)
     return QString::fromLatin1(hash);
 }
 
+bool CustoAceito(const QString& hash)
+{
+    static const QRegularExpression formato(
+        QStringLiteral("^\\$argon2id\\$v=19\\$m=(\\d{1,10}),t=(\\d{1,10}),p=(\\d{1,3})\\$"));
+    const QRegularExpressionMatch m = formato.match(hash);
+    if (!m.hasMatch())
+        return false;
+    const unsigned long long memoria = m.captured(1).toULongLong();
+    const unsigned long long passadas = m.captured(2).toULongLong();
+    return memoria >= 8 && memoria <= kMemoriaMaximaKiB && passadas >= 1 && passadas <= kPassadasMaximas &&
+           m.captured(3) == QLatin1String("1");
+}
+
 bool Confere(const QString& hash, const QByteArray& senha)
 {
+    if (!CustoAceito(hash))
+        return false;
     IniciaSodium();
     const QByteArray h = hash.toLatin1();
     // The library reads the text up to its fixed size, terminator included.

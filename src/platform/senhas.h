@@ -27,8 +27,16 @@ void AjustaCusto(const TCusto& custo);
 // A new hash of 'senha' with a random salt. Throws std::runtime_error when
 // the library cannot start or the memory the cost asks is not there.
 QString Protege(const QByteArray& senha);
+// The cost a stored hash may ask for: a hash edited to ask for more (a
+// minute of work and gigabytes of memory at each login) is refused without
+// being run. Ours ask for 64 MiB and 2 passes.
+inline constexpr unsigned long long kMemoriaMaximaKiB = 256 * 1024;
+inline constexpr unsigned long long kPassadasMaximas = 4;
+// True when 'hash' is an Argon2id hash within that bound.
+bool CustoAceito(const QString& hash);
+
 // Whether 'senha' is the one 'hash' was made from; false for a text that is
-// not a hash of this form.
+// not a hash of this form or that asks for more than the bound.
 bool Confere(const QString& hash, const QByteArray& senha);
 
 } // namespace senhas

@@ -2,6 +2,7 @@
 
 #include "store/configuracao.h"
 #include "exam/exame.h"
+#include "settings/controladorusuarios.h"
 #include "settings/janelaprincipalconfiguracao.h"
 #include "platform/mensagens.h"
 #include "store/perfil.h"
@@ -67,14 +68,12 @@ bool TControladorDeLogin::ExecutaLogin()
         return false;
     std::unique_ptr<TJanelaLogin> janela = fabrica();
     TConfiguracao& c = *pSolvira->PegaConfiguracao();
-    QStringList logins;
+    const QStringList logins =
+        pControladorUsuarios ? pControladorUsuarios->PegaListaLogins() : TControladorUsuarios::LoginsDe(c);
     int selecionado = -1;
-    for (int i = 0; i < c.Usuarios.PegaQuantidade(); ++i) {
-        const auto* u = c.Usuarios.Item<TUsuario>(i);
-        logins << u->PegaIdent().trimmed();
-        if (selecionado < 0 && u->PegaID() == c.PegaIDUsuarioPadrao())
+    for (int i = 0; i < c.Usuarios.PegaQuantidade() && selecionado < 0; ++i)
+        if (c.Usuarios.Item<TUsuario>(i)->PegaID() == c.PegaIDUsuarioPadrao())
             selecionado = i;
-    }
     janela->PreencheUsuarios(logins, selecionado);
     for (;;) {
         janela->LimpaSenha();

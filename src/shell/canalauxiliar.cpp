@@ -66,6 +66,29 @@ int NumeroDaPeca(const QString& peca)
     return int(n);
 }
 
+QString MensagemDaResposta(const QString& resposta)
+{
+    auto legivel = [](const QString& t) {
+        bool letra = false;
+        for (const QChar c : t) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                return false;
+            letra = letra || c.isLetter();
+        }
+        return letra;
+    };
+    const QString segunda = PecasResposta(resposta).segunda.trimmed();
+    if (legivel(segunda))
+        return segunda;
+    if (resposta.trimmed().isEmpty())
+        return QStringLiteral("O PressoriaX não respondeu.");
+    QString mostrada = resposta.left(80);
+    for (QChar& c : mostrada)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u'?';
+    return QStringLiteral("O PressoriaX enviou uma resposta que o Pressoria não entende: \"%1\".").arg(mostrada);
+}
+
 TProgramaAuxiliar LocalizaProgramaAuxiliar()
 {
     TProgramaAuxiliar p;
@@ -168,7 +191,7 @@ void TCanalAuxiliar::SolicitaAtualizacaoBD()
         const TPecasResposta p = PecasResposta(resposta);
         if (resposta.isEmpty() || p.primeira == QLatin1String("OK"))
             return;
-        MostraMensagem(p.segunda, QStringLiteral("Atenção"), TIconeMensagem::Exclamacao);
+        MostraMensagem(MensagemDaResposta(resposta), QStringLiteral("Atenção"), TIconeMensagem::Exclamacao);
     } catch (const std::exception&) {
         MostraMensagem(QStringLiteral("Erro na comunicação com PressoriaX"), QStringLiteral("Atenção"),
                        TIconeMensagem::Exclamacao);
@@ -182,7 +205,7 @@ void TCanalAuxiliar::EnviaExame(const QString& alvo, int idExame, bool manual,
                             QString::number(idExame) + u';' + alvo + kFimDeLinha;
     const QString resposta = EnviaComando(comando);
     if (resposta != QLatin1String("OK"))
-        throw ECanalAuxiliar(PecasResposta(resposta).segunda);
+        throw ECanalAuxiliar(MensagemDaResposta(resposta));
     if (manual) {
         MostraMensagem(QStringLiteral("Exportação realizada com sucesso!"), QStringLiteral("Pressoria"),
                        TIconeMensagem::Exclamacao);
@@ -207,7 +230,7 @@ int TCanalAuxiliar::RecebeExame(const QString& arquivo)
             const TPecasResposta p = PecasResposta(resposta);
             if (p.primeira == QLatin1String("OK"))
                 return NumeroDaPeca(p.segunda);
-            MostraMensagem(p.segunda, QStringLiteral("Atenção"), TIconeMensagem::Exclamacao);
+            MostraMensagem(MensagemDaResposta(resposta), QStringLiteral("Atenção"), TIconeMensagem::Exclamacao);
             return 0;
         }
         erro = QStringLiteral("o PressoriaX não respondeu.");

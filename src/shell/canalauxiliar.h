@@ -32,6 +32,10 @@ struct TPecasResposta {
 TPecasResposta PecasResposta(const QString& resposta);
 // The leading decimal digits of a piece; 0 without any (or too large).
 int NumeroDaPeca(const QString& peca);
+// What the user is told of a reply that is not "OK": its second piece when
+// that is readable text, else a sentence saying what came (never an empty
+// box for a reply without a message or with junk).
+QString MensagemDaResposta(const QString& resposta);
 
 // The companion's installation, from the folder named by
 // VELANTIS_APP_PRESSORIA: its Java runtime and its jar.

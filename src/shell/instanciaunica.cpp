@@ -12,7 +12,10 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <stdexcept>
+
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace repasse {
@@ -52,6 +55,9 @@ const QString kTrava = QStringLiteral("Pressoria.lock");
 const QString kSocket = QStringLiteral("Pressoria.sock");
 constexpr int kTamanhoMaximoDados = 4096;
 constexpr int kPrazoPedidoMs = 5000;
+// The asker confirms an accepting reply with this byte as soon as it reads it.
+constexpr char kConfirmacao = 'A';
+constexpr int kPrazoConfirmacaoMs = 5000;
 
 QByteArray MontaPedido(quint32 tipo, const QByteArray& dados)
 {
@@ -86,10 +92,28 @@ QString TInstanciaUnica::PastaPadrao()
     if (!execucao.isEmpty() && QFileInfo(execucao).isDir())
         return execucao;
     const QString pasta = QDir::tempPath() + QStringLiteral("/pressoria-%1").arg(getuid());
-    if (!QFileInfo(pasta).isDir()) {
-        QDir().mkpath(pasta);
-        QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    const QByteArray nome = QFile::encodeName(pasta);
+    // Made with its final mode in one step; one that is already there is
+    // looked at as it stands (a link is not followed).
+    ::mkdir(nome.constData(), 0700);
+    struct stat info {};
+    QString motivo;
+    if (::lstat(nome.constData(), &info) != 0)
+        motivo = QStringLiteral("não pôde ser criada");
+    else if (!S_ISDIR(info.st_mode))
+        motivo = QStringLiteral("não é uma pasta");
+    else if (info.st_uid != getuid())
+        motivo = QStringLiteral("pertence a outro usuário");
+    else if ((info.st_mode & 07777) != 0700)
+        motivo = QStringLiteral("pode ser usada por outros usuários (permissões %1, esperadas 700)")
+                     .arg(info.st_mode & 07777, 3, 8, QLatin1Char('0'));
+    if (!motivo.isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("O Pressoria não pode ser iniciado: a pasta %1, onde ele garante uma só execução por "
+                           "usuário, %2.\nRemova essa pasta (ou defina a variável XDG_RUNTIME_DIR) e inicie o "
+                           "Pressoria de novo.")
+                .arg(pasta, motivo)
+                .toStdString());
     return pasta;
 }
 
@@ -186,15 +210,28 @@ void TInstanciaUnica::LePedido(QLocalSocket* socket)
         auto respondido = std::make_shared<bool>(false);
         const TResponde responde = [s, respondido](qint32 valor) {
             if (*respondido)
-                return;
+                return false;
             *respondido = true;
-            if (!s)
-                return;
+            if (!s || s->state() != QLocalSocket::ConnectedState)
+                return valor == repasse::Recusado;
             char bytes[4];
             qToLittleEndian<qint32>(valor, bytes);
             s->write(bytes, 4);
             s->flush();
-            s->disconnectFromServer();
+            bool confirmado = valor == repasse::Recusado;
+            if (!confirmado) {
+                // The asker may have given up waiting (its user answered
+                // late): without its confirmation this side stays.
+                const QDeadlineTimer prazo(kPrazoConfirmacaoMs);
+                while (s && s->bytesAvailable() < 1 && s->state() == QLocalSocket::ConnectedState &&
+                       !prazo.hasExpired())
+                    s->waitForReadyRead(int(prazo.remainingTime()));
+                char c = 0;
+                confirmado = s && s->bytesAvailable() > 0 && s->getChar(&c) && c == kConfirmacao;
+            }
+            if (s)
+                s->disconnectFromServer();
+            return confirmado;
         };
         if (m_tratador)
             m_tratador(tipo, dados, responde);
@@ -231,6 +268,11 @@ TInstanciaUnica::TResultadoPedido TInstanciaUnica::PedeRepasse(quint32 tipo, con
     if (resposta.size() == 4) {
         r.respondeu = true;
         r.resposta = qFromLittleEndian<qint32>(resposta.constData());
+        // Tells the running instance that this start goes on with it.
+        if (r.resposta != repasse::Recusado) {
+            s.write(&kConfirmacao, 1);
+            s.waitForBytesWritten(2000);
+        }
     }
     return r;
 }
@@ -259,7 +301,10 @@ void TRepasse::TrataPedido(quint32 tipo, const TInstanciaUnica::TResponde& respo
             return;
         }
     }
-    responde(m_op.respostaUsuario());
+    // The asker that no longer waits (it timed out while the question was
+    // open) would take nothing over: this instance stays.
+    if (!responde(m_op.respostaUsuario()))
+        return;
     m_op.fechaLogin();
     m_op.fechaJanela();
 }
@@ -267,11 +312,22 @@ void TRepasse::TrataPedido(quint32 tipo, const TInstanciaUnica::TResponde& respo
 TDecisaoSegundaInstancia DecideSegundaInstancia(bool temArquivo, const TInstanciaUnica::TResultadoPedido& r)
 {
     TDecisaoSegundaInstancia d;
-    if (!temArquivo || !r.janela || !r.respondeu || r.resposta == repasse::Recusado)
+    if (!temArquivo || !r.janela)
+        return d;
+    if (r.respondeu && r.resposta == repasse::Recusado)
+        return d;
+    if (!r.mesmoPrograma) {
+        // Another program file (an older copy after an upgrade) hands over
+        // no user and may not answer at all: log in as usual.
+        d.prossegue = true;
+        d.aguardaLiberacao = r.respondeu;
+        return d;
+    }
+    if (!r.respondeu)
         return d;
     d.prossegue = true;
-    // Only an instance of this very program hands over its user.
-    d.repassado = r.mesmoPrograma ? r.resposta : 0;
+    d.repassado = r.resposta;
+    d.aguardaLiberacao = true;
     return d;
 }
 

@@ -38,7 +38,11 @@ int IdUsuario(qint32 resposta);
 class TInstanciaUnica : public QObject {
     Q_OBJECT
 public:
-    // $XDG_RUNTIME_DIR, else a folder of this user's own in the temporary folder.
+    // $XDG_RUNTIME_DIR, else "pressoria-<uid>" in the temporary folder,
+    // made with mode 0700. That folder is used only when it is a folder of
+    // this user with mode 0700: another user who could write into it could
+    // remove the lock and the socket. Otherwise raises std::runtime_error
+    // with a message for the user.
     static QString PastaPadrao();
 
     explicit TInstanciaUnica(QString pasta = PastaPadrao(), QObject* pai = nullptr);
@@ -66,7 +70,10 @@ public:
     // Running side: called for each request of a process of the same user
     // and program file. 'responde' sends the reply at once (the caller goes
     // on while this side still closes); a request left unanswered gets 0.
-    using TResponde = std::function<void(qint32)>;
+    // For an accepting reply it answers whether the asker confirmed it,
+    // that is, was still connected and goes on: only then may this side
+    // close. A refusal needs no confirmation (true).
+    using TResponde = std::function<bool(qint32)>;
     using TTratador = std::function<void(quint32 tipo, const QByteArray& dados, const TResponde& responde)>;
     void AjustaTratador(TTratador tratador) { m_tratador = std::move(tratador); }
 
@@ -110,10 +117,14 @@ private:
 // What a second instance does with the answer it got.
 struct TDecisaoSegundaInstancia {
     bool prossegue = false;
-    qint32 repassado = 0; // the reply to keep for the login (0: ask as usual)
+    qint32 repassado = 0;          // the reply to keep for the login (0: ask as usual)
+    bool aguardaLiberacao = false; // the running instance is closing: wait for its lock
 };
+// The running copy of another program file never hands over its user and
+// may refuse to talk at all: then the start goes on to the login as usual.
 TDecisaoSegundaInstancia DecideSegundaInstancia(bool temArquivo, const TInstanciaUnica::TResultadoPedido& r);
 // The whole second-instance step: no exam file, no running instance, no
-// reply in time or a refusal end the program (prossegue false).
+// reply in time from this program or a refusal end the program (prossegue
+// false).
 TDecisaoSegundaInstancia ExecutaSegundaInstancia(const TInstanciaUnica& instancia, const QString& arquivoExame,
                                                  int prazoMs);

@@ -18,7 +18,8 @@ TLocalBaseDados LeLocalBaseDados(const QString& arquivoConexao)
     const QString tipo = ini.LeTexto(kSecao, QStringLiteral("Tipo"));
     if (tipo.compare(QStringLiteral("Local"), Qt::CaseInsensitive) == 0) {
         v.tipo = TTipoAcessoBase::Local;
-        v.localDB = ini.LeTexto(kSecao, QStringLiteral("Local"));
+        // Shown (and written back) with "/"; a "\" of an older file still reads.
+        v.localDB = ini.LeTexto(kSecao, QStringLiteral("Local")).replace(u'\\', u'/');
     } else if (tipo.compare(QStringLiteral("Rede"), Qt::CaseInsensitive) == 0) {
         v.tipo = TTipoAcessoBase::Rede;
         v.localRede = ini.LeTexto(kSecao, QStringLiteral("Local"));

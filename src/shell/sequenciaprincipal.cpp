@@ -70,8 +70,11 @@ void TSequenciaPrincipal::Inicia()
         m_janela.Fecha();
         return;
     }
-    if (pControladorConfiguracao)
+    if (pControladorConfiguracao) {
+        // The question and the windows it opens are not to sit under the splash.
+        m_janela.FechaSplash();
         pControladorConfiguracao->VerificaPrimeiraExecucao();
+    }
     MostraUsuarioLogado();
     TConfiguracao* cfg = m_contexto.PegaConfiguracao();
     cfg->AjustaVwkarai(true);
@@ -81,6 +84,8 @@ void TSequenciaPrincipal::Inicia()
         m_janela.AjustaPainelStatus(1, QStringLiteral(" Integrador : Ativado."));
         m_servicos.integrador->AbreIntegrador();
     }
+    if (pControladorConfiguracao)
+        pControladorConfiguracao->PreencheAmbientePadroes();
     m_janela.AjustaTelemedicina(cfg->PegaTelemedicina() == 1, cfg->PegaTelemedicina() == 2);
     m_janela.FechaSplash();
     const QString arquivo = m_janela.PegaArquivoExameLinhaComando();

@@ -13,6 +13,10 @@ TArquivoConexao LeArquivoConexao(const QString& caminho)
         return r;
     r.existe = true;
     TArquivoIni ini(caminho);
+    if (!ini.Erro().isEmpty()) {
+        r.erro = ini.Erro();
+        return r;
+    }
     r.driver = ini.LeTexto(QStringLiteral("Dlls"), QStringLiteral("Driver"), QStringLiteral("dbexpint.Dll"));
     r.tipo = ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Tipo"));
     const QString local =
@@ -33,7 +37,7 @@ bool GravaArquivoConexaoPadrao(const QString& caminho)
     TArquivoIni ini(caminho);
     ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("TIPO"), QStringLiteral("LOCAL"));
     ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("Ip"), QStringLiteral("127.0.0.1"));
-    ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("LOCAL"), QStringLiteral("DB\\Pressoria.GDB"));
+    ini.EscreveTexto(QStringLiteral("DataBase"), QStringLiteral("LOCAL"), QStringLiteral("DB/Pressoria.GDB"));
     ini.EscreveTexto(QStringLiteral("DLLS"), QStringLiteral("DRIVER"), QStringLiteral("dbexpint.Dll"));
     ini.EscreveTexto(QStringLiteral("DLLS"), QStringLiteral("SERVER"), QStringLiteral("fbclient.Dll"));
     ini.EscreveTexto(QStringLiteral("DLLS"), QStringLiteral("LOCAL"), QStringLiteral("fbclient.Dll"));

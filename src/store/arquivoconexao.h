@@ -5,6 +5,7 @@
 
 struct TArquivoConexao {
     bool existe = false;
+    QString erro;    // why an existing file could not be read (empty: it was)
     QString tipo;    // "Local", "Rede" or anything else, as written
     QString banco;   // local file path, "ip:path", or empty for an unknown type
     QString driver;

@@ -270,11 +270,11 @@ void TConfiguracaoPersistente::Atualiza(int)
 void TConfiguracaoPersistente::GravaLinha(const QString& sql, bool insere)
 {
     const TConfiguracao& c = *m_configuracao;
-    // Widths of the CONFIG columns (resources/db/schema.sql).
-    entidades::ConfereTextos({{c.m_enderecoServico, 100, "Endereço do serviço"},
-                              {c.m_nomeServico, 100, "Nome do serviço"},
-                              {c.m_foneServico, 40, "Telefone do serviço"},
-                              {c.m_emailServico, 100, "E-mail do serviço"}},
+    entidades::ConfereTextos(QStringLiteral("CONFIG"),
+                             {{c.m_enderecoServico, "ENDERECOSERV", "Endereço do serviço"},
+                              {c.m_nomeServico, "NOMESERVICO", "Nome do serviço"},
+                              {c.m_foneServico, "FONESERVICO", "Telefone do serviço"},
+                              {c.m_emailServico, "EMAILSERVICO", "E-mail do serviço"}},
                              QStringLiteral("das configurações"));
     TConsulta q(pDataModule->pSQLConnection, sql);
     q.Param(QStringLiteral("ID")).AjustaInteiro(1);

@@ -5,6 +5,8 @@
 
 #include <ibase.h>
 
+#include <QHash>
+
 #include <cmath>
 
 namespace entidades {
@@ -26,7 +28,43 @@ QString Apara(const QString& texto)
     return texto.mid(ini, fim - ini);
 }
 
-void ConfereTextos(std::initializer_list<TTexto> textos, const QString& deQuem)
+int LarguraDaColuna(const QString& tabela, const QString& coluna)
+{
+    struct TCatalogo {
+        quint64 sessao = 0;
+        QHash<QString, int> larguras; // "TABELA.COLUNA"
+    };
+    static TCatalogo catalogo;
+    db::TConexao& c = pDataModule->pSQLConnection;
+    if (catalogo.sessao != c.Sessao() || catalogo.larguras.isEmpty()) {
+        catalogo.larguras.clear();
+        // 14 CHAR, 37 VARCHAR: their length in characters; every other
+        // column (numbers, dates, blobs) has no width to check.
+        db::TConsulta q(c, QStringLiteral(
+                               "SELECT TRIM(RF.RDB$RELATION_NAME) AS TABELA, TRIM(RF.RDB$FIELD_NAME) AS COLUNA, "
+                               "F.RDB$FIELD_TYPE AS TIPO, COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH) AS "
+                               "LARGURA FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+                               "RF.RDB$FIELD_SOURCE WHERE COALESCE(RF.RDB$SYSTEM_FLAG, 0) = 0"));
+        q.Abre();
+        for (; !q.Eof(); q.Proximo()) {
+            const qint64 tipo = q.Campo(QStringLiteral("TIPO")).ComoInteiro();
+            catalogo.larguras.insert(q.Campo(QStringLiteral("TABELA")).ComoTexto() + u'.' +
+                                         q.Campo(QStringLiteral("COLUNA")).ComoTexto(),
+                                     tipo == 14 || tipo == 37 ? int(q.Campo(QStringLiteral("LARGURA")).ComoInteiro())
+                                                              : -1);
+        }
+        catalogo.sessao = c.Sessao();
+    }
+    const auto it = catalogo.larguras.constFind(tabela.toUpper() + u'.' + coluna.toUpper());
+    if (it == catalogo.larguras.cend())
+        throw db::EBancoDeDados(
+            QStringLiteral("A coluna %1 da tabela %2 não existe na base de dados; atualize a base de dados com o "
+                           "PressoriaUpdate.")
+                .arg(coluna, tabela));
+    return *it;
+}
+
+void ConfereTextos(const QString& tabela, std::initializer_list<TTexto> textos, const QString& deQuem)
 {
     for (const TTexto& t : textos) {
         for (qsizetype i = 0; i < t.valor.size(); ++i) {
@@ -37,11 +75,12 @@ void ConfereTextos(std::initializer_list<TTexto> textos, const QString& deQuem)
                 QStringLiteral("O campo \"%1\" %2 contém o caractere \"%3\", que a base de dados não aceita.")
                     .arg(QString::fromUtf8(t.campo), deQuem, t.valor.mid(i, par ? 2 : 1)));
         }
-        if (t.largura >= 0 && t.valor.size() > t.largura)
+        const int largura = LarguraDaColuna(tabela, QLatin1String(t.coluna));
+        if (largura >= 0 && t.valor.size() > largura)
             throw db::EBancoDeDados(
                 QStringLiteral("O campo \"%1\" %2 aceita no máximo %3 caracteres; foram informados %4.")
                     .arg(QString::fromUtf8(t.campo), deQuem)
-                    .arg(t.largura)
+                    .arg(largura)
                     .arg(t.valor.size()));
     }
 }

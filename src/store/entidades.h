@@ -17,14 +17,20 @@ QString Apara(const QString& texto);
 
 struct TTexto {
     const QString& valor;
-    int largura;       // characters the column holds; -1 for a text blob
-    const char* campo; // the field as the user knows it ("Nome", "CPF")
+    const char* coluna; // the column it is written to ("NOME")
+    const char* campo;  // the field as the user knows it ("Nome", "CPF")
 };
 
 // Raises db::EBancoDeDados naming the field and the object ("do paciente")
-// for the first text that is too long or has a character outside the
-// database's code page.
-void ConfereTextos(std::initializer_list<TTexto> textos, const QString& deQuem);
+// for the first text that is too long for its column of 'tabela' or has a
+// character outside the database's code page.
+void ConfereTextos(const QString& tabela, std::initializer_list<TTexto> textos, const QString& deQuem);
+
+// Characters a text column holds, as the open database's own catalogue says
+// (read once per connection, so it cannot disagree with the file's schema);
+// -1 for a blob or a column that is not text. Raises db::EBancoDeDados when
+// the table has no such column.
+int LarguraDaColuna(const QString& tabela, const QString& coluna);
 
 // Raises db::EBancoDeDados when the date does not fit a TIMESTAMP column
 // (01/01/0001 to 31/12/9999).

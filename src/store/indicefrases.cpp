@@ -152,7 +152,24 @@ QByteArray TextoRtf(const QByteArray& armazenado)
 
 QByteArray LeTextoFrase(const QString& pasta, int numero)
 {
-    return TextoRtf(LeArquivo(pasta + NomeArquivoFrase(numero), QStringLiteral("arquivo de frase")));
+    const QString caminho = pasta + NomeArquivoFrase(numero);
+    const QByteArray dados = LeArquivo(caminho, QStringLiteral("arquivo de frase"));
+    // A file that is neither rich text nor plain text in code page 1252
+    // (binary junk) is refused rather than stored as a phrase.
+    if (!dados.startsWith("{\\rtf")) {
+        for (qsizetype i = 0; i < dados.size(); ++i) {
+            const uchar c = uchar(dados[i]);
+            const bool controle = (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7F;
+            const bool indefinido = c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+            if (controle || indefinido)
+                throw Erro(QStringLiteral("O arquivo de frase %1 não é um texto RTF nem um texto em código de "
+                                          "página 1252 (byte 0x%2 na posição %3).")
+                               .arg(caminho)
+                               .arg(c, 2, 16, QLatin1Char('0'))
+                               .arg(i));
+        }
+    }
+    return TextoRtf(dados);
 }
 
 void GravaTextoFrase(const QString& pasta, int numero, const QByteArray& armazenado)

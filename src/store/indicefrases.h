@@ -55,7 +55,8 @@ void GravaCabecalho(const QString& arquivo, const QList<TRegistroFrase>& registr
 // not rich text is read as plain text).
 QByteArray TextoRtf(const QByteArray& armazenado);
 // The text of file 'numero' of the folder (ending with "/"), as TextoRtf
-// gives it. Raises std::runtime_error when the file is missing or unreadable.
+// gives it. Raises std::runtime_error when the file is missing or
+// unreadable, or is neither rich text nor plain text in code page 1252.
 QByteArray LeTextoFrase(const QString& pasta, int numero);
 void GravaTextoFrase(const QString& pasta, int numero, const QByteArray& armazenado);
 

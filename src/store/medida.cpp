@@ -101,8 +101,9 @@ QByteArray TMedidaPersistente::FormaDeOndaParaGravar() const
 
 void TMedidaPersistente::ConfereValores() const
 {
-    // Widths of the MEDIDAS columns (resources/db/schema.sql).
-    entidades::ConfereTextos({{m_medida->PegaObs(), 100, "Observação"}, {m_medida->PegaTipo(), 1, "Tipo"}}, kDaMedida);
+    entidades::ConfereTextos(QStringLiteral("MEDIDAS"),
+                             {{m_medida->PegaObs(), "OBS", "Observação"}, {m_medida->PegaTipo(), "TIPO", "Tipo"}},
+                             kDaMedida);
     entidades::ConfereDataHora(m_medida->PegaDataHora(), "Data e hora", kDaMedida);
 }
 

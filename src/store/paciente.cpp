@@ -82,19 +82,19 @@ void TPacientePersistente::CarregaDoDataSet(const db::TRegistro& registro)
 void TPacientePersistente::ConfereValores() const
 {
     const TPaciente* p = m_paciente;
-    // Widths of the PACIENTES columns (resources/db/schema.sql).
-    entidades::ConfereTextos({{p->PegaNome(), 100, "Nome"},
-                              {p->PegaSexo(), 1, "Sexo"},
-                              {p->PegaRG(), 21, "RG"},
-                              {p->PegaCPF(), 17, "CPF"},
-                              {p->PegaProntuario(), 64, "Prontuário"},
-                              {p->PegaObservacoes(), -1, "Observações"},
-                              {p->PegaEndereco(), 100, "Endereço"},
-                              {p->PegaCidade(), 60, "Cidade"},
-                              {p->PegaUF(), 2, "UF"},
-                              {p->PegaCEP(), 10, "CEP"},
-                              {p->PegaFoneTrab(), 20, "Telefone comercial"},
-                              {p->PegaFoneResidencia(), 20, "Telefone residencial"}},
+    entidades::ConfereTextos(QStringLiteral("PACIENTES"),
+                             {{p->PegaNome(), "NOME", "Nome"},
+                              {p->PegaSexo(), "SEXO", "Sexo"},
+                              {p->PegaRG(), "RG", "RG"},
+                              {p->PegaCPF(), "CPF", "CPF"},
+                              {p->PegaProntuario(), "PRONTUARIO", "Prontuário"},
+                              {p->PegaObservacoes(), "OBSERVACOES", "Observações"},
+                              {p->PegaEndereco(), "ENDERECO", "Endereço"},
+                              {p->PegaCidade(), "CIDADE", "Cidade"},
+                              {p->PegaUF(), "UF", "UF"},
+                              {p->PegaCEP(), "CEP", "CEP"},
+                              {p->PegaFoneTrab(), "FONETRAB", "Telefone comercial"},
+                              {p->PegaFoneResidencia(), "FONERESIDENCIA", "Telefone residencial"}},
                              kDoPaciente);
     entidades::ConfereDataHora(p->PegaDataNascimento(), "Data de nascimento", kDoPaciente);
 }
@@ -108,12 +108,7 @@ int TPacientePersistente::ProcuraDuplicado(const QString& sql, const QString& pa
     q.Param(paramData).AjustaDataHora(datahora::Data(m_paciente->PegaDataNascimento()));
     q.Param(QStringLiteral("SEXO")).AjustaTexto(m_paciente->PegaSexo());
     q.Abre();
-    for (; !q.Eof(); q.Proximo()) {
-        const int id = int(q.Campo(QStringLiteral("ID")).ComoInteiro());
-        if (id != PegaID() || PegaEstadoProprio() == Novo)
-            return id;
-    }
-    return 0;
+    return q.Eof() ? 0 : int(q.Campo(QStringLiteral("ID")).ComoInteiro());
 }
 
 void TPacientePersistente::Insere()
@@ -142,12 +137,13 @@ void TPacientePersistente::Insere()
 void TPacientePersistente::Atualiza(int id)
 {
     ConfereValores();
-    // Any other row with the same name, birth date and sex refuses the
-    // update, whichever order the rows come in.
-    if (ProcuraDuplicado(QStringLiteral("SELECT * FROM PACIENTES WHERE UPPER(NOME) = :NOME AND DATANASCIMENTO = "
-                                        ":DATANASCIMENTO AND SEXO = :SEXO"),
-                         QStringLiteral("DATANASCIMENTO"))
-        != 0)
+    // Only the first row found counts: in a database that already holds
+    // copies of one person (older stations made them), a copy can still be
+    // edited.
+    const int primeiro = ProcuraDuplicado(QStringLiteral("SELECT * FROM PACIENTES WHERE UPPER(NOME) = :NOME AND "
+                                                         "DATANASCIMENTO = :DATANASCIMENTO AND SEXO = :SEXO"),
+                                          QStringLiteral("DATANASCIMENTO"));
+    if (primeiro != 0 && primeiro != PegaID())
         throw EPacienteExistente();
     TConsulta q(pDataModule->pSQLConnection,
                 QStringLiteral("UPDATE PACIENTES SET NOME=:NOME, SEXO=:SEXO, DATANASCIMENTO=:DATANASCIMENTO, RG=:RG, "

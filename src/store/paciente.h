@@ -37,7 +37,8 @@ protected:
     void Exclui(int id) override;
 
 private:
-    // Identifier of another stored patient that this one would duplicate, or 0.
+    // Identifier of the first stored row with this patient's name, birth
+    // date and sex, or 0.
     int ProcuraDuplicado(const QString& sql, const QString& paramData) const;
     void ConfereValores() const;
     TPaciente* m_paciente;

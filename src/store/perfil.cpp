@@ -9,8 +9,8 @@ namespace {
 
 void ConfereValores(const TPerfilDeUsuario* p)
 {
-    // Width of DESIGNACAO (resources/db/schema.sql).
-    entidades::ConfereTextos({{p->PegaDesignacao(), 30, "Designação"}}, QStringLiteral("do perfil"));
+    entidades::ConfereTextos(QStringLiteral("PERFUSUARIOS"), {{p->PegaDesignacao(), "DESIGNACAO", "Designação"}},
+                             QStringLiteral("do perfil"));
 }
 
 void PoeCampos(TConsulta& q, const TPerfilDeUsuario* p, int id)

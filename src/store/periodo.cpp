@@ -31,10 +31,10 @@ void TPeriodoPersistente::LePeriodo(const db::TRegistro& r)
 void TPeriodoPersistente::PoeCampos(TConsulta& q) const
 {
     const TPeriodo* p = m_periodo;
-    // Widths of the PERIODOS columns (resources/db/schema.sql).
-    entidades::ConfereTextos({{p->PegaNome(), 60, "Nome"},
-                              {p->PegaHoraInicial(), 10, "Hora inicial"},
-                              {p->PegaHoraFinal(), 10, "Hora final"}},
+    entidades::ConfereTextos(QStringLiteral("PERIODOS"),
+                             {{p->PegaNome(), "NOME", "Nome"},
+                              {p->PegaHoraInicial(), "HORAINICIAL", "Hora inicial"},
+                              {p->PegaHoraFinal(), "HORAFINAL", "Hora final"}},
                              QStringLiteral("do período"));
     q.Param(QStringLiteral("NOME")).AjustaTexto(p->PegaNome());
     // A period whose type is not loaded keeps the type its row had.

@@ -1,4 +1,18 @@
 #pragma once
+
+// Bit positions of a profile's stored privilege set.
+enum TBitPrivilegio {
+    PrivilegioMedico = 0,
+    PrivilegioAlterarUsuarios,
+    PrivilegioImprimir,
+    PrivilegioExcluirExames,
+    PrivilegioIniciarExames,
+    PrivilegioCadastrarPacientes,
+    PrivilegioExcluirPacientes,
+    PrivilegioVisualizarMedidas,
+    PrivilegioEmitirLaudo,
+    PrivilegioGerenciarBaseDados,
+};
 // The rights of a user, one value for every reader: the login controller
 // answers it from the logged-in user's profile, the main window's screen
 // states and the data module's buttons read it. All false without a
@@ -20,15 +34,15 @@ struct TPermissoes {
     {
         auto bit = [privilegios](int n) { return ((privilegios >> n) & 1) != 0; };
         TPermissoes p;
-        p.AlterarUsuarios = bit(1);
-        p.Imprimir = bit(2);
-        p.ExcluirExames = bit(3);
-        p.IniciarExames = bit(4);
-        p.CadastrarPacientes = bit(5);
-        p.ExcluirPacientes = bit(6);
-        p.VisualizarMedidas = bit(7);
-        p.EmitirLaudo = bit(8);
-        p.GerenciarBaseDados = bit(9);
+        p.AlterarUsuarios = bit(PrivilegioAlterarUsuarios);
+        p.Imprimir = bit(PrivilegioImprimir);
+        p.ExcluirExames = bit(PrivilegioExcluirExames);
+        p.IniciarExames = bit(PrivilegioIniciarExames);
+        p.CadastrarPacientes = bit(PrivilegioCadastrarPacientes);
+        p.ExcluirPacientes = bit(PrivilegioExcluirPacientes);
+        p.VisualizarMedidas = bit(PrivilegioVisualizarMedidas);
+        p.EmitirLaudo = bit(PrivilegioEmitirLaudo);
+        p.GerenciarBaseDados = bit(PrivilegioGerenciarBaseDados);
         return p;
     }
 

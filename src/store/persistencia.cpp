@@ -3,6 +3,7 @@
 #include "store/datamodule.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <QThread>
 
 uint8_t TObjetoPersistente::PegaEstado() const
@@ -121,6 +122,12 @@ void TColecaoDeObjetosPersistentes::Esvazia()
 {
     m_itens.clear();
     m_removidos = 0;
+}
+
+void TColecaoDeObjetosPersistentes::Restaura(const QList<TObjetoPersistente*>& itens, int removidos)
+{
+    m_itens = itens;
+    m_removidos = std::clamp(removidos, 0, int(itens.size()));
 }
 
 uint8_t TColecaoDeObjetosPersistentes::EstadoDosItens() const

@@ -79,6 +79,11 @@ public:
     TObjetoPersistente* Retira(int posicao);
     // 1 when a live item is new or modified (the owner must be updated), else 2.
     uint8_t EstadoDosItens() const;
+    // Every item in order (live, then the removed tail) and how many are
+    // removed; Restaura puts such a list back (an editor's return point).
+    // Neither frees nor marks anything.
+    const QList<TObjetoPersistente*>& PegaItens() const { return m_itens; }
+    void Restaura(const QList<TObjetoPersistente*>& itens, int removidos);
 
     template <typename T>
     T* Item(int posicao) const { return static_cast<T*>(PegaItem(posicao)); }

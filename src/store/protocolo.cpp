@@ -43,6 +43,16 @@ void TProtocoloMRPA::LimpaPeriodos()
     m_periodos.Limpa();
 }
 
+void TProtocoloMRPA::RestauraPeriodos(const QList<TObjetoPersistente*>& ligacoes, int removidas,
+                                      TPeriodoProtocolo* atual)
+{
+    for (TObjetoPersistente* o : m_periodos.PegaItens())
+        if (!ligacoes.contains(o))
+            delete static_cast<TPeriodoProtocolo*>(o);
+    m_periodos.Restaura(ligacoes, removidas);
+    m_periodoAtual = ligacoes.contains(atual) ? atual : nullptr;
+}
+
 TPeriodoProtocolo* TProtocoloMRPA::PegaPeriodo(int posicao)
 {
     m_periodoAtual = m_periodos.Item<TPeriodoProtocolo>(posicao);
@@ -133,8 +143,8 @@ void TProtocoloMRPAPersistente::CarregaDoDataSet(const db::TRegistro& registro)
 void TProtocoloMRPAPersistente::PoeCampos(TConsulta& q) const
 {
     const TProtocoloMRPA* p = m_protocolo;
-    // Width of NOME (resources/db/schema.sql); OBSERVACOES is a text blob.
-    entidades::ConfereTextos({{p->PegaNome(), 100, "Nome"}, {p->PegaObservacoes(), -1, "Observações"}},
+    entidades::ConfereTextos(QStringLiteral("PROTOCOLOS"),
+                             {{p->PegaNome(), "NOME", "Nome"}, {p->PegaObservacoes(), "OBSERVACOES", "Observações"}},
                              QStringLiteral("do protocolo"));
     q.Param(QStringLiteral("NOME")).AjustaTexto(p->PegaNome());
     q.Param(QStringLiteral("DURACAO")).AjustaInteiro(p->PegaDuracao());

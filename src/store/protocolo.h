@@ -71,6 +71,9 @@ public:
     TPeriodoProtocolo* PegaPeriodo(int posicao);
     TPeriodoProtocolo* PegaPeriodoAtual() const { return m_periodoAtual; }
     const TColecaoDeObjetosPersistentes& PegaPeriodos() const { return m_periodos; }
+    // Puts the links back as a return point holds them (live ones, then the
+    // removed tail); links held now that it does not name are freed.
+    void RestauraPeriodos(const QList<TObjetoPersistente*>& ligacoes, int removidas, TPeriodoProtocolo* atual);
 
     TDateTime CalculaFimExame(TDateTime inicio) const;
     TDateTime CalculaFimDescarte(TDateTime inicio) const;

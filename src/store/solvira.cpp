@@ -183,6 +183,12 @@ bool TSolvira::ConectaBaseDeDados()
         SolicitaTerminoAplicacao();
         return false;
     }
+    if (!arquivo.erro.isEmpty()) {
+        // Said as it is, not as a database that was not named.
+        MostraMensagem(QStringLiteral("Erro ao conectar à base de dados: ") + arquivo.erro, QStringLiteral("Erro"),
+                       TIconeMensagem::Erro);
+        return false;
+    }
     // The client and driver library names are read for compatibility;
     // this build links the Firebird client directly.
     m_conectado = true;

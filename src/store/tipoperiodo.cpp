@@ -22,8 +22,8 @@ void TTipoPeriodoPersistente::LeTipoPeriodo(const db::TRegistro& r)
 void TTipoPeriodoPersistente::PoeCampos(TConsulta& q) const
 {
     const TTipoPeriodo* t = m_tipoPeriodo;
-    // Width of NOME (resources/db/schema.sql).
-    entidades::ConfereTextos({{t->PegaNome(), 60, "Nome"}}, QStringLiteral("do tipo de período"));
+    entidades::ConfereTextos(QStringLiteral("TIPOSPERIODOS"), {{t->PegaNome(), "NOME", "Nome"}},
+                             QStringLiteral("do tipo de período"));
     q.Param(QStringLiteral("NOME")).AjustaTexto(t->PegaNome());
     q.Param(QStringLiteral("TIPO")).AjustaInteiro(t->PegaTipo());
     const TLimites& l = t->PegaLimites();

@@ -132,11 +132,11 @@ void TUsuarioPersistente::CarregaDoDataSet(const db::TRegistro& registro)
 
 void TUsuarioPersistente::ConfereValores() const
 {
-    // Widths of the USUARIOS columns (resources/db/schema.sql).
-    entidades::ConfereTextos({{m_usuario->PegaNome(), 60, "Nome"},
-                              {m_usuario->PegaCRM(), 20, "CRM"},
-                              {m_usuario->PegaSenha(), 255, "Senha"},
-                              {m_usuario->PegaIdent(), 20, "Identificação"}},
+    entidades::ConfereTextos(QStringLiteral("USUARIOS"),
+                             {{m_usuario->PegaNome(), "NOME", "Nome"},
+                              {m_usuario->PegaCRM(), "CRM", "CRM"},
+                              {m_usuario->PegaSenha(), "SENHA", "Senha"},
+                              {m_usuario->PegaIdent(), "IDENT", "Identificação"}},
                              QStringLiteral("do usuário"));
 }
 

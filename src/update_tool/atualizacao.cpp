@@ -33,7 +33,8 @@ bool TAtualizacao::LeArquivoConfiguracao()
 {
     const QString caminho = CaminhoArquivoConfiguracao();
     const TArquivoConexao arquivo = LeArquivoConexao(caminho);
-    if (!arquivo.existe)
+    m_erroConfiguracao = arquivo.erro;
+    if (!arquivo.existe || !arquivo.erro.isEmpty())
         return false;
     TArquivoIni ini(caminho);
     m_bibliotecaDriver = ini.LeTexto(QStringLiteral("Dlls"), QStringLiteral("Driver"), QStringLiteral("dbexpint.Dll"));
@@ -57,9 +58,20 @@ bool TAtualizacao::ConectaBancoDeDados()
     }
     try {
         m_conexao.Abre(m_banco, QStringLiteral("SYSDBA"), TSolvira::SenhaBancoDeDados());
-    } catch (const db::EBancoDeDados&) {
-        MostraMensagem(QStringLiteral("Ocorreu erro ao conectar no Banco de Dados"), QStringLiteral("Erro"),
-                       TIconeMensagem::Erro);
+    } catch (const db::EBancoDeDados& e) {
+        // Which file, and what the engine said of it: missing, damaged, not
+        // a database, in use.
+        const QStringList linhas{QStringLiteral("Ocorreu erro ao conectar no Banco de Dados"),
+                                 QStringLiteral("Banco de dados: ") + m_banco,
+                                 QStringLiteral("Motivo: ") + e.Mensagem().simplified()};
+        for (const QString& l : linhas)
+            AdicionaLinha(l);
+        try {
+            GravaLog();
+        } catch (const std::exception&) {
+            // The box below still tells the user.
+        }
+        MostraMensagem(linhas.join(u'\n'), QStringLiteral("Erro"), TIconeMensagem::Erro);
     }
     return m_conexao.Aberta();
 }

@@ -22,15 +22,18 @@ public:
     // The shipped library lies next to the program.
     static QString PastaFrasesPadrao();
 
-    // Reads DBC.INI; false when it does not exist (the fields stay empty).
+    // Reads DBC.INI; false when it does not exist or cannot be read (the
+    // fields stay empty; ErroArquivoConfiguracao says why it was not read).
     bool LeArquivoConfiguracao();
+    QString ErroArquivoConfiguracao() const { return m_erroConfiguracao; }
     QString PegaBanco() const { return m_banco; }
     void AjustaBanco(const QString& banco) { m_banco = banco; }
     QString PegaBibliotecaCliente() const { return m_bibliotecaCliente; }
     QString PegaBibliotecaDriver() const { return m_bibliotecaDriver; }
 
-    // (Re)connects to the database path; a failure shows the error box and
-    // leaves the connection closed.
+    // (Re)connects to the database path; a failure shows the error box with
+    // the path and the engine's reason, writes both to the log (saved at
+    // once) and leaves the connection closed.
     bool ConectaBancoDeDados();
     bool Conectado() const { return m_conexao.Aberta(); }
     db::TConexao& Conexao() { return m_conexao; }
@@ -58,6 +61,7 @@ private:
     QString m_bibliotecaCliente;
     QString m_bibliotecaDriver;
     QString m_pastaFrases;
+    QString m_erroConfiguracao;
     TSaida m_saida;
     QStringList m_linhas;
     int m_erro = 0;

@@ -94,6 +94,9 @@ private:
     void Passo39TamanhoCampos();
 
     // Phrase library helpers.
+    // Runs 'trabalho' in a transaction of the connection: committed when it
+    // ends, rolled back (and the failure passed on) when it raises.
+    void EmTransacao(const std::function<void()>& trabalho);
     int CarregaCabecalhoFrases();
     std::optional<int> ProcuraFrase(const QString& sql, const QString& titulo);
     void InsereFrase(const TRegistroFrase& registro, int id, int idSuperGrupo, int idGrupo, const QByteArray& texto);

@@ -2,8 +2,8 @@
 #include "update_tool/atualizadorbanco.h"
 
 #include "store/db/banco.h"
-#include "store/persistencia.h"
 
+#include <QHash>
 #include <exception>
 
 namespace {
@@ -83,26 +83,59 @@ void TAtualizadorBanco::InsereFrase(const TRegistroFrase& registro, int id, int 
     frases::InsereFrase(m_conexao, nullptr, registro, id, idSuperGrupo, idGrupo, texto);
 }
 
+void TAtualizadorBanco::EmTransacao(const std::function<void()>& trabalho)
+{
+    m_conexao.IniciaTransacao();
+    try {
+        trabalho();
+        m_conexao.Confirma();
+    } catch (...) {
+        try {
+            m_conexao.Desfaz();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
 void TAtualizadorBanco::AtualizaFrases()
 {
     Escreve(QString());
     Escreve(QStringLiteral("Atualizando as frases de laudos para os Exames ..."));
     CarregaCabecalhoFrases();
+    // All or nothing: every text to insert is read (and checked) first, and
+    // the rows go in one transaction, so a missing or damaged file leaves
+    // the table as it was.
+    QHash<int, QByteArray> textos; // by record
+    for (int i = 0; i < m_registros.size(); ++i)
+        if (!ProcuraFrase(kProcuraFrase, m_registros[i].TituloFrase))
+            textos.insert(i, frases::LeTextoFrase(m_pastaFrases, m_registros[i].NumeroArquivo));
     frases::ElevaContador(m_conexao);
-    for (const TRegistroFrase& r : std::as_const(m_registros)) {
-        // A phrase whose title is anywhere in the table is left as it is,
-        // and no group is made for it.
-        if (ProcuraFrase(kProcuraFrase, r.TituloFrase))
-            continue;
-        // The text is read first, so a missing file leaves no group behind.
-        const QByteArray texto = frases::LeTextoFrase(m_pastaFrases, r.NumeroArquivo);
-        std::optional<int> grupo = ProcuraFrase(kProcuraGrupo, r.TituloGrupo);
-        if (!grupo) {
-            grupo = PegaProximoID(m_conexao, kClasseFrases);
-            InsereFrase(r, *grupo, 1, -1, QByteArray());
+    EmTransacao([&] {
+        // The counter moves inside this transaction too: a failure leaves it
+        // where it was.
+        auto proximo = [this] {
+            db::TConsulta q(m_conexao, QStringLiteral("UPDATE BASEID SET ID = ID + 1 WHERE CLASSE = :CLASSE "
+                                                      "RETURNING ID"));
+            q.Param(QStringLiteral("CLASSE")).AjustaTexto(kClasseFrases);
+            q.Executa();
+            return int(q.Campo(QStringLiteral("ID")).ComoInteiro());
+        };
+        for (int i = 0; i < m_registros.size(); ++i) {
+            const TRegistroFrase& r = m_registros[i];
+            // A phrase whose title is anywhere in the table (an earlier
+            // record of this index too) is left as it is, and no group is
+            // made for it.
+            if (!textos.contains(i) || ProcuraFrase(kProcuraFrase, r.TituloFrase))
+                continue;
+            std::optional<int> grupo = ProcuraFrase(kProcuraGrupo, r.TituloGrupo);
+            if (!grupo) {
+                grupo = proximo();
+                InsereFrase(r, *grupo, 1, -1, QByteArray());
+            }
+            InsereFrase(r, proximo(), 1, *grupo, textos.value(i));
         }
-        InsereFrase(r, PegaProximoID(m_conexao, kClasseFrases), 1, *grupo, texto);
-    }
+    });
     Escreve(QStringLiteral("Atualização de frases realizada ..."));
 }
 
@@ -111,16 +144,29 @@ void TAtualizadorBanco::AtualizaFrasesDipper()
     Escreve(QString());
     Escreve(QStringLiteral("Atualizando Frases Dipper ..."));
     CarregaCabecalhoFrases();
+    // The same all or nothing: the texts first, then one transaction.
+    struct TTroca {
+        QString titulo;
+        int id;
+        QByteArray texto;
+    };
+    QList<TTroca> trocas;
     for (const TRegistroFrase& r : std::as_const(m_registros)) {
         if (!frases::EhFraseDipper(r.NumeroArquivo))
             continue;
         const std::optional<int> id = ProcuraFrase(kProcuraFraseLaudo, r.TituloFrase);
         if (!id || *id <= 0)
             continue;
-        Escreve(QStringLiteral("Atualizando Frases Dipper '") + r.TituloFrase + u'\'');
-        db::TConsulta q(m_conexao, QStringLiteral("UPDATE FRASES SET TEXTO=:TEXTO WHERE ID=:ID"));
-        q.Param(QStringLiteral("TEXTO")).AjustaBytes(frases::LeTextoFrase(m_pastaFrases, r.NumeroArquivo));
-        q.Param(QStringLiteral("ID")).AjustaInteiro(*id);
-        q.Executa();
+        trocas.append({r.TituloFrase, *id, frases::LeTextoFrase(m_pastaFrases, r.NumeroArquivo)});
     }
+    EmTransacao([&] {
+        for (const TTroca& t : std::as_const(trocas)) {
+            db::TConsulta q(m_conexao, QStringLiteral("UPDATE FRASES SET TEXTO=:TEXTO WHERE ID=:ID"));
+            q.Param(QStringLiteral("TEXTO")).AjustaBytes(t.texto);
+            q.Param(QStringLiteral("ID")).AjustaInteiro(t.id);
+            q.Executa();
+        }
+    });
+    for (const TTroca& t : std::as_const(trocas))
+        Escreve(QStringLiteral("Atualizando Frases Dipper '") + t.titulo + u'\'');
 }

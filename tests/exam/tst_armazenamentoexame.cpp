@@ -9,6 +9,9 @@
 #include "store/paciente.h"
 
 #include <QtEndian>
+#include <climits>
+#include <cmath>
+#include <cstring>
 #include <QTest>
 
 namespace {
@@ -16,6 +19,24 @@ namespace {
 TDateTime Em(int dia, int hora, int minuto)
 {
     return datahora::CodificaData(2026, 12, dia) + datahora::CodificaHora(hora, minuto);
+}
+
+// A band blob: 11 little-endian floats, the first one 'primeira'.
+QByteArray Faixas(float primeira, int quantidade = 11)
+{
+    QByteArray r(quantidade * 4, '\0');
+    quint32 bits;
+    std::memcpy(&bits, &primeira, 4);
+    qToLittleEndian<quint32>(bits, r.data());
+    return r;
+}
+
+// An hourly blob: 24 little-endian integers, the first one 'primeiro'.
+QByteArray Horas(qint32 primeiro, int quantidade = 24)
+{
+    QByteArray r(quantidade * 4, '\0');
+    qToLittleEndian<qint32>(primeiro, r.data());
+    return r;
 }
 
 QString ErroDe(const std::function<void()>& f)
@@ -49,6 +70,12 @@ private slots:
     void afrIdaEVolta();
     void itbSemResponsavel();
     void excluiPacienteComExames();
+    void valorDanificadoRecusaACarga_data();
+    void valorDanificadoRecusaACarga();
+    void excluiFilhosSemIndice_data();
+    void excluiFilhosSemIndice();
+    void medicoSolicitanteNaLarguraDaColuna_data();
+    void medicoSolicitanteNaLarguraDaColuna();
 
 private:
     std::unique_ptr<TExameMRPA> NovoExame();
@@ -392,6 +419,128 @@ void TstArmazenamentoExame::excluiPacienteComExames()
     m_paciente->Apaga();
     for (const char* t : {"EXAMES", "EXAMESITB", "MEDIDAS", "ESTATISTICAS", "MEDIAHORARIA", "PACIENTES"})
         QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0);
+}
+
+void TstArmazenamentoExame::valorDanificadoRecusaACarga_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<QByteArray>("valor");
+    QTest::newRow("faixa vazia") << "ESTATISTICAS" << "FCPORFAIXAS" << QByteArray();
+    QTest::newRow("faixa longa") << "ESTATISTICAS" << "PASPORFAIXAS" << Faixas(10.0f, 12);
+    QTest::newRow("faixa NaN") << "ESTATISTICAS" << "PADPORFAIXAS" << Faixas(std::nanf(""));
+    QTest::newRow("faixa infinita") << "ESTATISTICAS" << "PASPORFAIXAS" << Faixas(INFINITY);
+    QTest::newRow("faixa negativa") << "ESTATISTICAS" << "FCPORFAIXAS" << Faixas(-5.0f);
+    QTest::newRow("faixa acima de 100%") << "ESTATISTICAS" << "FCPORFAIXAS" << Faixas(250.0f);
+    QTest::newRow("media -1") << "MEDIAHORARIA" << "MEDIAPAS" << Horas(-1);
+    QTest::newRow("classe 2139062143") << "MEDIAHORARIA" << "CLASSIFICACAOPAD" << Horas(2139062143);
+    QTest::newRow("contagem INT_MIN") << "MEDIAHORARIA" << "NROMEDIDAS" << Horas(INT_MIN);
+    QTest::newRow("vetor horario longo") << "MEDIAHORARIA" << "MEDIAPAD" << Horas(120, 25);
+}
+
+void TstArmazenamentoExame::valorDanificadoRecusaACarga()
+{
+    QFETCH(QString, tabela);
+    QFETCH(QString, coluna);
+    QFETCH(QByteArray, valor);
+    auto e = NovoExame();
+    e->Grava();
+    {
+        // The names come from the table above, never from outside.
+        db::TConsulta q(m_amb->Conexao(), QStringLiteral("UPDATE %1 SET %2 = :VALOR").arg(tabela, coluna));
+        q.Param(QStringLiteral("VALOR")).AjustaBytes(valor);
+        q.Executa();
+    }
+    auto l = std::make_unique<TExameMRPA>();
+    const QString erro = ErroDe([&] { l->Recupera(e->PegaID()); });
+    QVERIFY2(erro.startsWith(QStringLiteral("Erro ao ler os dados do exame: ")) && erro.contains(coluna),
+             qPrintable(erro));
+    // What was read is part of a stored exam: no save can write it.
+    const QString aoSalvar = ErroDe([&] { l->Grava(); });
+    QVERIFY2(aoSalvar.contains(QStringLiteral("não foi lido por inteiro")), qPrintable(aoSalvar));
+    QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM EXAMES")), 1);
+    QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM MEDIDAS")), 3);
+    QVERIFY(!m_amb->Conexao().EmTransacao());
+}
+
+void TstArmazenamentoExame::excluiFilhosSemIndice_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::newRow("medidas") << "MEDIDAS";
+    QTest::newRow("estatisticas") << "ESTATISTICAS";
+    QTest::newRow("medias horarias") << "MEDIAHORARIA";
+}
+
+void TstArmazenamentoExame::excluiFilhosSemIndice()
+{
+    // Rows a crash left outside the IDEXAME index are still found: the
+    // delete reads every row of the table (the engine counts them as
+    // sequential reads of this attachment).
+    QFETCH(QString, tabela);
+    auto leiturasSequenciais = [&] {
+        return m_amb->Valor(QStringLiteral(
+                                "SELECT COALESCE(SUM(R.MON$RECORD_SEQ_READS), 0) FROM MON$TABLE_STATS T "
+                                "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID "
+                                "JOIN MON$ATTACHMENTS A ON A.MON$STAT_ID = T.MON$STAT_ID "
+                                "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND T.MON$TABLE_NAME = '%1'")
+                                .arg(tabela))
+            .toLongLong();
+    };
+    auto e = NovoExame();
+    e->Grava();
+    auto outro = NovoExame();
+    outro->Grava();
+    const int linhas = m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDEXAME > 0").arg(tabela));
+    const qint64 antes = leiturasSequenciais();
+    e->Apaga();
+    QVERIFY2(leiturasSequenciais() - antes >= linhas, qPrintable(QString::number(leiturasSequenciais() - antes)));
+    QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDEXAME = %2").arg(tabela).arg(e->PegaID())),
+             0);
+}
+
+void TstArmazenamentoExame::medicoSolicitanteNaLarguraDaColuna_data()
+{
+    // The width is the column's own: VARCHAR(256) in EXAMES, VARCHAR(60)
+    // in EXAMESITB and EXAMESAFR.
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<int>("tamanho");
+    QTest::addColumn<QString>("erro"); // the end of the message; empty: saved
+    const QString prefixo = QStringLiteral("O campo \"Médico solicitante\" do exame aceita no máximo %1 caracteres; "
+                                           "foram informados %2.");
+    QTest::newRow("MAPA cabe") << int(ExameMAPA) << 256 << QString();
+    QTest::newRow("MAPA longo") << int(ExameMAPA) << 257 << prefixo.arg(256).arg(257);
+    QTest::newRow("ITB cabe") << int(ExameITB) << 60 << QString();
+    QTest::newRow("ITB longo") << int(ExameITB) << 100 << prefixo.arg(60).arg(100);
+    QTest::newRow("AFR longo") << int(ExameAFR) << 61 << prefixo.arg(60).arg(61);
+}
+
+void TstArmazenamentoExame::medicoSolicitanteNaLarguraDaColuna()
+{
+    QFETCH(int, tipo);
+    QFETCH(int, tamanho);
+    QFETCH(QString, erro);
+    const QString medico(tamanho, u'M');
+    std::unique_ptr<TExame> e;
+    if (tipo == ExameMAPA) {
+        auto m = NovoExame();
+        m->AjustaMedicoSolicitante(medico);
+        e = std::move(m);
+    } else {
+        std::unique_ptr<TExame> s;
+        if (tipo == ExameITB)
+            s = std::make_unique<TExameITB>();
+        else
+            s = std::make_unique<TExameAFR>();
+        s->AjustaPaciente(m_paciente.get());
+        s->AjustaResponsavel(m_usuario);
+        s->AjustaMedicoSolicitante(medico);
+        e = std::move(s);
+    }
+    const QString mensagem = ErroDe([&] { e->Grava(); });
+    QVERIFY2(erro.isEmpty() ? mensagem.isEmpty() : mensagem.startsWith(QStringLiteral("Erro ao salvar o")) &&
+                                                       mensagem.endsWith(erro),
+             qPrintable(mensagem));
+    QCOMPARE(e->PegaEstado(), erro.isEmpty() ? TObjetoPersistente::Gravado : TObjetoPersistente::Novo);
 }
 
 QTEST_GUILESS_MAIN(TstArmazenamentoExame)

@@ -93,6 +93,8 @@ private slots:
     void idade_data();
     void idade();
     void idadeSemPaciente();
+    void estadoDosFilhos_data();
+    void estadoDosFilhos();
 
 private:
     std::unique_ptr<TAmbienteTeste> m_amb;
@@ -553,6 +555,45 @@ void TstExameMRPA::idadeSemPaciente()
 {
     TExameMRPA e;
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, e.PegaIdadePaciente());
+}
+
+void TstExameMRPA::estadoDosFilhos_data()
+{
+    // The state of each child of a stored exam, in the order measurements,
+    // period statistics, hourly means: 0 new, 1 modified, 2 stored.
+    QTest::addColumn<int>("medida");
+    QTest::addColumn<int>("periodo");
+    QTest::addColumn<int>("horaria");
+    QTest::addColumn<int>("estado");
+    QTest::newRow("tudo gravado") << 2 << 2 << 2 << 2;
+    QTest::newRow("medida nova") << 0 << 2 << 2 << 0;
+    QTest::newRow("medida alterada antes de periodo novo") << 1 << 0 << 2 << 1;
+    QTest::newRow("periodo novo antes de media horaria alterada") << 2 << 0 << 1 << 0;
+    QTest::newRow("media horaria nova") << 2 << 2 << 0 << 0;
+    QTest::newRow("media horaria alterada") << 2 << 2 << 1 << 1;
+}
+
+void TstExameMRPA::estadoDosFilhos()
+{
+    QFETCH(int, medida);
+    QFETCH(int, periodo);
+    QFETCH(int, horaria);
+    QFETCH(int, estado);
+    TExameMRPA e;
+    auto* m = new TMedida(&e);
+    auto* p = new TMediaMedidas(&e);
+    auto* h = new TMediaHoraria(&e);
+    e.PegaMedidas().Adiciona(m);
+    e.PegaPeriodos().Adiciona(p);
+    e.PegaMediasHorarias().Adiciona(h);
+    e.AjustaEstado(TObjetoPersistente::Gravado);
+    for (auto [filho, valor] : {std::pair<TObjetoPersistente*, int>{m, medida}, {p, periodo}, {h, horaria}}) {
+        // A child becomes modified only once it was stored.
+        filho->AjustaEstado(valor == 0 ? TObjetoPersistente::Novo : TObjetoPersistente::Gravado);
+        if (valor == 1)
+            filho->AjustaEstado(TObjetoPersistente::Modificado);
+    }
+    QCOMPARE(int(e.PegaEstado()), estado);
 }
 
 QTEST_GUILESS_MAIN(TstExameMRPA)

@@ -3,6 +3,7 @@
 #include "platform/cp1252.h"
 #include "platform/datahora.h"
 #include "platform/formato.h"
+#include "platform/senhas.h"
 #include "platform/pastas.h"
 #include "platform/registro.h"
 #include "platform/senhas.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QTest>
 #include <cmath>
+#include <sodium.h>
 
 class TstBasicos : public QObject {
     Q_OBJECT
@@ -24,6 +26,10 @@ private slots:
     void dataHora();
     void relogio();
     void ini();
+    void hashDeSenha_data();
+    void hashDeSenha();
+    void iniFora_data();
+    void iniFora();
     void pastaDados();
     void registro();
     void custoDaSenha();
@@ -132,6 +138,81 @@ void TstBasicos::ini()
     TArquivoIni relido(caminho);
     QCOMPARE(relido.LeTexto(QStringLiteral("Dlls"), QStringLiteral("Driver")), QStringLiteral("y.dll"));
         QCOMPARE(relido.LeTexto(QStringLiteral("nova"), QStringLiteral("Ação")), QStringLiteral("sim"));
+}
+
+namespace {
+// A real Argon2id hash of "segredo" at the given cost.
+QString HashComCusto(unsigned long long passadas, size_t memoriaBytes)
+{
+    char hash[crypto_pwhash_STRBYTES];
+    if (sodium_init() < 0 || crypto_pwhash_str_alg(hash, "segredo", 7, passadas, memoriaBytes,
+                                                   crypto_pwhash_ALG_ARGON2ID13) != 0)
+        return QString();
+    return QString::fromLatin1(hash);
+}
+} // namespace
+
+void TstBasicos::hashDeSenha_data()
+{
+    QTest::addColumn<QString>("hash");
+    QTest::addColumn<bool>("aceita"); // for the right password
+    QTest::newRow("feito pelo programa") << senhas::Protege("segredo") << true;
+    QTest::newRow("no limite") << HashComCusto(4, 8192) << true;
+    // A stored hash edited to cost more is refused without being run.
+    QTest::newRow("passadas demais") << HashComCusto(5, 8192) << false;
+    QString memoria = HashComCusto(1, 8192);
+    memoria.replace(QStringLiteral("m=8,"), QStringLiteral("m=4194304,"));
+    QTest::newRow("memoria demais") << memoria << false;
+    QString passadas = HashComCusto(1, 8192);
+    passadas.replace(QStringLiteral("t=1,"), QStringLiteral("t=50,"));
+    QTest::newRow("cinquenta passadas") << passadas << false;
+    QTest::newRow("outro formato") << QStringLiteral("$argon2i$v=19$m=8,t=1,p=1$c2FsdA$aGFzaA") << false;
+}
+
+void TstBasicos::hashDeSenha()
+{
+    QFETCH(QString, hash);
+    QFETCH(bool, aceita);
+    QVERIFY(hash.startsWith(QStringLiteral("$argon2")));
+    QCOMPARE(senhas::Confere(hash, "segredo"), aceita);
+    QVERIFY(!senhas::Confere(hash, "outra"));
+}
+
+void TstBasicos::iniFora_data()
+{
+    QTest::addColumn<QByteArray>("conteudo");
+    QTest::addColumn<QString>("local"); // [DataBase] Local as read; empty when the file is refused
+    QTest::addColumn<QString>("erro");
+    // An editor's byte-order mark: the file is UTF-8.
+    QTest::newRow("marca UTF-8") << QByteArray("\xEF\xBB\xBF[DataBase]\r\nLocal=C:/Usu\xC3\xA1rios/P.GDB\r\n")
+                                 << QString::fromUtf8("C:/Usuários/P.GDB") << QString();
+    // Many keys: the first of each name wins, as before.
+    QByteArray muitas("[DataBase]\r\n");
+    for (int i = 0; i < 20000; ++i)
+        muitas += "Chave" + QByteArray::number(i) + "=v\r\nchave" + QByteArray::number(i) + "=repetida\r\n";
+    QTest::newRow("quarenta mil chaves") << muitas + "Local=ultima\r\nLOCAL=outra\r\n" << "ultima" << QString();
+    QTest::newRow("maior que o limite") << QByteArray("[DataBase]\r\nLocal=x\r\n") + QByteArray(1024 * 1024, ';')
+                                        << QString() << "mais do que os 1048576 que ele pode ter";
+}
+
+void TstBasicos::iniFora()
+{
+    QFETCH(QByteArray, conteudo);
+    QFETCH(QString, local);
+    QFETCH(QString, erro);
+    TAmbienteTeste amb;
+    const QString caminho = amb.Arquivo(QStringLiteral("DBC.INI"));
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+    f.close();
+    TArquivoIni ini(caminho);
+    QCOMPARE(ini.LeTexto(QStringLiteral("database"), QStringLiteral("local")), local);
+    QVERIFY2(erro.isEmpty() ? ini.Erro().isEmpty() : ini.Erro().contains(erro), qPrintable(ini.Erro()));
+    QCOMPARE(ini.Carrega(), erro.isEmpty());
+    if (erro.isEmpty())
+        QCOMPARE(ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Chave19999")),
+                 conteudo.contains("Chave19999") ? QStringLiteral("v") : QString());
 }
 
 void TstBasicos::pastaDados()

@@ -1,6 +1,7 @@
 // The settings controller: the skin applied at start from the stored style
 // or file, the side panel, the first run seen once, the skin chooser's
-// rules and its "&Ok"/"&Cancel", and the interval look-ups.
+// rules and its "&Ok"/"&Cancel", and the interval look-ups. The first-run
+// question needs the windows it leads to.
 #include "ambienteconfiguracao.h"
 #include "settings/pele.h"
 #include "platform/registro.h"
@@ -59,6 +60,7 @@ private slots:
     void peleNoInicio();
     void painelLateral_data();
     void painelLateral();
+    void primeiraExecucaoUmaVez_data();
     void primeiraExecucaoUmaVez();
     void escolhaPele_data();
     void escolhaPele();
@@ -148,14 +150,55 @@ void TstControladorConfiguracao::painelLateral()
     QCOMPARE(amb.janela.eventos.contains(QStringLiteral("lateral")), fixado);
 }
 
+void TstControladorConfiguracao::primeiraExecucaoUmaVez_data()
+{
+    QTest::addColumn<int>("resposta");
+    QTest::addColumn<QStringList>("abertas");
+    QTest::newRow("sim") << int(BotaoSim) << QStringList{"usuarios", "ambiente"};
+    QTest::newRow("não") << int(BotaoNao) << QStringList();
+}
+
 void TstControladorConfiguracao::primeiraExecucaoUmaVez()
 {
+    QFETCH(int, resposta);
+    QFETCH(QStringList, abertas);
     TAmbienteConfiguracao amb;
+    // A program without the settings windows cannot ask: the first run
+    // waits for a start that can.
+    QVERIFY(!pControladorConfiguracao->VerificaPrimeiraExecucao());
+    QCOMPARE(amb.mensagens.Quantidade(), 0);
+    QCOMPARE(LeGeral(QStringLiteral("PrimeiraExecucao")), QStringLiteral("1"));
+    amb.Reinicia();
+
+    QStringList abertasAgora;
+    TControladorConfiguracao::AjustaExibeJanela(TJanelaConfiguracao::Usuarios, [&abertasAgora] {
+        abertasAgora << QStringLiteral("usuarios");
+        return true;
+    });
+    struct TJanelaAmbienteFalsa : TJanelaAmbiente {
+        QStringList* abertas = nullptr;
+        void MostraValores() override {}
+        bool Executa() override
+        {
+            *abertas << QStringLiteral("ambiente");
+            return false;
+        }
+    } ambiente;
+    ambiente.abertas = &abertasAgora;
+    pJanelaAmbiente = &ambiente;
+    amb.mensagens.RespostaPadrao(resposta);
     QVERIFY(pControladorConfiguracao->VerificaPrimeiraExecucao());
+    QCOMPARE(amb.mensagens.Textos(),
+             QStringList{QStringLiteral("Atenção: Esta é a primeira vez que o Pressoria está sendo executado e\n"
+                                        "é necessária uma rápida configuração.\nDeseja configurar agora?")});
+    QCOMPARE(abertasAgora, abertas);
     QCOMPARE(LeGeral(QStringLiteral("PrimeiraExecucao")), QStringLiteral("0"));
     QVERIFY(!pControladorConfiguracao->VerificaPrimeiraExecucao());
     amb.Reinicia(); // the next start on this workstation
     QVERIFY(!pControladorConfiguracao->VerificaPrimeiraExecucao());
+    QCOMPARE(amb.mensagens.Quantidade(), 1);
+    pJanelaAmbiente = nullptr;
+    TControladorConfiguracao::AjustaExibeJanela(TJanelaConfiguracao::Usuarios, {});
 }
 
 void TstControladorConfiguracao::escolhaPele_data()

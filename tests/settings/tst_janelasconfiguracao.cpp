@@ -7,7 +7,7 @@
 #include "settings/ui/janelasconfiguracao.h"
 #include "settings/pele.h"
 #include "platform/registro.h"
-#include "roteirojanelas.h"
+#include "janelasroteirizadas.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -26,16 +26,6 @@
 #include <functional>
 
 namespace {
-
-// The login window the controller makes, run by the test's script.
-class TLoginRoteirizado : public TpFrmLogin {
-public:
-    explicit TLoginRoteirizado(TRoteiroJanelas& roteiro) : m_roteiro(roteiro) {}
-    bool Executa() override { return m_roteiro.Executa(*this); }
-
-private:
-    TRoteiroJanelas& m_roteiro;
-};
 
 // The controllers' windows, made as the program makes them, run by the
 // script instead of a modal loop.

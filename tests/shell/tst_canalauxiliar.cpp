@@ -155,11 +155,25 @@ void TstCanalAuxiliar::respostas_data()
                                << QStringLiteral("Envio realizado com sucesso!") << QStringLiteral("Pressoria");
     QTest::newRow("exportar OK") << "manual" << L{"OK\r\n"} << 0 << true << 1
                                  << QStringLiteral("Exportação realizada com sucesso!") << QStringLiteral("Pressoria");
-    QTest::newRow("enviar OK; nao e sucesso") << "enviar" << L{"OK;\r\n"} << 0 << true << -1 << QString()
-                                              << QString();
+    QTest::newRow("enviar OK; nao e sucesso")
+        << "enviar" << L{"OK;\r\n"} << 0 << true << -1
+        << QStringLiteral("O PressoriaX enviou uma resposta que o Pressoria não entende: \"OK;\".") << QString();
     QTest::newRow("enviar recusa") << "enviar" << L{"NOK;Central fora do ar;\r\n"} << 0 << true << -1
                                    << QStringLiteral("Central fora do ar") << QString();
-    QTest::newRow("enviar vazio") << "enviar" << L{} << 0 << true << -1 << QString() << QString();
+    QTest::newRow("enviar vazio") << "enviar" << L{} << 0 << true << -1 << QStringLiteral("O PressoriaX não respondeu.")
+                                  << QString();
+    // Junk or a refusal without words: never an empty box.
+    QTest::newRow("receber lixo")
+        << "receber" << L{"\x01\x02\xff;\x03\r\n"} << 0 << true << 0
+        << QStringLiteral("O PressoriaX enviou uma resposta que o Pressoria não entende: \"??ÿ;?\".")
+        << QStringLiteral("Atenção");
+    QTest::newRow("atualizar recusa sem mensagem")
+        << "atualizar" << L{"NOK;\r\n"} << 0 << true << 0
+        << QStringLiteral("O PressoriaX enviou uma resposta que o Pressoria não entende: \"NOK;\".")
+        << QStringLiteral("Atenção");
+    QTest::newRow("enviar recusa com numero")
+        << "enviar" << L{"NOK;42;\r\n"} << 0 << true << -1
+        << QStringLiteral("O PressoriaX enviou uma resposta que o Pressoria não entende: \"NOK;42;\".") << QString();
     QTest::newRow("converter OK") << "converter" << L{"OK;3\r\n"} << 0 << true << 3 << QString() << QString();
     QTest::newRow("converter recusa sem caixa") << "converter" << L{"NOK;sem laudo;\r\n"} << 0 << true << 0
                                                 << QString() << QString();

@@ -16,6 +16,9 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // ------------------------------------------------ roles of a child process
@@ -28,12 +31,13 @@ int PapelSegunda(const QStringList& args)
         std::printf("primeira\n");
         return 0;
     }
-    const TDecisaoSegundaInstancia d = ExecutaSegundaInstancia(inst, args.value(2), 10000);
+    const int prazo = args.size() > 3 ? args.value(3).toInt() : 10000;
+    const TDecisaoSegundaInstancia d = ExecutaSegundaInstancia(inst, args.value(2), prazo);
     if (!d.prossegue) {
         std::printf("parou\n");
         return 0;
     }
-    const bool travou = inst.AguardaLiberacao(10000);
+    const bool travou = d.aguardaLiberacao && inst.AguardaLiberacao(10000);
     std::printf("prossegue %d %d\n", d.repassado, travou ? 1 : 0);
     return 0;
 }
@@ -98,6 +102,9 @@ private slots:
     void respostaDaPrimeira_data();
     void respostaDaPrimeira();
     void pedidoDuranteAPergunta();
+    void respostaDepoisDoPrazo();
+    void pastaSemRuntime_data();
+    void pastaSemRuntime();
     void repasseEntreDoisProcessos_data();
     void repasseEntreDoisProcessos();
     void semArquivoNemPergunta();
@@ -166,14 +173,18 @@ void TstInstanciaUnica::decisaoSegunda_data()
     QTest::addColumn<bool>("mesmoPrograma");
     QTest::addColumn<bool>("prossegue");
     QTest::addColumn<int>("repassado");
+    QTest::addColumn<bool>("aguarda");
     const int r7 = Codifica(7, true, false, false);
-    QTest::newRow("sem arquivo") << false << true << true << r7 << true << false << 0;
-    QTest::newRow("sem janela") << true << false << false << 0 << false << false << 0;
-    QTest::newRow("sem resposta no prazo") << true << true << false << 0 << true << false << 0;
-    QTest::newRow("recusado") << true << true << true << -1 << true << false << 0;
-    QTest::newRow("aceito ninguem logado") << true << true << true << 0 << true << true << 0;
-    QTest::newRow("aceito usuario 7") << true << true << true << r7 << true << true << r7;
-    QTest::newRow("outro programa nao repassa usuario") << true << true << true << r7 << false << true << 0;
+    QTest::newRow("sem arquivo") << false << true << true << r7 << true << false << 0 << false;
+    QTest::newRow("sem janela") << true << false << false << 0 << false << false << 0 << false;
+    QTest::newRow("sem resposta no prazo") << true << true << false << 0 << true << false << 0 << false;
+    QTest::newRow("recusado") << true << true << true << -1 << true << false << 0 << false;
+    QTest::newRow("aceito ninguem logado") << true << true << true << 0 << true << true << 0 << true;
+    QTest::newRow("aceito usuario 7") << true << true << true << r7 << true << true << r7 << true;
+    QTest::newRow("outro programa nao repassa usuario") << true << true << true << r7 << false << true << 0 << true;
+    // An older copy after an upgrade refuses to talk: log in as usual.
+    QTest::newRow("outro programa nao conversa") << true << true << false << 0 << false << true << 0 << false;
+    QTest::newRow("outro programa recusa") << true << true << true << -1 << false << false << 0 << false;
 }
 
 void TstInstanciaUnica::decisaoSegunda()
@@ -185,6 +196,7 @@ void TstInstanciaUnica::decisaoSegunda()
     QFETCH(bool, mesmoPrograma);
     QFETCH(bool, prossegue);
     QFETCH(int, repassado);
+    QFETCH(bool, aguarda);
     TInstanciaUnica::TResultadoPedido r;
     r.janela = janela;
     r.respondeu = respondeu;
@@ -193,6 +205,7 @@ void TstInstanciaUnica::decisaoSegunda()
     const TDecisaoSegundaInstancia d = DecideSegundaInstancia(temArquivo, r);
     QCOMPARE(d.prossegue, prossegue);
     QCOMPARE(d.repassado, repassado);
+    QCOMPARE(d.aguardaLiberacao, aguarda);
 }
 
 void TstInstanciaUnica::respostaDaPrimeira_data()
@@ -204,13 +217,16 @@ void TstInstanciaUnica::respostaDaPrimeira_data()
     QTest::addColumn<bool>("perguntou");
     QTest::addColumn<bool>("fechou");
     QTest::addColumn<bool>("maximizou");
+    QTest::addColumn<bool>("confirmado"); // the asker was still there and took the reply
     const int r7 = Codifica(7, false, true, true);
-    QTest::newRow("outro tipo ignorado") << 2u << 5 << int(BotaoSim) << -2 << false << false << false;
-    QTest::newRow("cadastro: sem pergunta") << 1u << 5 << int(BotaoSim) << r7 << false << true << false;
-    QTest::newRow("exame aberto, Sim") << 1u << 27 << int(BotaoSim) << r7 << true << true << false;
-    QTest::newRow("editor, Nao") << 1u << 40 << int(BotaoNao) << -1 << true << false << true;
-    QTest::newRow("novo exame da worklist, Nao") << 1u << 25 << int(BotaoNao) << -1 << true << false << true;
-    QTest::newRow("analise, Sim") << 1u << 30 << int(BotaoSim) << r7 << true << true << false;
+    QTest::newRow("outro tipo ignorado") << 2u << 5 << int(BotaoSim) << -2 << false << false << false << true;
+    QTest::newRow("cadastro: sem pergunta") << 1u << 5 << int(BotaoSim) << r7 << false << true << false << true;
+    QTest::newRow("exame aberto, Sim") << 1u << 27 << int(BotaoSim) << r7 << true << true << false << true;
+    QTest::newRow("editor, Nao") << 1u << 40 << int(BotaoNao) << -1 << true << false << true << true;
+    QTest::newRow("novo exame da worklist, Nao") << 1u << 25 << int(BotaoNao) << -1 << true << false << true << true;
+    QTest::newRow("analise, Sim") << 1u << 30 << int(BotaoSim) << r7 << true << true << false << true;
+    QTest::newRow("Sim depois que a segunda desistiu") << 1u << 27 << int(BotaoSim) << r7 << true << false << false
+                                                       << false;
 }
 
 void TstInstanciaUnica::respostaDaPrimeira()
@@ -222,13 +238,17 @@ void TstInstanciaUnica::respostaDaPrimeira()
     QFETCH(bool, perguntou);
     QFETCH(bool, fechou);
     QFETCH(bool, maximizou);
+    QFETCH(bool, confirmado);
     TMensagensTeste mensagens;
     mensagens.RespostaPadrao(botao);
     bool fechouLogin = false, fechouJanela = false, maximizouJanela = false;
     TRepasse r({[&] { return estado; }, [] { return Codifica(7, false, true, true); },
                 [&] { maximizouJanela = true; }, [&] { fechouLogin = true; }, [&] { fechouJanela = true; }});
     QList<qint32> respostas;
-    r.TrataPedido(tipo, [&](qint32 v) { respostas << v; });
+    r.TrataPedido(tipo, [&](qint32 v) {
+        respostas << v;
+        return confirmado;
+    });
     QCOMPARE(respostas, resposta == -2 ? QList<qint32>{} : QList<qint32>{resposta});
     QCOMPARE(mensagens.Textos(),
              perguntou ? QStringList{QStringLiteral("Atenção: Deseja fechar o exame atual?")} : QStringList{});
@@ -244,11 +264,19 @@ void TstInstanciaUnica::pedidoDuranteAPergunta()
     TRepasse* pr = nullptr;
     // A second request arrives while the question box of the first is open.
     TMensagensTeste mensagens;
-    mensagens.AoApresentar([&](const TMensagemRegistrada&) { pr->TrataPedido(1, [&](qint32 v) { internas << v; }); });
+    mensagens.AoApresentar([&](const TMensagemRegistrada&) {
+        pr->TrataPedido(1, [&](qint32 v) {
+            internas << v;
+            return true;
+        });
+    });
     TRepasse r({[] { return 27; }, [] { return Codifica(3, false, false, false); }, [] {}, [] {}, [] {}});
     pr = &r;
     QList<qint32> externas;
-    r.TrataPedido(1, [&](qint32 v) { externas << v; });
+    r.TrataPedido(1, [&](qint32 v) {
+        externas << v;
+        return true;
+    });
     QCOMPARE(internas, QList<qint32>{-1});
     QCOMPARE(externas, QList<qint32>{3});
     QCOMPARE(mensagens.Quantidade(), 1);
@@ -294,6 +322,92 @@ void TstInstanciaUnica::repasseEntreDoisProcessos()
     QCOMPARE(maximizou, !liberou);
 }
 
+void TstInstanciaUnica::respostaDepoisDoPrazo()
+{
+    // The second start waits 1 s; the user of the first answers "Sim" only
+    // after it gave up. The first must not close: nobody would be left to
+    // open the exam file.
+    QTemporaryDir pasta;
+    TInstanciaUnica primeira(pasta.path());
+    QVERIFY(primeira.TentaTravar());
+    QProcess filho;
+    TMensagensTeste mensagens;
+    mensagens.RespostaPadrao(BotaoSim);
+    mensagens.AoApresentar([&](const TMensagemRegistrada&) { filho.waitForFinished(30000); });
+    bool fechou = false;
+    TRepasse repasse({[] { return 27; }, [] { return Codifica(7, false, false, false); }, [] {}, [] {},
+                      [&] { fechou = true; }});
+    primeira.AjustaTratador([&](quint32 tipo, const QByteArray&, const TInstanciaUnica::TResponde& responde) {
+        repasse.TrataPedido(tipo, responde);
+    });
+    Inicia(filho, QCoreApplication::applicationFilePath(), QStringLiteral("segunda"),
+           {pasta.path(), QStringLiteral("/dados/exame.PMXML"), QStringLiteral("1000")});
+    QTRY_VERIFY_WITH_TIMEOUT(filho.state() == QProcess::NotRunning && !repasse.EmAndamento(), 30000);
+    QCOMPARE(QString::fromLatin1(filho.readAllStandardOutput()).trimmed(), QStringLiteral("parou"));
+    QVERIFY(!fechou);
+    QVERIFY(primeira.Travado());
+}
+
+void TstInstanciaUnica::pastaSemRuntime_data()
+{
+    // Without XDG_RUNTIME_DIR the lock and the socket live in
+    // $TMPDIR/pressoria-<uid>, used only as a folder of this user, mode 0700.
+    QTest::addColumn<QString>("preparo");
+    QTest::addColumn<QString>("erro"); // empty: used
+    QTest::newRow("criada agora") << "" << "";
+    QTest::newRow("ja existente 0700") << "0700" << "";
+    QTest::newRow("0755") << "0755" << "pode ser usada por outros usuários (permissões 755";
+    QTest::newRow("0777") << "0777" << "pode ser usada por outros usuários (permissões 777";
+    QTest::newRow("de outro usuario") << "outro" << "pertence a outro usuário";
+    QTest::newRow("um arquivo") << "arquivo" << "não é uma pasta";
+    QTest::newRow("um link") << "link" << "não é uma pasta";
+}
+
+void TstInstanciaUnica::pastaSemRuntime()
+{
+    QFETCH(QString, preparo);
+    QFETCH(QString, erro);
+    QTemporaryDir tmp;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), tmpdir = qgetenv("TMPDIR");
+    qputenv("XDG_RUNTIME_DIR", "");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    const QString pasta = tmp.path() + QStringLiteral("/pressoria-%1").arg(getuid());
+    const QByteArray nome = QFile::encodeName(pasta);
+    if (preparo.startsWith(u'0')) {
+        QVERIFY(::mkdir(nome.constData(), 0700) == 0);
+        QVERIFY(::chmod(nome.constData(), mode_t(preparo.toUInt(nullptr, 8))) == 0);
+    } else if (preparo == QLatin1String("outro")) {
+        QVERIFY(::mkdir(nome.constData(), 0700) == 0);
+        if (::chown(nome.constData(), getuid() + 1, getgid()) != 0)
+            QSKIP("this user cannot give a folder to another user");
+    } else if (preparo == QLatin1String("arquivo")) {
+        QFile f(pasta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else if (preparo == QLatin1String("link")) {
+        QVERIFY(::mkdir(QFile::encodeName(tmp.filePath(QStringLiteral("alvo"))).constData(), 0700) == 0);
+        QVERIFY(QFile::link(tmp.filePath(QStringLiteral("alvo")), pasta));
+    }
+    QString resultado, mensagem;
+    try {
+        resultado = TInstanciaUnica::PastaPadrao();
+    } catch (const std::runtime_error& e) {
+        mensagem = QString::fromUtf8(e.what());
+    }
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    qputenv("TMPDIR", tmpdir);
+    if (erro.isEmpty()) {
+        QCOMPARE(resultado, pasta);
+        struct stat info {};
+        QVERIFY(::lstat(nome.constData(), &info) == 0);
+        QVERIFY(S_ISDIR(info.st_mode));
+        QCOMPARE(int(info.st_mode & 07777), 0700);
+    } else {
+        QVERIFY2(mensagem.startsWith(QStringLiteral("O Pressoria não pode ser iniciado: a pasta ") + pasta) &&
+                     mensagem.contains(erro),
+                 qPrintable(mensagem));
+    }
+}
+
 void TstInstanciaUnica::semArquivoNemPergunta()
 {
     QTemporaryDir pasta;
@@ -335,8 +449,11 @@ void TstInstanciaUnica::pedidoDeOutroPrograma()
     QProcess filho;
     Inicia(filho, Copia(), QStringLiteral("segunda"), {pasta.path(), QStringLiteral("/dados/exame.PMXML")});
     QTRY_VERIFY_WITH_TIMEOUT(filho.state() == QProcess::NotRunning, 30000);
-    QCOMPARE(QString::fromLatin1(filho.readAllStandardOutput()).trimmed(), QStringLiteral("parou"));
+    // The running copy does not hand over; the start goes on to its own
+    // login, without a user and without waiting for the other to end.
+    QCOMPARE(QString::fromLatin1(filho.readAllStandardOutput()).trimmed(), QStringLiteral("prossegue 0 0"));
     QCOMPARE(pedidos, 0);
+    QVERIFY(primeira.Travado());
 }
 
 void TstInstanciaUnica::respostaDeOutroPrograma()

@@ -406,7 +406,10 @@ void TstJanelaPrincipal::repasseSemExame()
     j->TelemedicinaCentral = true;
     j->AjustaEstadoTela(EstadoCadastro);
     QList<qint32> respostas;
-    j->TrataCopyData(1, QByteArray("1"), [&](qint32 v) { respostas << v; });
+    j->TrataCopyData(1, QByteArray("1"), [&](qint32 v) {
+        respostas << v;
+        return true;
+    });
     QCOMPARE(respostas, QList<qint32>{qint32(0xA0000007u)});
     QVERIFY2(m_mensagens->Mensagens().isEmpty(), qPrintable(m_mensagens->UltimoTexto())); // no question without an exam
     QVERIFY(!j->isVisible());       // closed through its normal path
@@ -426,7 +429,10 @@ void TstJanelaPrincipal::repasseComExameRecusado()
     j.AjustaEstadoTela(EstadoExameAberto);
     m_mensagens->Responde(BotaoNao);
     QList<qint32> respostas;
-    j.TrataCopyData(1, QByteArray("1"), [&](qint32 v) { respostas << v; });
+    j.TrataCopyData(1, QByteArray("1"), [&](qint32 v) {
+        respostas << v;
+        return true;
+    });
     QCOMPARE(respostas, QList<qint32>{-1});
     QCOMPARE(m_mensagens->Textos(), QStringList{QStringLiteral("Atenção: Deseja fechar o exame atual?")});
     QVERIFY(j.isVisible());

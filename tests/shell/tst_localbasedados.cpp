@@ -41,6 +41,8 @@ private slots:
     void okGravaETermina_data();
     void okGravaETermina();
     void okSemPoderGravar();
+    void enterConfirma_data();
+    void enterConfirma();
 };
 
 void TstLocalBaseDados::init()
@@ -60,8 +62,11 @@ void TstLocalBaseDados::aoMostrar_data()
     QTest::addColumn<QString>("localRede");
     QTest::addColumn<bool>("botaoArquivo");
     QTest::addColumn<bool>("editsRede");
-    QTest::newRow("local") << QByteArray("[DataBase]\r\nTipo=LOCAL\r\nIp=127.0.0.1\r\nLocal=DB\\Pressoria.GDB\r\n")
-                           << false << "DB\\Pressoria.GDB" << "" << "" << true << false;
+    // Paths are shown with "/"; the "\" of an older file is still read.
+    QTest::newRow("local antigo") << QByteArray("[DataBase]\r\nTipo=LOCAL\r\nIp=127.0.0.1\r\nLocal=DB\\Pressoria.GDB\r\n")
+                                  << false << "DB/Pressoria.GDB" << "" << "" << true << false;
+    QTest::newRow("local") << QByteArray("[DataBase]\r\nTipo=Local\r\nLocal=/dados/Pressoria.GDB\r\n") << false
+                           << "/dados/Pressoria.GDB" << "" << "" << true << false;
     QTest::newRow("rede em minusculas") << QByteArray("[database]\r\ntipo=rede\r\nip=srv01\r\nlocal=/dados/p.gdb\r\n")
                                         << true << "" << "srv01" << "/dados/p.gdb" << false << true;
     QTest::newRow("tipo desconhecido: como criado") << QByteArray("[DataBase]\r\nTipo=Nuvem\r\nLocal=x.gdb\r\n")
@@ -234,6 +239,38 @@ void TstLocalBaseDados::okSemPoderGravar()
         g_mensagens->UltimoTexto().startsWith(QStringLiteral("Não foi possível gravar o arquivo de configuração")));
     QCOMPARE(atualizacoes, 0);
     QVERIFY(!TerminoSolicitado());
+}
+
+void TstLocalBaseDados::enterConfirma_data()
+{
+    // Ok is the dialog's default button: Enter in a field confirms once a
+    // test succeeded, and never opens the file dialog.
+    QTest::addColumn<bool>("okHabilitado");
+    QTest::newRow("depois de um teste bem-sucedido") << true;
+    QTest::newRow("antes do teste") << false;
+}
+
+void TstLocalBaseDados::enterConfirma()
+{
+    QFETCH(bool, okHabilitado);
+    TAmbienteTeste amb;
+    EscreveDbc(amb, "[DataBase]\r\nTipo=Local\r\nLocal=DB\\Pressoria.GDB\r\n");
+    TpFrmLocalBaseDados d(Dbc(amb));
+    int dialogos = 0;
+    d.EscolheArquivo = [&] {
+        ++dialogos;
+        return QStringLiteral("/outro/Outro.GDB");
+    };
+    d.SolicitaAtualizacaoBD = [] {};
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.pBotaoOK->setEnabled(okHabilitado);
+    QTest::keyClick(d.RBLocal, Qt::Key_Return);
+    QCOMPARE(dialogos, 0);
+    QCOMPARE(d.result(), okHabilitado ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    if (okHabilitado)
+        QCOMPARE(TArquivoIni(Dbc(amb)).LeTexto(QStringLiteral("DataBase"), QStringLiteral("Local")),
+                 QStringLiteral("DB/Pressoria.GDB"));
 }
 
 QTEST_MAIN(TstLocalBaseDados)

@@ -1,8 +1,10 @@
 #include "platform/arquivoini.h"
 #include "bancoteste.h"
 #include "mensagensteste.h"
+#include "store/db/motor.h"
 #include "store/solvira.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -18,6 +20,10 @@ private slots:
     void tipos();
     void bancoAusenteNaoEhCriado();
     void arquivoIlegivel();
+    void arquivoFora_data();
+    void arquivoFora();
+    void configuracaoDoMotor_data();
+    void configuracaoDoMotor();
 
 private:
     const QList<TMensagemRegistrada>& Mensagens() const { return m_mensagens->Mensagens(); }
@@ -50,7 +56,7 @@ void TstConexao::arquivoAusenteGeraPadrao()
     QVERIFY(Mensagens()[0].texto.startsWith(QStringLiteral("O Pressoria não poderá ser executado")));
     TArquivoIni ini(amb.ArquivoDbc());
     QCOMPARE(ini.LeTexto(QStringLiteral("database"), QStringLiteral("tipo")), QStringLiteral("LOCAL"));
-    QCOMPARE(ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Local")), QStringLiteral("DB\\Pressoria.GDB"));
+    QCOMPARE(ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Local")), QStringLiteral("DB/Pressoria.GDB"));
     QCOMPARE(ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Ip")), QStringLiteral("127.0.0.1"));
     QCOMPARE(ini.LeTexto(QStringLiteral("Dlls"), QStringLiteral("Driver")), QStringLiteral("dbexpint.Dll"));
 }
@@ -126,6 +132,92 @@ void TstConexao::arquivoIlegivel()
     QVERIFY(!s.ConectaBaseDeDados());
     QCOMPARE(Mensagens().size(), 1);
     QCOMPARE(Mensagens()[0].titulo, QStringLiteral("Erro"));
+}
+
+void TstConexao::arquivoFora_data()
+{
+    // Connection files an editor or a mistake left behind.
+    QTest::addColumn<QString>("preparo");
+    QTest::addColumn<bool>("conecta");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("marca UTF-8 no inicio") << "bom" << true << "";
+    QTest::newRow("uma pasta no lugar") << "pasta" << false << "não pode ser lido (é uma pasta).";
+    QTest::newRow("grande demais") << "grande" << false << "bytes, mais do que os 1048576 que ele pode ter";
+}
+
+void TstConexao::arquivoFora()
+{
+    QFETCH(QString, preparo);
+    QFETCH(bool, conecta);
+    QFETCH(QString, mensagem);
+    TAmbienteTeste amb;
+    const QString dbc = amb.ArquivoDbc();
+    {
+        TBancoTeste banco(amb);
+        banco.GravaDbcIni();
+    }
+    QFile f(dbc);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = f.readAll();
+    f.close();
+    if (preparo == QLatin1String("pasta")) {
+        QVERIFY(QFile::remove(dbc));
+        QVERIFY(QDir().mkpath(dbc));
+    } else {
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (preparo == QLatin1String("bom"))
+            f.write("\xEF\xBB\xBF" + conteudo);
+        else
+            f.write(conteudo + "; " + QByteArray(2 * 1024 * 1024, 'x') + "\r\n");
+        f.close();
+    }
+    TpDataModule dm;
+    TSolvira s;
+    QCOMPARE(s.ConectaBaseDeDados(), conecta);
+    if (conecta) {
+        QVERIFY(Mensagens().isEmpty());
+        s.DesconectaBaseDeDados();
+        return;
+    }
+    QCOMPARE(Mensagens().size(), 1);
+    QCOMPARE(Mensagens()[0].titulo, QStringLiteral("Erro"));
+    QVERIFY2(Mensagens()[0].texto.startsWith(QStringLiteral("Erro ao conectar à base de dados: O arquivo ") + dbc) &&
+                 Mensagens()[0].texto.contains(mensagem),
+             qPrintable(Mensagens()[0].texto));
+}
+
+void TstConexao::configuracaoDoMotor_data()
+{
+    // Last of this program: by now the engine has read its configuration,
+    // so changing the variable here changes nothing for the other tests.
+    QTest::addColumn<bool>("comConf");
+    QTest::addColumn<QString>("jaDefinida");
+    QTest::addColumn<bool>("usa");
+    QTest::newRow("firebird.conf ao lado do programa") << true << QString() << true;
+    QTest::newRow("sem firebird.conf") << false << QString() << false;
+    QTest::newRow("escolha do administrador") << true << "/opt/firebird" << false;
+}
+
+void TstConexao::configuracaoDoMotor()
+{
+    QFETCH(bool, comConf);
+    QFETCH(QString, jaDefinida);
+    QFETCH(bool, usa);
+    TAmbienteTeste amb;
+    const QString programa = amb.Arquivo(QStringLiteral("programa"));
+    QVERIFY(QDir().mkpath(programa + QStringLiteral("/firebird")));
+    if (comConf) {
+        QFile conf(programa + QStringLiteral("/firebird/firebird.conf"));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("ServerMode = Classic\n");
+    }
+    const QByteArray antes = qgetenv("FIREBIRD");
+    qputenv("FIREBIRD", jaDefinida.toUtf8());
+    const QString usada = db::UsaConfiguracaoDoMotor(programa);
+    const QString variavel = qEnvironmentVariable("FIREBIRD");
+    qputenv("FIREBIRD", antes);
+    QCOMPARE(usada, usa ? programa + QStringLiteral("/firebird") : QString());
+    QCOMPARE(variavel, usa ? usada : jaDefinida);
 }
 
 QTEST_GUILESS_MAIN(TstConexao)

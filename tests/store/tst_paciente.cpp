@@ -19,6 +19,8 @@ private slots:
     void duplicado();
     void duplicadoViraAtualizacao();
     void atualizacaoQueDuplica();
+    void atualizaEntreCopiasAntigas_data();
+    void atualizaEntreCopiasAntigas();
     void exclui();
     void excluiComExames();
     void valorQueNaoCabe_data();
@@ -219,6 +221,40 @@ void TstPaciente::atualizacaoQueDuplica()
     QVERIFY_THROWS_EXCEPTION(EPacienteExistente, maria.Grava());
     QCOMPARE(maria.PegaEstado(), TObjetoPersistente::Modificado);
     QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM PACIENTES WHERE NOME = 'Maria'")), 1);
+}
+
+void TstPaciente::atualizaEntreCopiasAntigas_data()
+{
+    // Two copies of one person left by an older station: the duplicate
+    // check looks at the first row it finds only.
+    QTest::addColumn<int>("editado");
+    QTest::addColumn<bool>("aceito");
+    QTest::newRow("primeira copia") << 50 << true;
+    QTest::newRow("segunda copia") << 60 << false;
+}
+
+void TstPaciente::atualizaEntreCopiasAntigas()
+{
+    QFETCH(int, editado);
+    QFETCH(bool, aceito);
+    for (int id : {50, 60})
+        m_amb->Executa(QStringLiteral("INSERT INTO PACIENTES (ID, NOME, DATANASCIMENTO, SEXO) "
+                                      "VALUES (%1, 'Ana Souza', '1970-03-02', 'F')")
+                           .arg(id));
+    TPaciente p;
+    p.Recupera(editado);
+    p.AjustaFoneResidencia(QStringLiteral("3222-1000"));
+    if (aceito) {
+        p.Grava();
+        QCOMPARE(m_amb->Valor(QStringLiteral("SELECT FONERESIDENCIA FROM PACIENTES WHERE ID = %1").arg(editado))
+                     .toString(),
+                 QStringLiteral("3222-1000"));
+    } else {
+        QVERIFY_THROWS_EXCEPTION(EPacienteExistente, p.Grava());
+        QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM PACIENTES WHERE FONERESIDENCIA IS NOT NULL "
+                                             "AND FONERESIDENCIA <> ''")),
+                 0);
+    }
 }
 
 void TstPaciente::exclui()

@@ -1,6 +1,7 @@
 #include "ambienteentidades.h"
 
 #include <QTest>
+#include <sodium.h>
 #include <memory>
 
 class TstUsuario : public QObject {
@@ -189,6 +190,12 @@ void TstUsuario::senha_data()
                                   << "4321" << false;
     QTest::newRow("texto, maiúsculas contam") << "abc"
                                               << "ABC" << false;
+    // A stored hash whose cost was raised (a login would take minutes) is
+    // refused as it stands, even for its own password.
+    char caro[crypto_pwhash_STRBYTES] = {};
+    if (sodium_init() < 0 || crypto_pwhash_str_alg(caro, "1234", 4, 5, 8192, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        caro[0] = 0;
+    QTest::newRow("hash com custo acima do limite") << QString::fromLatin1(caro) << "1234" << false;
 }
 
 void TstUsuario::senha()
@@ -207,7 +214,7 @@ void TstUsuario::senha()
                 .arg(guardada));
         u.Recupera(5);
         QCOMPARE(u.PegaSenha(), guardada);
-        QVERIFY(u.SenhaEmTextoPuro());
+        QCOMPARE(u.SenhaEmTextoPuro(), !guardada.startsWith(QStringLiteral("$argon2id$")));
     }
     QCOMPARE(u.ConfereSenha(digitada), aceita);
 }

@@ -357,40 +357,48 @@ void TstFrasesAtualizacao::falhasDaBiblioteca_data()
 {
     QTest::addColumn<QList<TFraseTeste>>("biblioteca");
     QTest::addColumn<int>("anunciados");
-    QTest::addColumn<QStringList>("titulosGravados");
+    QTest::addColumn<QString>("motivo");
+    // The load is all or nothing: a failure leaves the table as it was.
     const QByteArray texto = Rtf("Texto de teste.");
     QTest::newRow("arquivo de frase ausente")
         << QList<TFraseTeste>{{QStringLiteral("Grupo A"), QStringLiteral("Frase 1"), 0, 1, texto},
                               {QStringLiteral("Grupo A"), QStringLiteral("Frase 2"), 0, 2, QByteArray()},
                               {QStringLiteral("Grupo A"), QStringLiteral("Frase 3"), 0, 3, texto}}
-        << 3 << QStringList{QStringLiteral("Grupo A"), QStringLiteral("Frase 1")};
+        << 3 << "2.frase";
     QTest::newRow("grupo novo com arquivo ausente")
         << QList<TFraseTeste>{{QStringLiteral("Grupo B"), QStringLiteral("Frase 1"), 1, 1, QByteArray()}} << 1
-        << QStringList{};
+        << "1.frase";
+    QTest::newRow("arquivo de frase com lixo binario")
+        << QList<TFraseTeste>{{QStringLiteral("Grupo A"), QStringLiteral("Frase 1"), 0, 1, texto},
+                              {QStringLiteral("Grupo A"), QStringLiteral("Frase 2"), 0, 2,
+                               QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00\x00junk", 16)}}
+        << 2 << "2.frase não é um texto RTF nem um texto em código de página 1252";
     QTest::newRow("índice mais curto que o anunciado")
         << QList<TFraseTeste>{{QStringLiteral("Grupo A"), QStringLiteral("Frase 1"), 0, 1, texto}} << 3
-        << QStringList{};
-    QTest::newRow("contagem negativa") << QList<TFraseTeste>{} << -5 << QStringList{};
+        << "danificado";
+    QTest::newRow("contagem negativa") << QList<TFraseTeste>{} << -5 << "danificado";
 }
 
 void TstFrasesAtualizacao::falhasDaBiblioteca()
 {
     QFETCH(QList<TFraseTeste>, biblioteca);
     QFETCH(int, anunciados);
-    QFETCH(QStringList, titulosGravados);
+    QFETCH(QString, motivo);
     const QString pasta = m_amb->Arquivo(QStringLiteral("frases%1/").arg(++m_contador));
     GravaBiblioteca(pasta, biblioteca, anunciados);
     db::TConexao c;
     c.Abre(NovoBanco());
-    bool falhou = false;
-    Carrega(c, pasta, false, &falhou);
-    QVERIFY(falhou);
-    QStringList gravados;
-    db::TConsulta q(c, QStringLiteral("SELECT TITULO FROM FRASES ORDER BY ID"));
-    q.Abre();
-    for (; !q.Eof(); q.Proximo())
-        gravados << q.Campo(0).ComoTexto();
-    QCOMPARE(gravados, titulosGravados);
+    const int contador = Conta(c, QStringLiteral("SELECT ID FROM BASEID WHERE CLASSE = 'FRASES'"));
+    QString erro;
+    try {
+        TAtualizadorBanco(c, pasta, [](const QString&) {}).AtualizaFrases();
+    } catch (const std::exception& e) {
+        erro = QString::fromUtf8(e.what());
+    }
+    QVERIFY2(erro.contains(motivo), qPrintable(erro));
+    QCOMPARE(Conta(c, QStringLiteral("SELECT COUNT(*) FROM FRASES")), 0);
+    QCOMPARE(Conta(c, QStringLiteral("SELECT ID FROM BASEID WHERE CLASSE = 'FRASES'")), contador);
+    QVERIFY(!c.EmTransacao());
 }
 
 void TstFrasesAtualizacao::dipperSemFrasesNoBanco()

@@ -60,6 +60,8 @@ private slots:
     void janela();
     void execucaoAutomatica();
     void semArquivoDeConfiguracao();
+    void arquivoDeConfiguracaoIlegivel();
+    void falhaDeConexao_data();
     void falhaDeConexao();
     void execucaoManual_data();
     void execucaoManual();
@@ -166,24 +168,70 @@ void TstJanelaAtualizacao::semArquivoDeConfiguracao()
     QVERIFY(janela.pMemo->toPlainText().isEmpty());
 }
 
-void TstJanelaAtualizacao::falhaDeConexao()
+void TstJanelaAtualizacao::arquivoDeConfiguracaoIlegivel()
 {
+    // A DBC.INI that is there but cannot be read is said as such, not as a
+    // database path that does not open.
     TAmbienteTeste amb;
-    amb.GravaDbc(QStringLiteral("DB\\Ausente.GDB"));
+    QVERIFY(QDir().mkpath(amb.ArquivoDbc()));
     TpFrmPrincipal janela(true);
     Prepara(janela);
     QTRY_VERIFY(!Mensagens().isEmpty());
     QTest::qWait(50);
     QCOMPARE(Mensagens().size(), 1);
-    QCOMPARE(Mensagens()[0].texto, QStringLiteral("Ocorreu erro ao conectar no Banco de Dados"));
+    QCOMPARE(Mensagens()[0].texto,
+             QString::fromUtf8("O arquivo %1 não pode ser lido (é uma pasta).").arg(amb.ArquivoDbc()));
+    QCOMPARE(Mensagens()[0].titulo, QString::fromUtf8("Erro de inicialização"));
+    QVERIFY(TerminoSolicitado());
+    QVERIFY(janela.EdtLocalGDB->text().isEmpty());
+}
+
+void TstJanelaAtualizacao::falhaDeConexao_data()
+{
+    QTest::addColumn<QString>("banco"); // what lies at the path DBC.INI names
+    QTest::addColumn<bool>("automatico");
+    QTest::newRow("ausente, automatico") << "ausente" << true;
+    QTest::newRow("ausente, manual") << "ausente" << false;
+    QTest::newRow("lixo, automatico") << "lixo" << true;
+    QTest::newRow("truncado, manual") << "truncado" << false;
+}
+
+void TstJanelaAtualizacao::falhaDeConexao()
+{
+    QFETCH(QString, banco);
+    QFETCH(bool, automatico);
+    TAmbienteTeste amb;
+    const QString caminho = PreparaBanco(amb);
+    if (banco == QLatin1String("truncado")) {
+        QFile f(caminho);
+        QVERIFY(f.resize(8192));
+    } else {
+        QFile::remove(caminho);
+        if (banco == QLatin1String("lixo")) {
+            QFile f(caminho);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(20000, '\x5a'));
+        }
+    }
+    TpFrmPrincipal janela(automatico);
+    Prepara(janela);
+    QTRY_VERIFY(!Mensagens().isEmpty());
+    QTest::qWait(50);
+    QCOMPARE(Mensagens().size(), 1);
+    // The box and the log say which file and what the engine said of it.
+    const QStringList linhas = Mensagens()[0].texto.split(u'\n');
+    QCOMPARE(linhas.size(), 3);
+    QCOMPARE(linhas[0], QStringLiteral("Ocorreu erro ao conectar no Banco de Dados"));
+    QCOMPARE(linhas[1], QStringLiteral("Banco de dados: ") + caminho);
+    QVERIFY2(linhas[2].startsWith(QStringLiteral("Motivo: ")) && linhas[2].size() > 12, qPrintable(linhas[2]));
     QCOMPARE(Mensagens()[0].titulo, QStringLiteral("Erro"));
     QCOMPARE(Mensagens()[0].icone, TIconeMensagem::Erro);
-    // Even in automatic mode the window waits for the user.
-    QVERIFY(janela.isVisible());
-    QCOMPARE(janela.EdtLocalGDB->text(), amb.PastaDados() + QStringLiteral("DB/Ausente.GDB"));
-    QVERIFY(janela.pMemo->toPlainText().isEmpty());
-    QVERIFY(!QFile::exists(TAtualizacao::CaminhoLog()));
-    QVERIFY(!QFile::exists(amb.PastaDados() + QStringLiteral("DB/Ausente.GDB")));
+    QCOMPARE(LinhasDoLog(), linhas);
+    QCOMPARE(janela.EdtLocalGDB->text(), caminho);
+    // An automatic run ends after the box; a manual one waits for the user.
+    QCOMPARE(janela.isVisible(), !automatico);
+    if (banco == QLatin1String("ausente"))
+        QVERIFY(!QFile::exists(caminho));
 }
 
 void TstJanelaAtualizacao::execucaoManual_data()
@@ -239,7 +287,8 @@ void TstJanelaAtualizacao::outroBanco()
     // A file that is not a database: the box, the button off, the path gone.
     QTest::mouseClick(janela.SpeedButton1, Qt::LeftButton);
     QCOMPARE(Mensagens().size(), 1);
-    QCOMPARE(Mensagens()[0].texto, QStringLiteral("Ocorreu erro ao conectar no Banco de Dados"));
+    QVERIFY(Mensagens()[0].texto.startsWith(QStringLiteral("Ocorreu erro ao conectar no Banco de Dados\nBanco de "
+                                                          "dados: ") + escolha));
     QVERIFY(!janela.btnConfirma->isEnabled());
     QVERIFY(janela.EdtLocalGDB->text().isEmpty());
 

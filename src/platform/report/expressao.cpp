@@ -3,6 +3,7 @@
 #include "platform/report/erro.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 struct TExpressao::TNo {
     enum Tipo { Literal, Variavel, Campo, Funcao, Nao, E, Ou, Comparacao } tipo;
@@ -10,12 +11,18 @@ struct TExpressao::TNo {
     QString nome, campo;      // Variavel, Campo (conjunto + campo), Funcao
     QString operador;         // Comparacao
     std::vector<std::shared_ptr<const TNo>> filhos;
+    int profundidade = 1; // levels of the tree below and with this node
 };
 
 namespace {
 
 using TNo = TExpressao::TNo;
 using PNo = std::shared_ptr<const TNo>;
+
+// Parentheses, "not", calls and chains of operators nest this deep at most:
+// evaluating and freeing a tree walk it recursively, and a template must
+// not be able to exhaust the stack.
+constexpr int kProfundidadeMaxima = 100;
 
 struct TToken {
     enum Tipo { Fim, Numero, Texto, TextoAspasDuplas, Nome, Simbolo } tipo = Fim;
@@ -38,9 +45,34 @@ public:
 private:
     [[noreturn]] void Erro(const QString& motivo) const
     {
+        // A long expression is shown by its start only.
+        const QString texto = m_t.size() > 80 ? m_t.left(80) + QStringLiteral("...") : m_t;
         throw ERelatorio(QStringLiteral("Expressão inválida no modelo do relatório: \"%1\" (%2, posição %3).")
-                             .arg(m_t, motivo)
+                             .arg(texto, motivo)
                              .arg(m_atual.pos + 1));
+    }
+
+    // One more level of nesting while the parser is inside it.
+    struct TNivel {
+        TAnalisador& a;
+        explicit TNivel(TAnalisador& analisador) : a(analisador)
+        {
+            if (++a.m_nivel > kProfundidadeMaxima)
+                a.Erro(QStringLiteral("aninhamento com mais de %1 níveis").arg(kProfundidadeMaxima));
+        }
+        ~TNivel() { --a.m_nivel; }
+        TNivel(const TNivel&) = delete;
+        TNivel& operator=(const TNivel&) = delete;
+    };
+
+    // A node over its children, refused when the tree grows too deep.
+    PNo Junta(std::shared_ptr<TNo> no)
+    {
+        for (const PNo& f : no->filhos)
+            no->profundidade = std::max(no->profundidade, f->profundidade + 1);
+        if (no->profundidade > kProfundidadeMaxima)
+            Erro(QStringLiteral("aninhamento com mais de %1 níveis").arg(kProfundidadeMaxima));
+        return no;
     }
 
     bool Palavra(const char* p) const
@@ -114,17 +146,18 @@ private:
         }
     }
 
-    static PNo Binario(TNo::Tipo tipo, PNo a, PNo b, const QString& op = {})
+    PNo Binario(TNo::Tipo tipo, PNo a, PNo b, const QString& op = {})
     {
         auto no = std::make_shared<TNo>();
         no->tipo = tipo;
         no->operador = op;
         no->filhos = {std::move(a), std::move(b)};
-        return no;
+        return Junta(std::move(no));
     }
 
     PNo Ou()
     {
+        const TNivel nivel(*this);
         PNo no = E();
         while (Palavra("or")) {
             Avanca();
@@ -144,11 +177,12 @@ private:
     PNo Nao()
     {
         if (Palavra("not")) {
+            const TNivel nivel(*this);
             Avanca();
             auto no = std::make_shared<TNo>();
             no->tipo = TNo::Nao;
             no->filhos = {Nao()};
-            return no;
+            return Junta(std::move(no));
         }
         return Comparacao();
     }
@@ -235,7 +269,7 @@ private:
                     }
                 }
                 Espera(")");
-                return f;
+                return Junta(std::move(f));
             }
             no->tipo = TNo::Variavel;
             no->nome = nome;
@@ -251,6 +285,7 @@ private:
     const QString& m_t;
     qsizetype m_i = 0;
     TToken m_atual;
+    int m_nivel = 0;
 };
 
 bool Numerico(const QVariant& v)

@@ -4,16 +4,91 @@
 #include "platform/report/expressao.h"
 #include "platform/report/relatorio.h"
 
-#include <QDomDocument>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
 
 const QString kVersao = QStringLiteral("1");
+
+// Sub-reports inside sub-reports: a few levels in any real template. The
+// reading, the painting and the freeing walk them recursively.
+constexpr int kProfundidadeMaxima = 32;
+
+// Why a file could not be opened or written, in words for the user (the
+// file's own error text is English).
+QString DescreveErroArquivo(const QFileDevice& f)
+{
+    switch (f.error()) {
+    case QFileDevice::PermissionsError: return QStringLiteral("sem permissão de acesso");
+    case QFileDevice::ResourceError: return QStringLiteral("falta espaço ou memória");
+    case QFileDevice::WriteError: return QStringLiteral("erro de gravação");
+    case QFileDevice::ReadError: return QStringLiteral("erro de leitura");
+    default: return QStringLiteral("o arquivo não pôde ser usado");
+    }
+}
+
+// What the XML reader says of a broken file, in the user's language (its
+// own texts are English): the known messages word for word, any other by
+// its kind.
+QString DescreveErroXml(const QXmlStreamReader& leitor)
+{
+    struct TTraducao {
+        const char* padrao;
+        const char* texto;
+    };
+    static const TTraducao kTraducoes[] = {
+        {"^Premature end of document", "o arquivo termina antes do fim do documento"},
+        {"^Opening and ending tag mismatch", "a marca de fim não corresponde à marca de início"},
+        {"^Extra content at end of document", "há conteúdo depois do fim do documento"},
+        {"^Invalid XML character", "há um caractere que o XML não permite"},
+        {"^Invalid character reference", "há uma referência de caractere inválida"},
+        {"^Encountered incorrectly encoded content", "há texto com a codificação de caracteres errada"},
+        {"^Attribute '(.*)' redefined", "o atributo \"%1\" aparece duas vezes no mesmo elemento"},
+        {"^Entity '(.*)' not declared", "a entidade \"%1\" não foi declarada"},
+        {"^Recursive entity detected", "há uma entidade que se repete dentro de si mesma"},
+        {"^Start tag expected", "era esperada a marca de início de um elemento"},
+        {"^Unexpected '(.*)'", "símbolo inesperado \"%1\""},
+        {"^Expected '?(.*?)'?, but got '(.*)'", "era esperado \"%1\" e veio \"%2\""},
+        {"^Invalid document", "o conteúdo não é um documento XML"},
+        {"^XML declaration not at start of document", "a declaração XML não está no início do arquivo"},
+        {"^Sequence '\\]\\]>' not allowed in content", "a sequência \"]]>\" não é permitida no texto"},
+        {"^(.*) is an invalid encoding name", "\"%1\" não é um nome de codificação válido"},
+        {"^Encoding (.*) is unsupported", "a codificação \"%1\" não é suportada"},
+    };
+    const QString mensagem = leitor.errorString();
+    for (const TTraducao& t : kTraducoes) {
+        const QRegularExpression padrao(QString::fromLatin1(t.padrao));
+        const QRegularExpressionMatch m = padrao.match(mensagem);
+        if (!m.hasMatch())
+            continue;
+        QString texto = QString::fromUtf8(t.texto);
+        for (int i = 1; i <= m.lastCapturedIndex(); ++i) {
+            const QString trecho = m.captured(i);
+            // A control character is quoted back as nothing (or as itself).
+            const bool controle =
+                std::any_of(trecho.cbegin(), trecho.cend(), [](QChar c) { return c.unicode() < 0x20; });
+            if (trecho.isEmpty() || controle)
+                return QStringLiteral("há um caractere que o XML não permite");
+            texto = texto.arg(trecho);
+        }
+        return texto;
+    }
+    switch (leitor.error()) {
+    case QXmlStreamReader::PrematureEndOfDocumentError:
+        return QStringLiteral("o arquivo termina antes do fim do documento");
+    case QXmlStreamReader::UnexpectedElementError:
+        return QStringLiteral("há um elemento fora do lugar");
+    default:
+        return QStringLiteral("o XML não está escrito corretamente nesse ponto");
+    }
+}
 
 std::unique_ptr<TObjetoRelatorio> CriaObjeto(const QString& elemento)
 {
@@ -32,76 +107,6 @@ std::unique_ptr<TObjetoRelatorio> CriaObjeto(const QString& elemento)
     return nullptr;
 }
 
-class TLeitor {
-public:
-    explicit TLeitor(const QString& arquivo) : m_arquivo(arquivo) {}
-
-    [[noreturn]] void Erro(const QDomNode& no, const QString& motivo) const
-    {
-        throw ERelatorio(QStringLiteral("O modelo de relatório \"%1\" está mal formado (linha %2): %3")
-                             .arg(m_arquivo)
-                             .arg(no.lineNumber())
-                             .arg(motivo));
-    }
-
-    void LePropriedades(const QDomElement& e, TComponenteRelatorio& c, const QString& conteudo = {}) const
-    {
-        const QDomNamedNodeMap attrs = e.attributes();
-        for (int i = 0; i < attrs.count(); ++i) {
-            const QDomAttr a = attrs.item(i).toAttr();
-            Ajusta(e, c, a.name(), a.value());
-        }
-        if (!conteudo.isEmpty())
-            Ajusta(e, c, conteudo, e.text());
-        if (c.Nome().isEmpty())
-            Erro(e, QStringLiteral("o elemento \"%1\" não tem nome.").arg(e.tagName()));
-    }
-
-    void LeBandas(const QDomElement& pai, const std::function<TBanda*(std::unique_ptr<TBanda>)>& acrescenta) const
-    {
-        for (QDomElement b = pai.firstChildElement(); !b.isNull(); b = b.nextSiblingElement()) {
-            if (b.tagName() != QLatin1String("banda"))
-                Erro(b, QStringLiteral("era esperada uma banda e veio \"%1\".").arg(b.tagName()));
-            auto banda = std::make_unique<TBanda>();
-            LePropriedades(b, *banda);
-            TBanda* nova = acrescenta(std::move(banda));
-            for (QDomElement o = b.firstChildElement(); !o.isNull(); o = o.nextSiblingElement()) {
-                auto obj = CriaObjeto(o.tagName());
-                if (!obj)
-                    Erro(o, QStringLiteral("objeto \"%1\" desconhecido.").arg(o.tagName()));
-                QString conteudo;
-                for (const TPropriedade& p : obj->Propriedades())
-                    if (p.conteudo)
-                        conteudo = p.nome;
-                if (auto* sub = dynamic_cast<TSubRelatorio*>(obj.get())) {
-                    LePropriedades(o, *sub);
-                    LeBandas(o, [sub](std::unique_ptr<TBanda> x) { return sub->AcrescentaBanda(std::move(x)); });
-                } else {
-                    if (!o.firstChildElement().isNull())
-                        Erro(o, QStringLiteral("\"%1\" não pode conter outros elementos.").arg(o.tagName()));
-                    LePropriedades(o, *obj, conteudo);
-                }
-                nova->AcrescentaObjeto(std::move(obj));
-            }
-        }
-    }
-
-private:
-    void Ajusta(const QDomElement& e, TComponenteRelatorio& c, const QString& nome, const QString& valor) const
-    {
-        try {
-            if (!c.AjustaPropriedade(nome, valor))
-                Erro(e, QStringLiteral("propriedade \"%1\" desconhecida em \"%2\".").arg(nome, e.tagName()));
-        } catch (const ERelatorio& x) {
-            if (x.Mensagem().startsWith(QStringLiteral("O modelo de relatório")))
-                throw;
-            Erro(e, x.Mensagem());
-        }
-    }
-
-    QString m_arquivo;
-};
-
 QVariant LeValorVariavel(const QString& texto)
 {
     class TSemContexto : public IContextoExpressao {
@@ -116,6 +121,187 @@ QVariant LeValorVariavel(const QString& texto)
         throw ERelatorio(QStringLiteral("o valor \"%1\" não é uma constante.").arg(texto));
     return e.Avalia(TSemContexto());
 }
+
+// Reads the template as a stream of elements: one pass over the file, no
+// tree of it kept in memory, so the time grows with the file's size.
+class TLeitor {
+public:
+    TLeitor(QXmlStreamReader& xml, const QString& arquivo) : m_xml(xml), m_arquivo(arquivo) {}
+
+    [[noreturn]] void Erro(qint64 linha, const QString& motivo) const
+    {
+        throw ERelatorio(QStringLiteral("O modelo de relatório \"%1\" está mal formado (linha %2): %3")
+                             .arg(m_arquivo)
+                             .arg(linha)
+                             .arg(motivo));
+    }
+    [[noreturn]] void Erro(const QString& motivo) const { Erro(m_xml.lineNumber(), motivo); }
+
+    // A broken file is reported in the reader's terms, translated.
+    [[noreturn]] void ErroXml() const
+    {
+        throw ERelatorio(QStringLiteral("O modelo de relatório \"%1\" está mal formado (linha %2, coluna %3): %4.")
+                             .arg(m_arquivo)
+                             .arg(m_xml.lineNumber())
+                             .arg(m_xml.columnNumber())
+                             .arg(DescreveErroXml(m_xml)));
+    }
+
+    // The next child element of the current one; false at its end. Text
+    // between elements is ignored.
+    bool ProximoFilho()
+    {
+        for (;;) {
+            switch (m_xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                return true;
+            case QXmlStreamReader::EndElement:
+                return false;
+            case QXmlStreamReader::Invalid:
+                ErroXml();
+            case QXmlStreamReader::EndDocument:
+                // The reader reports an unclosed element as an error first.
+                ErroXml();
+            default:
+                break;
+            }
+        }
+    }
+
+    // The whole document: the root and, after it, nothing but its end.
+    void LeDocumento(TRelatorio& relatorio)
+    {
+        if (!m_xml.readNextStartElement())
+            ErroXml();
+        const qint64 linhaRaiz = m_xml.lineNumber();
+        if (m_xml.name() != QLatin1String("relatorio"))
+            Erro(linhaRaiz, QStringLiteral("não é um modelo de relatório."));
+        const QString versao = m_xml.attributes().value(QStringLiteral("versao")).toString();
+        if (versao != kVersao)
+            Erro(linhaRaiz, QStringLiteral("versão \"%1\" não suportada.").arg(versao));
+        while (ProximoFilho()) {
+            if (m_xml.name() == QLatin1String("variaveis")) {
+                LeVariaveis(relatorio);
+            } else if (m_xml.name() == QLatin1String("pagina")) {
+                auto pagina = std::make_unique<TPagina>();
+                LePropriedades(*pagina);
+                TPagina* p = relatorio.AcrescentaPagina(std::move(pagina));
+                LeBandas([p](std::unique_ptr<TBanda> b) { return p->AcrescentaBanda(std::move(b)); }, 0);
+            } else {
+                Erro(QStringLiteral("elemento \"%1\" desconhecido.").arg(m_xml.name()));
+            }
+        }
+        while (!m_xml.atEnd())
+            m_xml.readNext();
+        if (m_xml.hasError())
+            ErroXml();
+    }
+
+private:
+    void LeVariaveis(TRelatorio& relatorio)
+    {
+        while (ProximoFilho()) {
+            const qint64 linha = m_xml.lineNumber();
+            const QXmlStreamAttributes a = m_xml.attributes();
+            const QString nome = a.value(QStringLiteral("nome")).toString().trimmed();
+            if (m_xml.name() != QLatin1String("variavel") || nome.isEmpty())
+                Erro(linha, QStringLiteral("variável sem nome."));
+            if (relatorio.ExisteVariavel(nome) || TRelatorio::VariaveisInternas().contains(nome, Qt::CaseInsensitive))
+                Erro(linha, QStringLiteral("a variável \"%1\" aparece mais de uma vez.").arg(nome));
+            try {
+                relatorio.DeclaraVariavel(nome, LeValorVariavel(a.value(QStringLiteral("valor")).toString()));
+            } catch (const ERelatorio& x) {
+                Erro(linha, x.Mensagem());
+            }
+            PulaElemento();
+        }
+    }
+
+    // The properties of the current element from its attributes, and the
+    // one kept as the element's text (when the component has one; the
+    // element is then read to its end).
+    void LePropriedades(TComponenteRelatorio& c, const QString& conteudo = {})
+    {
+        const qint64 linha = m_xml.lineNumber();
+        const QString elemento = m_xml.name().toString();
+        for (const QXmlStreamAttribute& a : m_xml.attributes())
+            Ajusta(linha, elemento, c, a.name().toString(), a.value().toString());
+        if (!conteudo.isEmpty()) {
+            QString texto;
+            while (true) {
+                const QXmlStreamReader::TokenType t = m_xml.readNext();
+                if (t == QXmlStreamReader::Characters || t == QXmlStreamReader::EntityReference)
+                    texto += m_xml.text();
+                else if (t == QXmlStreamReader::EndElement)
+                    break;
+                else if (t == QXmlStreamReader::StartElement)
+                    Erro(QStringLiteral("\"%1\" não pode conter outros elementos.").arg(elemento));
+                else if (t == QXmlStreamReader::Invalid || t == QXmlStreamReader::EndDocument)
+                    ErroXml();
+            }
+            Ajusta(linha, elemento, c, conteudo, texto);
+        }
+        if (c.Nome().isEmpty())
+            Erro(linha, QStringLiteral("o elemento \"%1\" não tem nome.").arg(elemento));
+    }
+
+    void LeBandas(const std::function<TBanda*(std::unique_ptr<TBanda>)>& acrescenta, int profundidade)
+    {
+        if (profundidade > kProfundidadeMaxima)
+            Erro(QStringLiteral("há sub-relatórios dentro de sub-relatórios em mais de %1 níveis.")
+                     .arg(kProfundidadeMaxima));
+        while (ProximoFilho()) {
+            if (m_xml.name() != QLatin1String("banda"))
+                Erro(QStringLiteral("era esperada uma banda e veio \"%1\".").arg(m_xml.name()));
+            auto banda = std::make_unique<TBanda>();
+            LePropriedades(*banda);
+            TBanda* nova = acrescenta(std::move(banda));
+            while (ProximoFilho()) {
+                const QString elemento = m_xml.name().toString();
+                auto obj = CriaObjeto(elemento);
+                if (!obj)
+                    Erro(QStringLiteral("objeto \"%1\" desconhecido.").arg(elemento));
+                if (auto* sub = dynamic_cast<TSubRelatorio*>(obj.get())) {
+                    LePropriedades(*sub);
+                    LeBandas([sub](std::unique_ptr<TBanda> x) { return sub->AcrescentaBanda(std::move(x)); },
+                             profundidade + 1);
+                } else {
+                    QString conteudo;
+                    for (const TPropriedade& p : obj->Propriedades())
+                        if (p.conteudo)
+                            conteudo = p.nome;
+                    LePropriedades(*obj, conteudo);
+                    if (conteudo.isEmpty() && ProximoFilho())
+                        Erro(QStringLiteral("\"%1\" não pode conter outros elementos.").arg(elemento));
+                }
+                nova->AcrescentaObjeto(std::move(obj));
+            }
+        }
+    }
+
+    // Skips the rest of the current element.
+    void PulaElemento()
+    {
+        while (ProximoFilho())
+            PulaElemento();
+    }
+
+    void Ajusta(qint64 linha, const QString& elemento, TComponenteRelatorio& c, const QString& nome,
+                const QString& valor) const
+    {
+        try {
+            if (!c.AjustaPropriedade(nome, valor))
+                Erro(linha, QStringLiteral("propriedade \"%1\" desconhecida em \"%2\".").arg(nome, elemento));
+        } catch (const ERelatorio& x) {
+            if (x.Mensagem().startsWith(QStringLiteral("O modelo de relatório")))
+                throw;
+            Erro(linha, x.Mensagem());
+        }
+    }
+
+    QXmlStreamReader& m_xml;
+    QString m_arquivo;
+};
 
 // Attributes in the properties' order, so that a saved template reads
 // the same way every time and compares well with its previous version.
@@ -170,46 +356,9 @@ void Carrega(TRelatorio& relatorio, const QString& caminho)
         throw ERelatorio(QStringLiteral("O modelo de relatório \"%1\" não foi encontrado.").arg(caminho));
     if (!f.open(QIODevice::ReadOnly))
         throw ERelatorio(QStringLiteral("Não foi possível abrir o modelo de relatório \"%1\": %2.")
-                             .arg(caminho, f.errorString()));
-    QDomDocument doc;
-    QString erro;
-    int linha = 0, coluna = 0;
-    if (!doc.setContent(&f, &erro, &linha, &coluna))
-        throw ERelatorio(QStringLiteral("O modelo de relatório \"%1\" está mal formado (linha %2, coluna %3): %4.")
-                             .arg(caminho)
-                             .arg(linha)
-                             .arg(coluna)
-                             .arg(erro));
-    const TLeitor leitor(caminho);
-    const QDomElement raiz = doc.documentElement();
-    if (raiz.tagName() != QLatin1String("relatorio"))
-        leitor.Erro(raiz, QStringLiteral("não é um modelo de relatório."));
-    if (raiz.attribute(QStringLiteral("versao")) != kVersao)
-        leitor.Erro(raiz, QStringLiteral("versão \"%1\" não suportada.").arg(raiz.attribute(QStringLiteral("versao"))));
-
-    for (QDomElement e = raiz.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        if (e.tagName() == QLatin1String("variaveis")) {
-            for (QDomElement v = e.firstChildElement(); !v.isNull(); v = v.nextSiblingElement()) {
-                const QString nome = v.attribute(QStringLiteral("nome")).trimmed();
-                if (v.tagName() != QLatin1String("variavel") || nome.isEmpty())
-                    leitor.Erro(v, QStringLiteral("variável sem nome."));
-                if (relatorio.ExisteVariavel(nome) || TRelatorio::VariaveisInternas().contains(nome, Qt::CaseInsensitive))
-                    leitor.Erro(v, QStringLiteral("a variável \"%1\" aparece mais de uma vez.").arg(nome));
-                try {
-                    relatorio.DeclaraVariavel(nome, LeValorVariavel(v.attribute(QStringLiteral("valor"))));
-                } catch (const ERelatorio& x) {
-                    leitor.Erro(v, x.Mensagem());
-                }
-            }
-        } else if (e.tagName() == QLatin1String("pagina")) {
-            auto pagina = std::make_unique<TPagina>();
-            leitor.LePropriedades(e, *pagina);
-            TPagina* p = relatorio.AcrescentaPagina(std::move(pagina));
-            leitor.LeBandas(e, [p](std::unique_ptr<TBanda> b) { return p->AcrescentaBanda(std::move(b)); });
-        } else {
-            leitor.Erro(e, QStringLiteral("elemento \"%1\" desconhecido.").arg(e.tagName()));
-        }
-    }
+                             .arg(caminho, DescreveErroArquivo(f)));
+    QXmlStreamReader xml(&f);
+    TLeitor(xml, caminho).LeDocumento(relatorio);
     try {
         Valida(relatorio);
     } catch (const ERelatorio& x) {
@@ -288,7 +437,7 @@ void Salva(const TRelatorio& relatorio, const QString& caminho)
     QSaveFile f(caminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit())
         throw ERelatorio(QStringLiteral("Não foi possível gravar o modelo de relatório \"%1\": %2.")
-                             .arg(caminho, f.errorString()));
+                             .arg(caminho, DescreveErroArquivo(f)));
 }
 
 } // namespace modeloxml

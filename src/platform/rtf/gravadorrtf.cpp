@@ -200,6 +200,12 @@ void TGravador::Texto(const QString& s, bool nomeFonte)
         } else if (b >= 0) {
             m_s += "\\'";
             m_s += QByteArray::number(b, 16).rightJustified(2, '0');
+        } else if (c.isSurrogate() && !(c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) &&
+                   !(c.isLowSurrogate() && i > 0 && s.at(i - 1).isHighSurrogate())) {
+            // Half of a pair without the other half is no character.
+            if (m_delimitar)
+                m_s += ' ';
+            m_s += '?';
         } else {
             // Outside the code page: its UTF-16 unit as a signed number,
             // with "?" for readers that do not know \u.

@@ -221,6 +221,7 @@ private:
     bool m_fim = false;
     bool m_asterisco = false; // "\*" just read: an unknown destination is skipped
     int m_pular = 0;          // fallback characters of "\u" still to skip
+    char16_t m_altoPendente = 0; // a high surrogate of "\u" waiting for its low half
     std::size_t m_alvoNumeracao = 0;
 
     QHash<int, QString> m_fontes;
@@ -402,6 +403,8 @@ void TLeitor::Palavra(QByteArray palavra, bool temParametro, int v)
     m_asterisco = false;
     const auto it = Palavras().constFind(palavra);
     const TDefinicao def = it == Palavras().cend() ? TDefinicao{} : *it;
+    if (def.tipo != TPalavra::U && def.tipo != TPalavra::Uc)
+        m_altoPendente = 0;
 
     if (def.tipo == TPalavra::Bin) {
         // Binary data is skipped by its count, never beyond the input.
@@ -447,8 +450,21 @@ void TLeitor::Palavra(QByteArray palavra, bool temParametro, int v)
         // but its fallback is still skipped.
         if (!temParametro)
             break;
-        if (v >= -32768 && v <= 65535)
-            Caracteres(QString(QChar(char16_t(v & 0xFFFF))));
+        if (v >= -32768 && v <= 65535) {
+            // A surrogate is kept only as half of a pair; a lone half is
+            // no character and is dropped (it could not be written back).
+            const char16_t u = char16_t(v & 0xFFFF);
+            if (QChar::isHighSurrogate(u)) {
+                m_altoPendente = u;
+            } else if (QChar::isLowSurrogate(u)) {
+                const QChar pares[2] = {QChar(m_altoPendente), QChar(u)};
+                if (m_altoPendente != 0)
+                    Caracteres(QString(pares, 2));
+                m_altoPendente = 0;
+            } else {
+                Caracteres(QString(QChar(u)));
+            }
+        }
         m_pular = e.uc;
         break;
     case TPalavra::Uc:
@@ -578,6 +594,8 @@ void TLeitor::PalavraNumeracao(TPalavra tipo, char16_t valor)
 
 void TLeitor::Caracteres(const QString& s)
 {
+    // Anything but its low half after a high surrogate leaves it alone.
+    m_altoPendente = 0;
     switch (Estado().destino) {
     case TDestino::Texto:
         Acrescenta(s);

@@ -1,8 +1,10 @@
 #include "recorders/ui/janelasgravador.h"
 
 #include "recorders/dialogosgravador.h"
+#include "recorders/syncmonitor.h"
 #include "recorders/syncmonitormapa.h"
 #include "recorders/ui/frmselecaogravador.h"
+#include "recorders/ui/frmsyncmonitor.h"
 #include "recorders/ui/frmsyncmonitormapa.h"
 
 #include <QToolButton>
@@ -18,12 +20,25 @@ bool ExecutaSyncMonitorMapa(const TOperacaoGravador& op)
     dialogo.exec();
     return dialogo.PegaOperacaoConcluida();
 }
+
+// The home recorder: start (333) or download (222).
+bool ExecutaSyncMonitor(const TOperacaoGravador& op)
+{
+    TpFrmSyncMonitor dialogo;
+    dialogo.AjustaDestino(op.destino);
+    dialogo.AjustaOperacao(op.idPaciente, op.idExame,
+                           op.modo == TOperacaoGravador::Programar ? TSyncMonitor::OperacaoIniciarExame
+                                                                   : TSyncMonitor::OperacaoLerIdentificacao);
+    dialogo.exec();
+    return dialogo.PegaOperacaoConcluida();
+}
 } // namespace
 
 void RegistraJanelasGravador()
 {
     RegistraDialogoGravador(GravadorRIVO04, ExecutaSyncMonitorMapa);
     RegistraDialogoGravador(GravadorZozaDO05, ExecutaSyncMonitorMapa);
+    RegistraDialogoGravador(GravadorMRPA, ExecutaSyncMonitor);
     AjustaSelecaoGravador([](const std::array<bool, 4>& modelos) {
         TpFrmSelecaoGravador seletor;
         seletor.pBotaoMAPA->setVisible(modelos[0]);

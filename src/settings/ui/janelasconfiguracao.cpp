@@ -2,9 +2,14 @@
 
 #include "settings/controladorconfiguracao.h"
 #include "settings/controladorlogin.h"
+#include "settings/pele.h"
+#include "settings/selecaotipoexame.h"
 #include "settings/ui/frmlogin.h"
 #include "settings/ui/frmmudarpele.h"
-#include "settings/pele.h"
+#include "settings/ui/frmperiodos.h"
+#include "settings/ui/frmprotocolos.h"
+#include "settings/ui/frmselecaotipoexame.h"
+#include "settings/ui/frmusuarios.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -30,5 +35,28 @@ void RegistraJanelasConfiguracao()
     TControladorConfiguracao::AjustaExibeEscolhaPele([](TEscolhaPele& escolha) {
         TpFrmMudarPele janela(escolha);
         return janela.exec() == QDialog::Accepted;
+    });
+    // Each library window is made when opened, shown modally and freed.
+    TControladorConfiguracao::AjustaExibeJanela(TJanelaConfiguracao::Protocolos, [] {
+        TpFrmProtocolos janela(QApplication::activeWindow());
+        return janela.exec() == QDialog::Accepted;
+    });
+    TControladorConfiguracao::AjustaExibeJanela(TJanelaConfiguracao::Periodos, [] {
+        TpFrmPeriodos janela(QApplication::activeWindow());
+        return janela.exec() == QDialog::Accepted;
+    });
+    TControladorConfiguracao::AjustaExibeJanela(TJanelaConfiguracao::TiposPeriodos, [] {
+        TpFrmTiposPeriodos janela(QApplication::activeWindow());
+        return janela.exec() == QDialog::Accepted;
+    });
+    TControladorConfiguracao::AjustaExibeJanela(TJanelaConfiguracao::Usuarios, [] {
+        TpFrmUsuarios janela(QApplication::activeWindow());
+        return janela.exec() == QDialog::Accepted;
+    });
+    AjustaEscolheTipoExame([](int modo) {
+        TpFrmSelecaoTipoExame janela(QApplication::activeWindow());
+        janela.AjustaModo(modo);
+        janela.exec();
+        return janela.PegaTipoEscolhido();
     });
 }

@@ -71,6 +71,8 @@ TpFrmLocalBaseDados::TpFrmLocalBaseDados(const QString& arquivoConexao, QWidget*
     pBotaoOK = new QPushButton(QStringLiteral("&Ok"), this);
     pBotaoOK->setObjectName(QStringLiteral("pBotaoOK"));
     pBotaoOK->setEnabled(false);
+    // Enter confirms (once a test succeeded), never opens the file dialog.
+    pBotaoOK->setDefault(true);
     suiButton3 = new QPushButton(QStringLiteral("&Cancel"), this);
     suiButton3->setObjectName(QStringLiteral("suiButton3"));
     botoes->addWidget(pBotaoTesteConexao);
@@ -140,7 +142,7 @@ void TpFrmLocalBaseDados::ButtonLocalDBClick()
 {
     const QString arquivo = EscolheArquivo ? EscolheArquivo() : QString();
     if (!arquivo.isEmpty())
-        EdtLocalDB->setText(QDir::toNativeSeparators(arquivo));
+        EdtLocalDB->setText(QDir::fromNativeSeparators(arquivo));
 }
 
 void TpFrmLocalBaseDados::RBRedeClick()

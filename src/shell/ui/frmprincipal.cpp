@@ -144,8 +144,14 @@ TpFrmPrincipal::TpFrmPrincipal(QWidget* owner)
     LigaAcao(ctl::pMenuItemLocalizaoBD, [this] { AbreLocalBaseDados(); });
     LigaAcao(ctl::MenuItemSobre, [this] { MenuItemSobreClick(); });
     LigaAcao(ctl::MenuItemNovoLogin, [this] { MenuItemNovoLoginClick(); });
-    if (pControladorConfiguracao)
+    if (pControladorConfiguracao) {
         LigaAcao(ctl::MenuItemConfigAparencia, [] { pControladorConfiguracao->MudarPele(); });
+        LigaAcao(ctl::pMenuAmbiente, [] { pControladorConfiguracao->ConfiguraAmbiente(); });
+        LigaAcao(ctl::pMenuItemTiposdePerodos, [] { pControladorConfiguracao->AbreTiposPeriodos(); });
+        LigaAcao(ctl::pMenuItemPeriodos, [] { pControladorConfiguracao->AbrePeriodos(); });
+        LigaAcao(ctl::pMenuItemProtocolos, [] { pControladorConfiguracao->AbreProtocolos(); });
+        LigaAcao(ctl::pMenuItemConfigUsuarios, [] { pControladorConfiguracao->AbreUsuarios(); });
+    }
 }
 
 TpFrmPrincipal::~TpFrmPrincipal()

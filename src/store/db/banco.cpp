@@ -538,6 +538,8 @@ void TConexao::Abre(const QString& banco, const QString& usuario, const QString&
         Falha(st);
     }
     m_banco = banco;
+    static quint64 s_sessoes = 0;
+    m_sessao = ++s_sessoes;
 }
 
 void TConexao::Fecha()

@@ -63,6 +63,9 @@ public:
     void Fecha();
     bool Aberta() const { return m_handle != 0; }
     QString Banco() const { return m_banco; }
+    // A number of this attachment, new at every Abre in the process (what
+    // was read from one attachment's catalogue is kept under it).
+    quint64 Sessao() const { return m_sessao; }
 
     // The connection's own transaction, joined by every statement while open.
     void IniciaTransacao();
@@ -86,6 +89,7 @@ public:
 private:
     unsigned int m_handle = 0;
     QString m_banco;
+    quint64 m_sessao = 0;
     std::unique_ptr<TTransacao> m_transacao;
 };
 

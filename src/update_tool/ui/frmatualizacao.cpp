@@ -110,13 +110,20 @@ void TpFrmPrincipal::showEvent(QShowEvent* evento)
 void TpFrmPrincipal::FormShow()
 {
     if (!m_atualizacao.LeArquivoConfiguracao()) {
-        MostraMensagem(QStringLiteral("Nao foi possivel localizar o arquivo de configuracao."),
+        const QString erro = m_atualizacao.ErroArquivoConfiguracao();
+        MostraMensagem(erro.isEmpty() ? QStringLiteral("Nao foi possivel localizar o arquivo de configuracao.") : erro,
                        QString::fromUtf16(u"Erro de inicialização"), TIconeMensagem::Exclamacao);
         SolicitaTerminoAplicacao();
     }
     EdtLocalGDB->setText(m_atualizacao.PegaBanco());
-    if (m_atualizacao.PegaBanco().isEmpty() || !m_atualizacao.ConectaBancoDeDados())
+    if (m_atualizacao.PegaBanco().isEmpty())
         return;
+    if (!m_atualizacao.ConectaBancoDeDados()) {
+        // Nobody waits at an automatic run: it ends after the box.
+        if (m_automatico)
+            close();
+        return;
+    }
     btnConfirma->setFocus();
     if (m_automatico)
         btnConfirmaClick();

@@ -51,6 +51,8 @@ private slots:
     void avalia();
     void recusa_data();
     void recusa();
+    void aninhamento_data();
+    void aninhamento();
     void eOuCurtoCircuitam();
     void trechosDoMemo_data();
     void trechosDoMemo();
@@ -119,6 +121,41 @@ void TstRelatorioExpressao::recusa()
     } catch (const ERelatorio& e) {
         QVERIFY(e.Mensagem().startsWith(QStringLiteral("Expressão inválida")));
     }
+}
+
+void TstRelatorioExpressao::aninhamento_data()
+{
+    // Nesting is bounded so that no template can exhaust the stack; what
+    // a template really writes stays far below the bound.
+    QTest::addColumn<QString>("expressao");
+    QTest::addColumn<bool>("aceita");
+    QTest::newRow("30 000 parenteses") << QString(30000, u'(') + u'1' + QString(30000, u')') << false;
+    QTest::newRow("100 000 not") << QStringLiteral("not ").repeated(100000) + u'1' << false;
+    QTest::newRow("20 000 or em cadeia") << QStringLiteral("1 or ").repeated(20000) + u'1' << false;
+    QTest::newRow("funcoes aninhadas") << QStringLiteral("f(").repeated(5000) + u'1' + QString(5000, u')') << false;
+    QTest::newRow("50 parenteses") << QString(50, u'(') + u'1' + QString(50, u')') << true;
+    QTest::newRow("40 not") << QStringLiteral("not ").repeated(40) + u'1' << true;
+}
+
+void TstRelatorioExpressao::aninhamento()
+{
+    QFETCH(QString, expressao);
+    QFETCH(bool, aceita);
+    QString erro;
+    try {
+        const TExpressao e = TExpressao::Compila(expressao);
+        e.Avalia(TContexto());
+    } catch (const ERelatorio& x) {
+        erro = x.Mensagem();
+    }
+    if (aceita) {
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        return;
+    }
+    QVERIFY2(erro.startsWith(QStringLiteral("Expressão inválida")) &&
+                 erro.contains(QStringLiteral("aninhamento com mais de 100 níveis")),
+             qPrintable(erro.left(300)));
+    QVERIFY(erro.size() < 300); // the expression is shown by its start only
 }
 
 void TstRelatorioExpressao::eOuCurtoCircuitam()

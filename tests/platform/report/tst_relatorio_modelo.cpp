@@ -7,6 +7,7 @@
 #include "platform/report/relatorio.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -52,6 +53,8 @@ private slots:
     void initTestCase();
     void errosAoCarregar_data();
     void errosAoCarregar();
+    void errosDeXmlEmPortugues_data();
+    void errosDeXmlEmPortugues();
     void falhaDeixaORelatorioVazio();
     void variaveis();
     void procuraPorNome_data();
@@ -120,6 +123,56 @@ void TstRelatorioModelo::errosAoCarregar()
         QVERIFY2(e.Mensagem().contains(trecho), qPrintable(e.Mensagem()));
         QVERIFY2(e.Mensagem().contains(caminho), qPrintable(e.Mensagem()));
     }
+}
+
+void TstRelatorioModelo::errosDeXmlEmPortugues_data()
+{
+    // What the XML reader finds wrong is said in Portuguese, never in its
+    // own English words.
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("trecho");
+    QTest::newRow("termina no meio") << QByteArray("<relatorio versao='1'><pagina nome='P'>")
+                                     << "o arquivo termina antes do fim do documento";
+    QTest::newRow("marcas trocadas") << QByteArray("<relatorio versao='1'><pagina nome='P'></banda></relatorio>")
+                                     << "a marca de fim não corresponde à marca de início";
+    QTest::newRow("conteudo depois do fim") << QByteArray("<relatorio versao='1'/><outro/>")
+                                            << "há conteúdo depois do fim do documento";
+    QTest::newRow("atributo repetido") << QByteArray("<relatorio versao='1' versao='2'/>")
+                                       << "o atributo \"versao\" aparece duas vezes";
+    QTest::newRow("entidade desconhecida") << QByteArray("<relatorio versao='1'>&nada;</relatorio>")
+                                           << "a entidade \"nada\" não foi declarada";
+    QTest::newRow("caractere proibido") << QByteArray("<relatorio versao='1'>\x01</relatorio>")
+                                        << "há um caractere que o XML não permite";
+    QTest::newRow("arquivo vazio") << QByteArray() << "está mal formado";
+    QByteArray abre, fecha;
+    for (int i = 0; i < 40; ++i) {
+        abre += "<banda nome='B" + QByteArray::number(i) + "'><subrelatorio nome='S" + QByteArray::number(i) + "'>";
+        fecha.prepend("</subrelatorio></banda>");
+    }
+    QTest::newRow("sub-relatorios aninhados demais")
+        << "<relatorio versao='1'><pagina nome='P'>" + abre + fecha + "</pagina></relatorio>"
+        << "há sub-relatórios dentro de sub-relatórios em mais de 32 níveis";
+}
+
+void TstRelatorioModelo::errosDeXmlEmPortugues()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, trecho);
+    const QString caminho = EscreveArquivo(m_amb->Raiz(), QStringLiteral("erro.Rel"), xml);
+    TRelatorio r;
+    QString mensagem;
+    try {
+        r.CarregaArquivo(caminho);
+    } catch (const ERelatorio& e) {
+        mensagem = e.Mensagem();
+    }
+    QVERIFY2(mensagem.startsWith(QStringLiteral("O modelo de relatório \"") + caminho) && mensagem.contains(trecho),
+             qPrintable(mensagem));
+    static const QRegularExpression ingles(
+        QStringLiteral("\\b(the|end|tag|document|expected|unexpected|premature|mismatch|invalid|character|error|"
+                       "content|entity|not|declared|redefined)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(!ingles.match(mensagem.mid(caminho.size() + 24)).hasMatch(), qPrintable(mensagem));
 }
 
 void TstRelatorioModelo::falhaDeixaORelatorioVazio()

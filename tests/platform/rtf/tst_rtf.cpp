@@ -64,6 +64,7 @@ private slots:
     void leCaracteres();
     void gravaCaracteres_data();
     void gravaCaracteres();
+    void gravaSubstitutoSozinho();
     void gravaComoControle();
     void malformado_data();
     void malformado();
@@ -215,6 +216,13 @@ void TstRtf::leCaracteres_data()
     QTest::newRow("aspas e travessão") << QByteArray("\\emdash\\ldblquote x\\rdblquote") << "—“x”";
     QTest::newRow("quebras de linha do arquivo") << QByteArray("a\r\nb\rc\nd") << "abcd";
     QTest::newRow("u sem número") << QByteArray("a\\u b") << "ab";
+    // Half of a surrogate pair alone is no character: it is dropped.
+    QTest::newRow("substituto alto sozinho") << QByteArray("a\\u-10179?b") << "ab";
+    QTest::newRow("substituto baixo sozinho") << QByteArray("a\\u-8704?b") << "ab";
+    QTest::newRow("par invertido") << QByteArray("\\u-8704?\\u-10179?x") << "x";
+    QTest::newRow("alto seguido de texto") << QByteArray("\\u-10179?z\\u-8704?") << "z";
+    QTest::newRow("alto antes de outro par") << QByteArray("\\u-10179?\\u-10179?\\u-8704?")
+                                             << QString::fromUtf8("\xF0\x9F\x98\x80");
 }
 
 void TstRtf::leCaracteres()
@@ -251,6 +259,16 @@ void TstRtf::gravaCaracteres()
     QTextDocument relido;
     rtf::LeRtf(gravado, relido);
     QCOMPARE(relido.toRawText(), doc.toRawText());
+}
+
+void TstRtf::gravaSubstitutoSozinho()
+{
+    // A lone half in the document is written as "?", never as a "\u" that
+    // no reader could turn into a character.
+    QTextDocument doc;
+    QTextCursor(&doc).insertText(QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b") + QChar(0xDE00));
+    const QByteArray gravado = rtf::GravaRtf(doc);
+    QVERIFY2(gravado.contains("a?b?") && !gravado.contains("\\u-"), gravado.constData());
 }
 
 void TstRtf::gravaComoControle()

@@ -1,0 +1,40 @@
+// Reading a connection file with many keys: the time grows with the file's
+// size, not with its square.
+#include "platform/arquivoini.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void LeArquivoIni(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("DBC.INI"));
+    QByteArray conteudo("[DataBase]\r\nTipo=Local\r\n");
+    for (int i = 0; i < state.range(0); ++i)
+        conteudo += "Chave" + QByteArray::number(i) + "=valor\r\n";
+    conteudo += "Local=DB/Pressoria.GDB\r\n";
+    QFile f(caminho);
+    f.open(QIODevice::WriteOnly);
+    f.write(conteudo);
+    f.close();
+    for (auto _ : state) {
+        TArquivoIni ini(caminho);
+        benchmark::DoNotOptimize(ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Local")));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(LeArquivoIni)->RangeMultiplier(10)->Range(100, 30000)->Complexity()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The embedded engine's configuration that the programs ship next to
+// themselves: a folder "firebird" beside the program file holding our
+// firebird.conf (the server mode that keeps the database file sound when
+// the program is killed; see the README) and what the engine reads beside
+// it (messages, plug-in list, the character-set module).
+#include <QString>
+
+namespace db {
+
+// Points the engine at <pastaPrograma>/firebird when that folder holds a
+// firebird.conf and the variable FIREBIRD is not set (an administrator's
+// own choice wins). Must run before the process's first database call.
+// Answers the folder now in use, or an empty text when none was set here.
+QString UsaConfiguracaoDoMotor(const QString& pastaPrograma);
+
+} // namespace db

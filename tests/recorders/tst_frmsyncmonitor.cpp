@@ -1,0 +1,99 @@
+// The home recorder window over its rules: its controls as the dialog
+// starts, a download followed to its end through the scripted recorder, the
+// closing rule, and its registration as the dialog of recorder kind 2.
+#include "ambientegravador.h"
+#include "microlife3ac1pcfalso.h"
+#include "recorders/dialogosgravador.h"
+#include "recorders/microlife3ac1pc.h"
+#include "recorders/syncmonitor.h"
+#include "recorders/ui/frmsyncmonitor.h"
+#include "recorders/ui/janelasgravador.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+class TstFrmSyncMonitor : public QObject {
+    Q_OBJECT
+private slots:
+    void controlesIniciais();
+    void acompanhaADescarga();
+    void fechaSoPeloBotao();
+    void registro();
+};
+
+void TstFrmSyncMonitor::controlesIniciais()
+{
+    auto gravador = TMicrolifeFalso::Cria();
+    TpFrmSyncMonitor d(nullptr, gravador->Transporte());
+    QCOMPARE(pFrmSyncMonitor, &d);
+    QCOMPARE(d.windowTitle(), QStringLiteral(".:: Pressoria ::.."));
+    QCOMPARE(d.Label1->text(), QStringLiteral("MICROLIFE BP3AC1PC - USB "));
+    QCOMPARE(d.pRadioButtonConectado->text(), QStringLiteral("Conectando"));
+    QCOMPARE(d.pRadioButtonTarefas->text(), QStringLiteral("Executando Tarefas"));
+    QCOMPARE(d.pRadioButtonConcluido->text(), QStringLiteral("Concluído"));
+    QCOMPARE(d.pLabelStatusComunicacao->text(), QStringLiteral("Monitor de Pressão Arterial"));
+    QCOMPARE(d.pLabelInformacao->text(), QStringLiteral("NÃO REMOVA O CABO DO GRAVADOR !!!!"));
+    QCOMPARE(d.pBotaoCancelar->text(), QStringLiteral("&Cancelar"));
+    QCOMPARE(d.pMonitor->PegaVersao(), QStringLiteral("5.0.1.1"));
+    QVERIFY(!d.pRadioButtonConectado->isChecked());
+}
+
+void TstFrmSyncMonitor::acompanhaADescarga()
+{
+    TAmbienteGravador amb;
+    auto gravador = TMicrolifeFalso::Cria();
+    TMicrolifeFalso::TEntrada e;
+    gravador->AjustaBloco(TMicrolifeFalso::MontaBloco(amb.paciente->PegaID(), amb.idExame, {e, e}));
+    TpFrmSyncMonitor d(nullptr, gravador->Transporte());
+    d.AjustaDestino(&amb.destino);
+    d.AjustaOperacao(0, 0, TSyncMonitor::OperacaoLerIdentificacao);
+    QStringList status;
+    connect(d.pMonitor, &TMICROLIFE3AC1PC::NovaMedida, this,
+            [&] { status << d.pLabelStatusComunicacao->text(); });
+    d.show();
+    QCOMPARE(d.pLabelStatusComunicacao->text(), QStringLiteral("Iniciando a comunicação..."));
+    QTRY_VERIFY(d.pRadioButtonConectado->isChecked());
+    QTRY_COMPARE_WITH_TIMEOUT(d.pLabelInformacao->text(),
+                              QStringLiteral("A leitura das medidas foi realizada com sucesso."), 15000);
+    QCOMPARE(status, QStringList({"Lendo medida n.º 1 de 2...", "Lendo medida n.º 2 de 2..."}));
+    QVERIFY(d.pRadioButtonTarefas->isChecked());
+    QVERIFY(d.pRadioButtonConcluido->isChecked());
+    QVERIFY(!d.pLabelStatusComunicacao->isVisible());
+    QCOMPARE(d.pBotaoCancelar->text(), QStringLiteral("&Ok"));
+    QVERIFY(d.pBotaoCancelar->isEnabled());
+    QTest::mouseClick(d.pBotaoCancelar, Qt::LeftButton);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(d.PegaOperacaoConcluida());
+    QCOMPARE(amb.destino.Exame()->PegaMedidas().PegaQuantidade(), 2);
+}
+
+void TstFrmSyncMonitor::fechaSoPeloBotao()
+{
+    auto gravador = TMicrolifeFalso::Cria();
+    gravador->Desconecta(); // waiting for the recorder
+    TpFrmSyncMonitor d(nullptr, gravador->Transporte());
+    d.AjustaOperacao(0, 0, TSyncMonitor::OperacaoLerIdentificacao);
+    d.show();
+    QTRY_COMPARE(d.pLabelInformacao->text(), QStringLiteral("Conecte o gravador ao seu computador agora."));
+    QVERIFY(!d.close()); // the close box and Esc are refused
+    QTest::keyClick(&d, Qt::Key_Escape);
+    QVERIFY(d.isVisible());
+    QTest::mouseClick(d.pBotaoCancelar, Qt::LeftButton);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QVERIFY(!d.PegaOperacaoConcluida());
+}
+
+void TstFrmSyncMonitor::registro()
+{
+    QVERIFY(!DialogoGravadorRegistrado(GravadorMRPA));
+    RegistraJanelasGravador();
+    QVERIFY(DialogoGravadorRegistrado(GravadorMRPA));
+    QVERIFY(DialogoGravadorRegistrado(GravadorRIVO04));
+}
+
+QTEST_MAIN(TstFrmSyncMonitor)
+#include "tst_frmsyncmonitor.moc"
