@@ -25,6 +25,7 @@
 #include "workflow/ui/paginacadastro.h"
 #include "workflow/ui/paginadadosexame.h"
 #include "workflow/ui/paginapaciente.h"
+#include "workflow/ui/paginamedidas.h"
 #include "workflow/ui/paginasitbafr.h"
 #include "workflow/ui/servicosfluxo.h"
 
@@ -72,6 +73,8 @@ int main(int argc, char** argv)
                                           [](TpFrmPrincipal& j) { return new TPaginaResultadosITB(j); });
     TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("pTabSheetAFR"),
                                           [](TpFrmPrincipal& j) { return new TPaginaAFR(j); });
+    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("pTabSheetMedidas"),
+                                          [](TpFrmPrincipal& j) { return new TPaginaMedidas(j); });
     // The settings dialog lists the recorders' serial ports.
     AjustaListaPortasSeriais([] { return ListaPortas(PortasPresentes(), tpSeriais, tpAPI); });
 
