@@ -15,6 +15,8 @@
 #include "workflow/grademedidas.h"
 #include "workflow/ui/frmmedida.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
