@@ -56,6 +56,9 @@ const QString kAtencao = QStringLiteral("Atenção");
 
 QString Flag(bool v) { return v ? kCelulaSim : kCelulaNao; }
 
+// Readings in the list (the exam's totals wait for a recomputation).
+int Quantidade(const TExameMRPA* mrpa) { return mrpa ? mrpa->PegaMedidas().PegaQuantidade() : 0; }
+
 void CarregaFrases(int grupo)
 {
     if (TTelaDadosExame* d = Dados())
@@ -305,7 +308,7 @@ bool TControladorExame::MostraMedidaNoFormulario(int indice)
 
 bool TControladorExame::MostraMedidaNoFormulario(int indice, TFormularioMedida& f)
 {
-    if (!TemMedidas())
+    if (Quantidade(PegaExameMRPA()) == 0)
         return false;
     SelecionaMedida(indice);
     if (!MedidaAtual)
@@ -494,7 +497,7 @@ void TControladorExame::ExcluiMedidasSelecionadas()
 {
     TExameMRPA* mrpa = PegaExameMRPA();
     TTelaMedidas* t = PaginaMedidas();
-    if (!mrpa || !t || !TemMedidas())
+    if (!t || Quantidade(mrpa) == 0)
         return;
     const TSelecaoGrade s = t->PegaSelecao();
     const int n = s.Quantidade();
@@ -519,7 +522,7 @@ void TControladorExame::ExcluiMedidasSelecionadas()
 void TControladorExame::InsereObsMedidasSelecionadas()
 {
     TTelaMedidas* t = PaginaMedidas();
-    if (TemMedidas() && t) {
+    if (Quantidade(PegaExameMRPA()) > 0 && t) {
         const TSelecaoGrade s = t->PegaSelecao();
         const QString obs = t->PegaObsMedida();
         const int topo = s.Quantidade() > 1 ? s.topo : s.atual;
@@ -635,7 +638,7 @@ void TControladorExame::AjustaMenuOnda()
 
 bool TControladorExame::MedidaTemOnda(int linha)
 {
-    if (!TemMedidas())
+    if (Quantidade(PegaExameMRPA()) == 0)
         return false;
     SelecionaMedida(linha);
     return MedidaAtual && MedidaAtual->PegaFormaDeOnda() && MedidaAtual->PegaTamanhoFormaDeOnda() > 16;

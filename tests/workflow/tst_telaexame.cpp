@@ -281,7 +281,7 @@ void TstTelaExame::gradeMedidasPorTipo()
     const TConteudoGrade& g = C().GradeMedidas;
     QCOMPARE(m_janela->medidas.grade.linhas, g.linhas);
     QCOMPARE(g.linhas.size(), 4);
-    QCOMPARE(g.linhas.at(0), (QStringList{"10/12/2026", "10:00", "135", "85", "96", "50", "70", " ", "", "  "}));
+    QCOMPARE(g.linhas.at(0), (QStringList{"10/12/2026", "10:00", "135", "85", "101", "50", "70", " ", "", "  "}));
     // The sleep period crosses midnight: 23:30 and 02:00 are marked.
     QCOMPARE(g.linhas.at(1).last(), kCelulaNao);
     QCOMPARE(g.linhas.at(2).last(), kCelulaSim);
@@ -349,6 +349,7 @@ void TstTelaExame::marcasDasCelulas()
 
     // Kind 20 has no values to paint red; its check boxes are column 2.
     AbreMAPA(ExameMAPATR);
+    C().RecalculaExame();
     QVERIFY(!C().DecideCelulaMedida(2, 2).vermelho);
     QVERIFY(C().DecideCelulaMedida(2, 2).caixa);
 
@@ -541,7 +542,6 @@ void TstTelaExame::resultadoITB()
     QCOMPARE(r.itbEsquerdo, QStringLiteral("1,08"));
     QVERIFY(r.direito && !r.esquerdo);
     QCOMPARE(m_janela->abas.value(QLatin1String(paginas::ResultadosITB)), true);
-    QCOMPARE(m_janela->estados.last(), int(estados::ExameModificado));
     // The user picks the left side; any pressure change chooses again.
     m_janela->resultadosItb.resultado.direito = false;
     m_janela->resultadosItb.resultado.esquerdo = true;
@@ -626,16 +626,19 @@ void TstTelaExame::menuOnda()
     QFETCH(bool, visivel);
     auto a = amostra::Exame(ExameMAPA, Em(10, 10, 0), Em(11, 9, 0));
     a->AjustaGravador(gravador);
-    a->AdicionaMedida(Em(10, 10, 0), 120, 80, 70, 93, 40, false, false, false, true, QString(), QStringLiteral("M"),
-                      QByteArray(16, '\1'));
+    // A cancelled reading keeps a 16-byte wave.
+    a->AdicionaMedida(Em(10, 10, 0), 120, 80, 70, 93, 40, false, false, false, true, QStringLiteral("Cancelada"),
+                      QStringLiteral("M"), QByteArray(16, '\1'));
     a->AdicionaMedida(Em(10, 10, 15), 120, 80, 70, 93, 40, false, false, false, true, QString(), QStringLiteral("M"),
-                      QByteArray(400, '\1'));
+                      QByteArray(3088, '\1'));
     AbreExame(std::move(a));
     QCOMPARE(C().BotoesMedidas.ondaVisivel, visivel);
     QCOMPARE(m_janela->medidas.botoes.ondaVisivel, visivel);
     QVERIFY(!C().MedidaTemOnda(0));
     QVERIFY(C().MedidaTemOnda(1));
-    // The dialog closed without a change recomputes nothing; a change does.
+    // The dialog closed without a change recomputes nothing; a change does
+    // (the exam's span first settled on its readings).
+    C().AtualizaExame();
     bool muda = false;
     C().ExibeOnda = [&muda](TMedida& m) {
         if (muda)

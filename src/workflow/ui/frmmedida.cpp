@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -110,6 +111,8 @@ TpFrmMedida::TpFrmMedida(QWidget* owner) : QDialog(owner)
         lb->addWidget(b);
     }
     pBotaoOk->setDefault(true);
+    // Cancelar takes no focus: a half-typed date can still be abandoned.
+    pBotaoCancelar->setFocusPolicy(Qt::NoFocus);
     l->addLayout(lb);
     connect(pBotaoOk, &QPushButton::clicked, this, [this] { Fecha(FormularioOk); });
     connect(pBotaoOkEOutra, &QPushButton::clicked, this, [this] { Fecha(FormularioOkEOutra); });
@@ -119,6 +122,7 @@ TpFrmMedida::TpFrmMedida(QWidget* owner) : QDialog(owner)
 void TpFrmMedida::Mostra(const TFormularioMedida& f)
 {
     m_formulario = f;
+    m_fechando = false;
     pMaskEditData->setText(f.data);
     pMaskEditHora->setText(f.hora);
     pEditPAS->setText(f.pas);
@@ -170,6 +174,7 @@ void TpFrmMedida::pEditPASExit()
 void TpFrmMedida::Fecha(int resultado)
 {
     if (resultado == FormularioCancelar) {
+        m_fechando = true;
         done(FormularioCancelar);
         return;
     }
@@ -188,10 +193,15 @@ void TpFrmMedida::Fecha(int resultado)
         MostraMensagem(QString::fromStdString(e.what()), QStringLiteral("Erro"), TIconeMensagem::Erro);
         return;
     }
+    m_fechando = true;
     done(resultado);
 }
 
-void TpFrmMedida::reject() { done(FormularioCancelar); }
+void TpFrmMedida::reject()
+{
+    m_fechando = true;
+    done(FormularioCancelar);
+}
 
 bool TpFrmMedida::eventFilter(QObject* objeto, QEvent* evento)
 {
@@ -204,7 +214,8 @@ bool TpFrmMedida::eventFilter(QObject* objeto, QEvent* evento)
         e->clear();
         return true;
     }
-    if (evento->type() == QEvent::FocusOut && e) {
+    if (evento->type() == QEvent::FocusOut && e && !m_fechando &&
+        static_cast<QFocusEvent*>(evento)->reason() != Qt::ActiveWindowFocusReason) {
         if (mascara) {
             // A date or time left half typed is refused where it stands.
             if (TFormularioMedida::MascaraIncompleta(TextoMascara(e)) && isVisible()) {

@@ -57,4 +57,5 @@ private:
     void pEditPASExit();
     QList<QWidget*> m_valores;
     TFormularioMedida m_formulario;
+    bool m_fechando = false;
 };
