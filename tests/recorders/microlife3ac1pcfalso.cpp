@@ -256,7 +256,8 @@ void TMicrolifeFalso::Comando(char c)
         Responde(ack);
         break;
     case '!': Responde(ack); break;
-    case '>': Responde(ack + ComChecksum("0A141E28")); break;
+    // A serial-number reply is taken only past 10 characters.
+    case '>': Responde(ack + ComChecksum("0A141E28323C")); break;
     case '$': Responde(ack + ComChecksum(QByteArray(23, '0') + "V1.05")); break;
     case '&': Responde(ack + ComChecksum("00112233")); break;
     default: break;

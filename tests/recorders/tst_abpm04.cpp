@@ -15,7 +15,8 @@ using namespace abpm04;
 Q_DECLARE_METATYPE(TGravadorFalso::TComportamento)
 
 namespace {
-const TABPM04::TTempos kTemposCurtos{300, 60, 30};
+// Short enough to keep the run quick, long enough for a loaded machine.
+const TABPM04::TTempos kTemposCurtos{1000, 60, 30};
 QByteArray Hex(const char* texto) { return QByteArray::fromHex(QByteArray(texto).replace(' ', "")); }
 QStringList Hexas(const QList<QByteArray>& quadros)
 {

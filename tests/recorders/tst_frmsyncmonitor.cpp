@@ -1,6 +1,7 @@
 // The home recorder window over its rules: its controls as the dialog
 // starts, a download followed to its end through the scripted recorder, the
-// closing rule, and its registration as the dialog of recorder kind 2.
+// closing rule, and its registration as the dialog of recorder kind 2: a
+// start runs operation 333, a download 222.
 #include "ambientegravador.h"
 #include "microlife3ac1pcfalso.h"
 #include "recorders/dialogosgravador.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 class TstFrmSyncMonitor : public QObject {
@@ -20,6 +22,7 @@ private slots:
     void controlesIniciais();
     void acompanhaADescarga();
     void fechaSoPeloBotao();
+    void registro_data();
     void registro();
 };
 
@@ -87,12 +90,54 @@ void TstFrmSyncMonitor::fechaSoPeloBotao()
     QVERIFY(!d.PegaOperacaoConcluida());
 }
 
+void TstFrmSyncMonitor::registro_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<QString>("informacao");
+    // Ids too large for the recorder end a start at once; a download does
+    // not check them and waits for the recorder (none on this machine).
+    QTest::newRow("iniciar: 333") << int(TOperacaoGravador::Programar)
+                                  << QStringLiteral("O número do paciente ou do exame é grande demais para este gravador.");
+    QTest::newRow("importar: 222") << int(TOperacaoGravador::Ler)
+                                   << QStringLiteral("Conecte o gravador ao seu computador agora.");
+}
+
 void TstFrmSyncMonitor::registro()
 {
-    QVERIFY(!DialogoGravadorRegistrado(GravadorMRPA));
+    QFETCH(int, modo);
+    QFETCH(QString, informacao);
     RegistraJanelasGravador();
     QVERIFY(DialogoGravadorRegistrado(GravadorMRPA));
     QVERIFY(DialogoGravadorRegistrado(GravadorRIVO04));
+
+    // The exam flows run the registered dialog on the real hidapi back end.
+    TOperacaoGravador op;
+    op.tipoGravador = GravadorMRPA;
+    op.modo = TOperacaoGravador::TModo(modo);
+    op.idPaciente = 7;
+    op.idExame = microlife::kMaiorIdentificador + 1;
+    QString vista;
+    int idExame = 0;
+    QTimer vigia;
+    vigia.setInterval(20);
+    connect(&vigia, &QTimer::timeout, this, [&] {
+        if (!pFrmSyncMonitor || !pFrmSyncMonitor->isVisible() || pFrmSyncMonitor->pLabelInformacao->text() != informacao)
+            return;
+        vigia.stop();
+        vista = pFrmSyncMonitor->pLabelInformacao->text();
+        idExame = pFrmSyncMonitor->PegaControle()->PegaIdExame();
+        QTest::mouseClick(pFrmSyncMonitor->pBotaoCancelar, Qt::LeftButton);
+    });
+    vigia.start();
+    QObject limite; // a dialog never met ends here, not in a later test
+    QTimer::singleShot(10000, &limite, [] {
+        if (pFrmSyncMonitor)
+            pFrmSyncMonitor->PegaControle()->pBotaoCancelarClick();
+    });
+    QVERIFY(!ExecutaDialogoGravador(op));
+    QCOMPARE(vista, informacao);
+    QCOMPARE(idExame, op.idExame);
+    QCOMPARE(pFrmSyncMonitor, nullptr);
 }
 
 QTEST_MAIN(TstFrmSyncMonitor)

@@ -214,7 +214,7 @@ void TstJanelasGravador::registros()
     QVERIFY(DialogoGravadorRegistrado(GravadorRIVO04));
     QVERIFY(DialogoGravadorRegistrado(GravadorZozaDO05));
     QVERIFY(!DialogoGravadorRegistrado(Gravador58317));
-    QVERIFY(!DialogoGravadorRegistrado(GravadorMRPA));
+    QVERIFY(DialogoGravadorRegistrado(GravadorMRPA));
     QVERIFY(!DialogoGravadorRegistrado(GravadorKD5093));
     QVERIFY(!DialogoGravadorRegistrado(7));
     TOperacaoGravador op;

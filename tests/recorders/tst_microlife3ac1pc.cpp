@@ -398,7 +398,7 @@ void TstMicrolife3ac1pc::serieFirmwareParametros()
                      [&](const QString& v) { recebidas << v; });
     QVERIFY(e.Conecta());
     e.monitor->PegaSerialNumber();
-    QVERIFY(e.Espera(QStringLiteral("SerialNumber 10203040")));
+    QVERIFY(e.Espera(QStringLiteral("SerialNumber 102030405060")));
     e.monitor->PegaVersaoFirmware();
     QVERIFY(e.Espera(QStringLiteral("Firmware V1.05")));
     e.monitor->LerParametrosMonitor();

@@ -355,7 +355,10 @@ void TstMicrolife3ac1pcProtocolo::inicializacao()
 void TstMicrolife3ac1pcProtocolo::numeroSerie()
 {
     QCOMPARE(NumeroSerie("0A141E28" + Calcula_Checksum("0A141E28")).value_or("?"), QByteArray("10203040"));
-    QVERIFY(!NumeroSerie("0AXX"));
+    // The last two characters are the checksum; a pair before it that is
+    // not hexadecimal gives nothing.
+    QCOMPARE(NumeroSerie("0AXX").value_or("?"), QByteArray("10"));
+    QVERIFY(!NumeroSerie("0AXX14"));
 }
 
 QTEST_GUILESS_MAIN(TstMicrolife3ac1pcProtocolo)

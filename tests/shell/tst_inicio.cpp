@@ -323,7 +323,8 @@ void TstInicio::inicio()
     QCOMPARE(p.janela.remota, modo == 2);
     QVERIFY(p.contexto.PegaConfiguracao()->PegaVwkarai());
     QVERIFY(!p.contexto.PegaInicio());
-    QStringList esperados{"espera", "fim espera"};
+    // The splash closes before the first-run question, and again at the end.
+    QStringList esperados{"espera", "fim espera", "splash"};
     if (integrador)
         esperados << "integrador";
     esperados << "splash";

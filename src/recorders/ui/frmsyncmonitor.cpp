@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 TpFrmSyncMonitor* pFrmSyncMonitor = nullptr;
 
@@ -69,6 +70,7 @@ TpFrmSyncMonitor::TpFrmSyncMonitor(QWidget* pai, std::unique_ptr<TTransporteMicr
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(Cabecalho(480, 56));
+    Image1->setFixedSize(480, 56);
     Label1 = new QLabel(QStringLiteral("MICROLIFE BP3AC1PC - USB "), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont titulo = Label1->font();
@@ -86,35 +88,36 @@ TpFrmSyncMonitor::TpFrmSyncMonitor(QWidget* pai, std::unique_ptr<TTransporteMicr
     pLabelInformacao = new QLabel(this);
     pLabelInformacao->setObjectName(QStringLiteral("pLabelInformacao"));
     pLabelInformacao->setWordWrap(true);
-    pLabelInformacao->setMinimumHeight(56);
     pLabelInformacao->setAlignment(Qt::AlignCenter);
     QFont aviso = pLabelInformacao->font();
     aviso.setBold(true);
     aviso.setPointSizeF(aviso.pointSizeF() + 2);
     pLabelInformacao->setFont(aviso);
+    // Room for the longest final text (four lines), so nothing is squeezed.
+    pLabelInformacao->setMinimumHeight(4 * QFontMetrics(aviso).lineSpacing());
     pBotaoCancelar = new QPushButton(this);
     pBotaoCancelar->setObjectName(QStringLiteral("pBotaoCancelar"));
     pBotaoCancelar->setFlat(true);
     pBotaoCancelar->setMinimumWidth(96);
 
-    // Stages on the left, the current step and the advice on the right.
-    auto* grade = new QGridLayout(this);
-    grade->setContentsMargins(0, 0, 0, 12);
-    grade->addWidget(Image1, 0, 0, 1, 3);
-    grade->addWidget(Label1, 1, 0, 1, 3, Qt::AlignHCenter);
-    grade->addWidget(pRadioButtonConectado, 2, 0);
-    grade->addWidget(pRadioButtonTarefas, 3, 0);
-    grade->addWidget(pRadioButtonConcluido, 4, 0);
-    grade->addWidget(pLabelStatusComunicacao, 2, 1, 1, 2);
-    grade->addWidget(pLabelInformacao, 3, 1, 2, 2);
-    grade->addWidget(pBotaoCancelar, 5, 2, Qt::AlignRight);
-    grade->setColumnMinimumWidth(0, 170);
+    // The header band edge to edge; below it the stages on the left, the
+    // current step and the advice on the right.
+    auto* coluna = new QVBoxLayout(this);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->addWidget(Image1);
+    coluna->addWidget(Label1, 0, Qt::AlignHCenter);
+    auto* grade = new QGridLayout;
+    grade->setContentsMargins(14, 4, 14, 12);
+    grade->addWidget(pRadioButtonConectado, 0, 0);
+    grade->addWidget(pRadioButtonTarefas, 1, 0);
+    grade->addWidget(pRadioButtonConcluido, 2, 0);
+    grade->addWidget(pLabelStatusComunicacao, 0, 1, 1, 2);
+    grade->addWidget(pLabelInformacao, 1, 1, 3, 2);
+    grade->addWidget(pBotaoCancelar, 4, 2, Qt::AlignRight);
+    grade->setColumnMinimumWidth(0, 150);
     grade->setColumnStretch(1, 1);
     grade->setHorizontalSpacing(14);
-    for (QWidget* w : {static_cast<QWidget*>(pRadioButtonConectado), static_cast<QWidget*>(pRadioButtonTarefas),
-                       static_cast<QWidget*>(pRadioButtonConcluido)})
-        w->setContentsMargins(14, 0, 0, 0);
-    pBotaoCancelar->setContentsMargins(0, 0, 14, 0);
+    coluna->addLayout(grade);
 
     connect(m_controle, &TSyncMonitor::Mudou, this, &TpFrmSyncMonitor::Atualiza);
     connect(m_controle, &TSyncMonitor::Fechar, this, [this] {
