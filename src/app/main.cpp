@@ -22,12 +22,7 @@
 #include "shell/ui/popups.h"
 #include "shell/ui/dialogosfrases.h"
 #include "workflow/controladoresfluxo.h"
-#include "workflow/ui/paginacadastro.h"
-#include "workflow/ui/paginadadosexame.h"
-#include "workflow/ui/paginapaciente.h"
-#include "workflow/ui/paginamedidas.h"
-#include "workflow/ui/paginasitbafr.h"
-#include "workflow/ui/servicosfluxo.h"
+#include "workflow/ui/paginasfluxo.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -61,20 +56,7 @@ int main(int argc, char** argv)
     RegistraDialogosFrases();
     // The pages of the main window's work panels and exam sheets.
     RegistraPaginasTrabalho();
-    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("suiPanelPaciente"),
-                                          [](TpFrmPrincipal& j) { return new TPaginaPaciente(j); });
-    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("suiPanelCadastro"),
-                                          [](TpFrmPrincipal& j) { return new TPaginaCadastro(j); });
-    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("pTabSheetExame"),
-                                          [](TpFrmPrincipal& j) { return new TPaginaDadosExame(j); });
-    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("pTabSheetMedidasITB"),
-                                          [](TpFrmPrincipal& j) { return new TPaginaMedidasITB(j); });
-    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("pTabSheetResultadosITB"),
-                                          [](TpFrmPrincipal& j) { return new TPaginaResultadosITB(j); });
-    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("pTabSheetAFR"),
-                                          [](TpFrmPrincipal& j) { return new TPaginaAFR(j); });
-    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("pTabSheetMedidas"),
-                                          [](TpFrmPrincipal& j) { return new TPaginaMedidas(j); });
+    RegistraPaginasFluxo<TpFrmPrincipal>();
     // The settings dialog lists the recorders' serial ports.
     AjustaListaPortasSeriais([] { return ListaPortas(PortasPresentes(), tpSeriais, tpAPI); });
 
@@ -115,11 +97,7 @@ int main(int argc, char** argv)
         TpFrmPopupGraficoMedidas popupGrafico;
         TpFrmPopupResumo popupResumo;
         // The exam workflow's side of the main window.
-        servicosFluxo.Laudo = janela.Servicos.laudo;
-        janela.Servicos.exame = &servicosFluxo;
-        janela.Servicos.pacientes = &servicosFluxo;
-        janela.AjustaExameTelemedicina(&servicosFluxo);
-        LigaAcoesFluxo(janela);
+        LigaJanelaFluxo(janela, servicosFluxo);
         if (respostaRepasse != 0 && pControladorDeLogin)
             pControladorDeLogin->IdUsuarioRepassado = respostaRepasse;
         janela.ArquivoExameLinhaComando = arquivoExame;

@@ -6,6 +6,7 @@
 #include "exam/examemrpa.h"
 #include "platform/mensagens.h"
 #include "settings/cursorespera.h"
+#include "settings/selecaotipoexame.h"
 #include "store/configuracao.h"
 #include "store/datamodule.h"
 #include "store/paciente.h"
@@ -270,10 +271,7 @@ bool TControladorPacientesExames::CriaPacienteExameDoIntegrador(const QString& n
 
 void TControladorPacientesExames::MostraPaciente(int idPaciente)
 {
-    m_paciente.reset();
-    auto paciente = std::make_unique<TPaciente>();
-    paciente->Recupera(idPaciente);
-    m_paciente = std::move(paciente);
+    CarregaPaciente(idPaciente);
     TTelaPaciente* tela = TelaPaciente();
     if (!tela)
         return;
@@ -357,8 +355,6 @@ std::unique_ptr<TExame> TControladorPacientesExames::CriaExamePorTipo(int tipo) 
     }
 }
 
-int TControladorPacientesExames::EscolheTipo() { return m_escolheTipo ? m_escolheTipo(0) : -1; }
-
 bool TControladorPacientesExames::LiberaExameAnterior()
 {
     if (!m_exame)
@@ -375,7 +371,7 @@ void TControladorPacientesExames::NovoExame(int tipo)
             tipo = ExameMAPATR;
         } else {
             Estado(estados::SelecaoTipoExame);
-            tipo = EscolheTipo();
+            tipo = EscolheTipoExame(ModoTodosExames);
         }
     }
     if (tipo == ExameMAPA && PontoRemoto())

@@ -13,7 +13,6 @@
 #include "store/controlador.h"
 
 #include <QString>
-#include <functional>
 #include <memory>
 
 class TExame;
@@ -88,10 +87,6 @@ public:
     // its item until GravaPacienteDaWorklist uses them.
     void AjustaExamePreparado(std::unique_ptr<TExameMRPA> exame);
 
-    // The exam-kind chooser (mode 0: every kind): the chosen kind, or -1
-    // when it was closed. By default the registered chooser.
-    using TEscolheTipoExame = std::function<int(int modo)>;
-    void AjustaEscolheTipoExame(TEscolheTipoExame escolhe) { m_escolheTipo = std::move(escolhe); }
 
 private:
     // The one routine that replaces the held exam: closes it first (the save
@@ -100,7 +95,6 @@ private:
     void AbreCarregado(std::unique_ptr<TExame> exame);
     std::unique_ptr<TExame> CriaExamePorTipo(int tipo) const;
     void AjustaLegenda();
-    int EscolheTipo();
     // The table that holds an exam: 0 none, 1 EXAMES, 2 EXAMESAFR, 3 EXAMESITB.
     int ProcuraTabelaExame(int idPaciente, int idExame, bool comPaciente) const;
     bool AbrePorTabela(int idPaciente, int idExame, bool comPaciente);
@@ -109,7 +103,6 @@ private:
     std::unique_ptr<TPaciente> m_paciente;
     std::unique_ptr<TExame> m_exame;
     std::unique_ptr<TExameMRPA> m_examePreparado;
-    TEscolheTipoExame m_escolheTipo;
 };
 
 extern TControladorPacientesExames* pControladorPacientesExames;

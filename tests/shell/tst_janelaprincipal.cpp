@@ -11,8 +11,7 @@
 #include "shell/ui/frmlocalbasedados.h"
 #include "shell/ui/frmprincipal.h"
 #include "shell/ui/paginastrabalho.h"
-#include "workflow/ui/paginacadastro.h"
-#include "workflow/ui/paginapaciente.h"
+#include "workflow/ui/paginasfluxo.h"
 #include "store/configuracao.h"
 #include "store/datamodule.h"
 #include "store/solvira.h"
@@ -39,10 +38,7 @@ namespace {
 void RegistraPaginas()
 {
     RegistraPaginasTrabalho();
-    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("suiPanelPaciente"),
-                                          [](TpFrmPrincipal& f) { return new TPaginaPaciente(f); });
-    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("suiPanelCadastro"),
-                                          [](TpFrmPrincipal& f) { return new TPaginaCadastro(f); });
+    RegistraPaginasFluxo<TpFrmPrincipal>();
 }
 
 // The exam workflow's and the report text's side, as a test sets them.
@@ -204,15 +200,19 @@ void TstJanelaPrincipal::abasDaAnalise()
     QVERIFY(abas.contains(QStringLiteral("Períodos e Configurações")));
     QCOMPARE(j.pPageControlGraficos->tabText(2), QStringLiteral("Média Horária"));
     QCOMPARE(j.suiPageControlResumo->tabText(4), QStringLiteral("Média Horária"));
-    // Every sheet is an empty plug-in point until a page is registered for it.
+    // Every sheet is an empty plug-in point until a page is registered for
+    // it; a registered page sits in its sheet.
     for (const QString& nome : TpFrmPrincipal::PontosDeEncaixe()) {
         if (nome.startsWith(QLatin1String("suiPanel")))
             continue;
+        if (QWidget* pagina = j.Pagina(nome)) {
+            QCOMPARE(pagina->parentWidget()->objectName(), nome);
+            continue;
+        }
         // Only the inner page controls of the charts and the statistics.
         const bool interno =
             nome == QLatin1String("pTabSheetGraficos") || nome == QLatin1String("pTabSheetEstatisticas");
-        QVERIFY2(!j.Pagina(nome) && j.findChild<QWidget*>(nome)->layout()->count() == (interno ? 1 : 0),
-                 qPrintable(nome));
+        QVERIFY2(j.findChild<QWidget*>(nome)->layout()->count() == (interno ? 1 : 0), qPrintable(nome));
     }
 }
 

@@ -11,6 +11,8 @@
 #include "exam/examemrpa.h"
 #include "store/paciente.h"
 
+#include "settings/selecaotipoexame.h"
+
 #include <QtTest>
 
 class TstControladorPacientesExames : public QObject {
@@ -42,7 +44,7 @@ void TstControladorPacientesExames::init()
 {
     m_amb = std::make_unique<TAmbienteFluxo>();
     m_perguntasTipo = 0;
-    m_amb->Pacientes().AjustaEscolheTipoExame([this](int modo) {
+    AjustaEscolheTipoExame([this](int modo) {
         ++m_perguntasTipo;
         return modo == 0 ? 0 : -1;
     });
@@ -201,7 +203,7 @@ void TstControladorPacientesExames::novoExamePorTipo()
 void TstControladorPacientesExames::seletorFechadoNaoCriaExame()
 {
     m_amb->NovoPaciente(QStringLiteral("Rita Alves"));
-    m_amb->Pacientes().AjustaEscolheTipoExame([](int) { return -1; });
+    AjustaEscolheTipoExame([](int) { return -1; });
     m_amb->Pacientes().NovoExame(-1);
     QVERIFY(!m_amb->Pacientes().PegaExameAtual());
     QVERIFY(m_amb->janela.estados.contains(int(estados::SelecaoTipoExame)));
@@ -273,7 +275,7 @@ void TstControladorPacientesExames::pedidoDoIntegradorParaPacienteCadastrado()
 void TstControladorPacientesExames::pedidoDoIntegradorComErroFalha()
 {
     // The chooser closed: the order fails (the integration side answers NOK).
-    m_amb->Pacientes().AjustaEscolheTipoExame([](int) { return -1; });
+    AjustaEscolheTipoExame([](int) { return -1; });
     QVERIFY_THROWS_EXCEPTION(std::exception, m_amb->Pacientes().CriaPacienteExameDoIntegrador(
                                                  QStringLiteral("Novo Pedido"), QStringLiteral("M"),
                                                  datahora::CodificaData(1980, 1, 1), 3, 1, -1));

@@ -1,0 +1,47 @@
+#pragma once
+// Puts the workflow's pages into a main window's plug-in points and hands
+// the window its side of the workflow. 'TMoldura' is the main window's
+// class (a TMolduraFluxo with a static RegistraFabricaPagina and the
+// Servicos and AjustaExameTelemedicina of the shell), named by its caller,
+// which knows it.
+#include "workflow/ui/paginacadastro.h"
+#include "workflow/ui/paginadadosexame.h"
+#include "workflow/ui/paginamedidas.h"
+#include "workflow/ui/paginapaciente.h"
+#include "workflow/ui/paginasitbafr.h"
+#include "workflow/ui/servicosfluxo.h"
+
+// The patient, register, exam data, measurements, ITB and AFR pages; once
+// at start.
+template <class TMoldura>
+void RegistraPaginasFluxo()
+{
+    TMoldura::RegistraFabricaPagina(QLatin1String(paginas::Paciente),
+                                    [](TMoldura& j) { return new TPaginaPaciente(j); });
+    TMoldura::RegistraFabricaPagina(QLatin1String(paginas::Cadastro),
+                                    [](TMoldura& j) { return new TPaginaCadastro(j); });
+    TMoldura::RegistraFabricaPagina(QLatin1String(paginas::DadosExame),
+                                    [](TMoldura& j) { return new TPaginaDadosExame(j); });
+    TMoldura::RegistraFabricaPagina(QLatin1String(paginas::MedidasITB),
+                                    [](TMoldura& j) { return new TPaginaMedidasITB(j); });
+    TMoldura::RegistraFabricaPagina(QLatin1String(paginas::ResultadosITB),
+                                    [](TMoldura& j) { return new TPaginaResultadosITB(j); });
+    TMoldura::RegistraFabricaPagina(QLatin1String(paginas::AFR), [](TMoldura& j) { return new TPaginaAFR(j); });
+    TMoldura::RegistraFabricaPagina(QLatin1String(paginas::Medidas),
+                                    [](TMoldura& j) { return new TPaginaMedidas(j); });
+}
+
+// The window's open exam, patients list and telemedicine exam answered by
+// 'servicos' (which outlives it), and its patient and exam commands wired.
+template <class TMoldura>
+void LigaJanelaFluxo(TMoldura& janela, TServicosFluxo& servicos)
+{
+    servicos.Laudo = janela.Servicos.laudo;
+    janela.Servicos.exame = &servicos;
+    janela.Servicos.pacientes = &servicos;
+    janela.AjustaExameTelemedicina(&servicos);
+    // The reports come with their own part of the program.
+    janela.DesligaAcao("pBotaoImprimir");
+    janela.DesligaAcao("pMenuItemVisualizarImpressao");
+    LigaAcoesFluxo(janela);
+}
