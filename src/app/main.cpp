@@ -1,5 +1,6 @@
 // Pressoria: one instance per user, start checks, splash, the forms that
 // live for the whole run, then the event loop until the main window closes.
+#include "platform/traducoes.h"
 #include "shell/ui/apresentadormensagem.h"
 #include "settings/controladoresconfiguracao.h"
 #include "settings/controladorlogin.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
     // Before anything opens the database.
     db::UsaConfiguracaoDoMotor(pastas::PastaPrograma());
     // Decimal comma and the "dd/MM/yyyy" short date.
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    traducoes::InstalaPortugues(app);
     app.setApplicationName(QStringLiteral("Pressoria"));
     app.setApplicationVersion(QStringLiteral(PRESSORIA_VERSAO));
     InstalaApresentadorMensagem();
