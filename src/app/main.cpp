@@ -20,6 +20,7 @@
 #include "settings/portasseriais.h"
 #include "shell/ui/paginastrabalho.h"
 #include "shell/ui/popups.h"
+#include "shell/ui/popupgraficofluxo.h"
 #include "shell/ui/dialogosfrases.h"
 #include "workflow/controladoresfluxo.h"
 #include "workflow/ui/paginasfluxo.h"
@@ -95,6 +96,8 @@ int main(int argc, char** argv)
         // refilled at every opening.
         TpFrmAmbiente ambiente(&janela);
         TpFrmPopupGraficoMedidas popupGrafico;
+        TPopupGraficoMedidasFluxo popupGraficoFluxo(popupGrafico);
+        pPopupGraficoFluxo = &popupGraficoFluxo;
         TpFrmPopupResumo popupResumo;
         // The exam workflow's side of the main window.
         LigaJanelaFluxo(janela, servicosFluxo);
@@ -113,6 +116,7 @@ int main(int argc, char** argv)
         janela.MostraMaximizada();
         QTimer::singleShot(0, &janela, &TpFrmPrincipal::FormShow);
         app.exec();
+        pPopupGraficoFluxo = nullptr;
     } catch (const std::exception& e) {
         MostraExcecao(e);
     }
