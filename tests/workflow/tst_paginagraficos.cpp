@@ -94,12 +94,12 @@ void TstPaginaGraficos::init()
     m_janela.graficos = m_pagina.get();
     pJanelaFluxo = &m_janela;
     pPopupGraficoFluxo = &m_popup;
-    // Readings 0-5 from 11:00, every 15 minutes; reading 2 out of the
+    // Readings 0-5 from 11:00, every 5 minutes; reading 2 out of the
     // statistics; reading 4 is PAS 132, PAD 85, FC 72.
     TExameMRPA& exame = *Mapa();
     const int pas[] = {120, 125, 140, 128, 132, 126};
     for (int i = 0; i < 6; ++i)
-        amostra::Leitura(exame, Quando(15, 11, 15 * i), pas[i], 85 - (i == 4 ? 0 : i), i == 4 ? 72 : 70,
+        amostra::Leitura(exame, Quando(15, 11, 5 * i), pas[i], 85 - (i == 4 ? 0 : i), i == 4 ? 72 : 70,
                          i == 2 ? 0 : 1);
     amostra::Recalcula(exame);
     m_amb->Exames().MostraGraficos();
@@ -120,7 +120,10 @@ void TstPaginaGraficos::popupEExclusaoPeloClique()
     QVERIFY(m_pagina->pLabelEstatisticasPeriodoGraficos->text().startsWith(QStringLiteral("Estatísticas do Período: ")));
     TGrafico& tendencia = m_amb->Exames().Graficos.ChartTendenciaPA_MAPA;
     TVisaoGrafico* v = Visao(tendencia);
+    m_pagina->show();
+    m_pagina->MostraGrafico(1);
     v->resize(800, 300);
+    QTest::qWait(20);
     TGeometriaGrafico& geo = v->Geometria();
     // Reading 4 is the fourth plotted point (reading 2 is not plotted).
     const QPointF ponto = geo.PosicaoPonto(0, 3);

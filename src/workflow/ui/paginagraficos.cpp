@@ -7,6 +7,7 @@
 #include "store/solvira.h"
 #include "workflow/controladorexame.h"
 #include "workflow/graficosexame.h"
+#include "workflow/layoutanalise.h"
 #include "workflow/ui/moldurafluxo.h"
 
 #include <QApplication>

@@ -7,7 +7,6 @@
 // and layouts go to the exam controller and the rules of layoutanalise.h.
 #include "platform/chart/grafico.h"
 #include "workflow/janelasfluxo.h"
-#include "workflow/layoutanalise.h"
 
 #include <QWidget>
 #include <array>
@@ -21,6 +20,8 @@ class QTabWidget;
 class QTimer;
 class TGraficosExame;
 class TMolduraFluxo;
+struct TEstadoTeclas;
+struct TPontoSobMouse;
 class TVisaoGrafico;
 
 // The charts the pages show: the exam controller's.
