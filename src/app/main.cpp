@@ -12,16 +12,17 @@
 #include "settings/ui/frmambiente.h"
 #include "settings/ui/janelasconfiguracao.h"
 #include "exchange/ui/frmconfigtelemedicina.h"
+#include "exchange/ecodicomrede.h"
 #include "platform/mensagens.h"
 #include "platform/pastas.h"
 #include "store/db/motor.h"
 #include "recorders/portas.h"
 #include "recorders/ui/janelasgravador.h"
 #include "settings/portasseriais.h"
-#include "shell/ui/paginastrabalho.h"
 #include "shell/ui/popups.h"
 #include "shell/ui/popupgraficofluxo.h"
 #include "shell/ui/dialogosfrases.h"
+#include "app/paginalaudo.h"
 #include "workflow/controladoresfluxo.h"
 #include "workflow/ui/paginasfluxo.h"
 
@@ -54,9 +55,11 @@ int main(int argc, char** argv)
     RegistraJanelasConfiguracao();
     RegistraJanelasGravador();
     RegistraJanelaConfigTelemedicina();
+    // The settings dialog's two "Testar" buttons.
+    RegistraEcoDicom();
     RegistraDialogosFrases();
     // The pages of the main window's work panels and exam sheets.
-    RegistraPaginasTrabalho();
+    RegistraPaginaLaudo();
     RegistraPaginasFluxo<TpFrmPrincipal>();
     // The settings dialog lists the recorders' serial ports.
     AjustaListaPortasSeriais([] { return ListaPortas(PortasPresentes(), tpSeriais, tpAPI); });
@@ -92,6 +95,7 @@ int main(int argc, char** argv)
         TpDataModule dataModule;
         TServicosFluxo servicosFluxo;
         TpFrmPrincipal janela;
+        LigaPaginaLaudo(janela);
         // The settings dialog lives for the whole run; its controls are
         // refilled at every opening.
         TpFrmAmbiente ambiente(&janela);

@@ -114,17 +114,17 @@ using TValorPeriodo = std::function<QString(const TMediaMedidas&)>;
 
 TValorPeriodo Inteiro(int (TMediaMedidas::*pega)() const)
 {
-    return [pega](const TMediaMedidas& m) { return QString::number((m.*pega)()); };
+    return [pega](const TMediaMedidas& m) { return variaveis::FormataInteiro((m.*pega)()); };
 }
 
 TValorPeriodo Momento(TDateTime (TMediaMedidas::*pega)() const)
 {
-    return [pega](const TMediaMedidas& m) { return QStringLiteral("às ") + HoraEData((m.*pega)()); };
+    return [pega](const TMediaMedidas& m) { return variaveis::FormataMomento((m.*pega)()); };
 }
 
 TValorPeriodo Percentual(float (TMediaMedidas::*pega)() const)
 {
-    return [pega](const TMediaMedidas& m) { return Numero((m.*pega)(), "0.00") + u'%'; };
+    return [pega](const TMediaMedidas& m) { return variaveis::FormataPercentual((m.*pega)()); };
 }
 
 struct TAtributoPeriodo {
@@ -490,5 +490,9 @@ QStringList ListaAFR() { return TabelaAFR().Nomes({AFRPaciente, AFRResultados});
 QString ValorMRPA(const TExameMRPA& exame, const QString& marcador) { return TabelaMRPA().Valor(exame, marcador); }
 QString ValorITB(const TExameITB& exame, const QString& marcador) { return TabelaITB().Valor(exame, marcador); }
 QString ValorAFR(const TExameAFR& exame, const QString& marcador) { return TabelaAFR().Valor(exame, marcador); }
+
+QString FormataInteiro(int valor) { return QString::number(valor); }
+QString FormataMomento(TDateTime momento) { return QStringLiteral("às ") + HoraEData(momento); }
+QString FormataPercentual(float valor) { return Numero(valor, "0.00") + u'%'; }
 
 } // namespace variaveis

@@ -2,6 +2,8 @@
 // Exam variables of the report text: the names each exam kind lists, in
 // display order, and the value of each as text. A variable appears in a
 // text as its marker (MontaMarcadorVariavel).
+#include "platform/datahora.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,4 +28,10 @@ QStringList ListaAFR();
 QString ValorMRPA(const TExameMRPA& exame, const QString& marcador);
 QString ValorITB(const TExameITB& exame, const QString& marcador);
 QString ValorAFR(const TExameAFR& exame, const QString& marcador);
+
+// The value formats of the period names: a whole number; "às hh:mm de
+// dd/mm/yyyy"; "0.00" followed by "%".
+QString FormataInteiro(int valor);
+QString FormataMomento(TDateTime momento);
+QString FormataPercentual(float valor);
 }

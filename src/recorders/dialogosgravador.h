@@ -8,6 +8,7 @@
 #include <functional>
 
 class TDestinoGravador;
+struct KD5093_DADOS_EXAME;
 
 // Recorder kinds; an exam keeps the recorder as this digit + serial number.
 enum TTipoGravador : int {
@@ -32,6 +33,9 @@ struct TOperacaoGravador {
     int pressaoMaxima = 0; // position 0-5 of "200 mmHg" ... "300 mmHg"
     int tipoManguito = 0;  // position 0-3 of "Automático", "Normal", "Grande", "Infantil"
     TDateTime dataHora = 0; // now, when programming
+    // The KD5093's programming record (kind 4, programming); it must
+    // outlive the dialog.
+    const KD5093_DADOS_EXAME* dadosKD5093 = nullptr;
     TDestinoGravador* destino = nullptr;
 };
 

@@ -34,8 +34,12 @@ TImportacaoGravador::TResultado TImportacaoGravador::PreparaExame(int idPaciente
         const int resposta = MostraMensagem(m_textos.perguntaNaoEncontrado, m_textos.tituloNaoEncontrado,
                                             TIconeMensagem::Pergunta, BotaoSim | BotaoNao);
         int p = 0, e = 0;
-        if (resposta != BotaoSim || !EscolhePacienteExame(p, e)) {
+        if (resposta != BotaoSim) {
             m_textoFinal = m_textos.fimNaoEncontrado;
+            return NaoEncontrado;
+        }
+        if (!EscolhePacienteExame(p, e)) {
+            m_textoFinal = m_textos.fimSemEscolha.isEmpty() ? m_textos.fimNaoEncontrado : m_textos.fimSemEscolha;
             return NaoEncontrado;
         }
         m_idPaciente = p;

@@ -15,6 +15,8 @@ struct TTextosImportacao {
         "Paciente ou exame não encontrado.\nDeseja importar as medidas para um outro Paciente ou Exame ?");
     QString tituloNaoEncontrado = QStringLiteral("Pressoria");
     QString fimNaoEncontrado = QStringLiteral("Paciente e/ou exame não encontrado.");
+    // Yes to another exam, then no choice made; empty: fimNaoEncontrado.
+    QString fimSemEscolha;
     QString perguntaSubstituir = QStringLiteral(
         "O exame selecionado já possui medidas.\nTodas as medidas exceto as de consultório serão excluidas.\n"
         "Deseja continuar a importação das novas medidas?");

@@ -2,25 +2,12 @@
 
 #include "recorders/abpm04protocolo.h"
 
-#include <cerrno>
-#include <chrono>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <stdexcept>
 #include <termios.h>
-#include <unistd.h>
 
 using namespace abpm04;
 
 namespace {
 constexpr double kSegundosPorByte = 10.0 / 9600.0; // start, 8 data and stop bits
-
-double Relogio()
-{
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 QByteArray PaginaBytes(const TPagina& p) { return QByteArray(reinterpret_cast<const char*>(p.data()), 16); }
 
@@ -73,16 +60,6 @@ int TamanhoQuadro(const QByteArray& b, bool parado)
 
 TGravadorFalso::TGravadorFalso()
 {
-    if (openpty(&m_mestre, &m_escravo, nullptr, nullptr, nullptr) != 0)
-        throw std::runtime_error("openpty falhou");
-    // Raw until the program sets the line, so nothing is echoed back.
-    termios t{};
-    tcgetattr(m_escravo, &t);
-    cfmakeraw(&t);
-    tcsetattr(m_escravo, TCSANOW, &t);
-    m_porta = QString::fromLocal8Bit(ttyname(m_escravo));
-    if (pipe(m_pipe) != 0)
-        throw std::runtime_error("pipe falhou");
     m_imagem.serie = TImagemGravador::Bytes(QStringLiteral("00 00 00 00 00 00 00 00 00 00 00 00 12 34 56 00"));
     m_imagem.sistema = TImagemGravador::Bytes(QStringLiteral("24 03 07 01 15 30 00 02 03 10 11 12 13 14 15 16"));
     m_thread = std::thread([this] { Laco(); });
@@ -90,14 +67,9 @@ TGravadorFalso::TGravadorFalso()
 
 TGravadorFalso::~TGravadorFalso()
 {
-    m_parar = true;
-    const char c = 'x';
-    (void)!write(m_pipe[1], &c, 1);
+    m_pty.Para();
     if (m_thread.joinable())
         m_thread.join();
-    for (int fd : {m_mestre, m_escravo, m_pipe[0], m_pipe[1]})
-        if (fd >= 0)
-            close(fd);
 }
 
 void TGravadorFalso::AjustaComportamento(const TComportamento& c)
@@ -167,34 +139,12 @@ double TGravadorFalso::Duracao() const
     return m_primeiroDespertar < 0 ? 0 : m_ultimaResposta - m_primeiroDespertar;
 }
 
-double TGravadorFalso::Agora() const { return ::Relogio(); }
-
-bool TGravadorFalso::EsperaAte(double segundos)
-{
-    for (;;) {
-        if (m_parar)
-            return false;
-        const double resta = segundos - Agora();
-        if (resta <= 0)
-            return true;
-        // Sleeps on the stop pipe, so the destructor never waits for a pace.
-        pollfd p{m_pipe[0], POLLIN, 0};
-        const int ms = int(resta * 1000);
-        if (ms > 0) {
-            if (poll(&p, 1, ms) > 0)
-                return false;
-        } else {
-            usleep(useconds_t(resta * 1e6));
-        }
-    }
-}
-
 void TGravadorFalso::VerificaTermios()
 {
     termios t{};
     QString erro;
-    if (tcgetattr(m_mestre, &t) != 0) {
-        erro = QStringLiteral("tcgetattr: %1").arg(errno);
+    if (!m_pty.Termios(t)) {
+        erro = QStringLiteral("tcgetattr falhou");
     } else {
         if (cfgetospeed(&t) != B9600 || cfgetispeed(&t) != B9600)
             erro += QStringLiteral("velocidade não é 9600; ");
@@ -215,30 +165,17 @@ void TGravadorFalso::Laco()
 {
     QByteArray pendente;
     double inicio = -1;
-    while (!m_parar) {
-        pollfd fds[2] = {{m_mestre, POLLIN, 0}, {m_pipe[0], POLLIN, 0}};
+    for (;;) {
+        const bool vazio = pendente.isEmpty();
         // An incomplete frame waits at most 20 ms for the rest.
-        const int r = poll(fds, 2, pendente.isEmpty() ? -1 : 20);
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
+        const int r = m_pty.Le(pendente, vazio ? -1 : 20);
+        if (r == TPseudoTerminal::LeuParado)
             break;
-        }
-        if (fds[1].revents)
-            break;
-        if (fds[0].revents & POLLIN) {
-            char b[512];
-            const ssize_t n = read(m_mestre, b, sizeof b);
-            if (n > 0) {
-                if (pendente.isEmpty())
-                    inicio = Agora();
-                pendente.append(b, int(n));
-            }
-        } else if (fds[0].revents & (POLLHUP | POLLERR)) {
-            EsperaAte(Agora() + 0.01);
+        if (r == TPseudoTerminal::LeuDesligado)
             continue;
-        }
-        const bool parado = r == 0;
+        if (r > 0 && vazio)
+            inicio = m_pty.Agora();
+        const bool parado = r == TPseudoTerminal::LeuNada;
         while (!pendente.isEmpty()) {
             const int n = TamanhoQuadro(pendente, parado);
             if (n == 0)
@@ -250,7 +187,7 @@ void TGravadorFalso::Laco()
             const QByteArray quadro = pendente.left(n);
             pendente.remove(0, n);
             TrataQuadro(quadro, inicio);
-            inicio = Agora();
+            inicio = m_pty.Agora();
         }
     }
 }
@@ -328,19 +265,10 @@ void TGravadorFalso::Envia(const QList<QByteArray>& partes, int bytesPedido, dou
     int bytes = bytesPedido;
     for (const QByteArray& parte : partes) {
         bytes += int(parte.size());
-        if (!EsperaAte(inicioSegundos + bytes * kSegundosPorByte))
+        if (!m_pty.EsperaAte(inicioSegundos + bytes * kSegundosPorByte) ||
+            !m_pty.Escreve(parte.constData(), parte.size()))
             return;
-        qsizetype escritos = 0;
-        while (escritos < parte.size()) {
-            const ssize_t n = write(m_mestre, parte.constData() + escritos, size_t(parte.size() - escritos));
-            if (n < 0) {
-                if (errno == EINTR || errno == EAGAIN)
-                    continue;
-                return;
-            }
-            escritos += n;
-        }
     }
     std::lock_guard<std::mutex> l(m_mutex);
-    m_ultimaResposta = Agora();
+    m_ultimaResposta = m_pty.Agora();
 }

@@ -6,12 +6,12 @@
 // arrived on the line, never before the request itself went over the wire.
 // At every frame it checks from the master that the port is set to 9600 8N1.
 #include "imagemgravador.h"
+#include "pseudoterminal.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -38,7 +38,7 @@ public:
     TGravadorFalso& operator=(const TGravadorFalso&) = delete;
 
     // The device name the program opens.
-    QString Porta() const { return m_porta; }
+    QString Porta() const { return m_pty.Porta(); }
 
     void AjustaComportamento(const TComportamento& c);
     void CarregaImagem(const TImagemGravador& imagem);
@@ -61,17 +61,11 @@ private:
     void Laco();
     void TrataQuadro(const QByteArray& quadro, double inicioSegundos);
     void Envia(const QList<QByteArray>& partes, int bytesPedido, double inicioSegundos);
-    bool EsperaAte(double segundos);
-    double Agora() const;
     QByteArray RespostaLeitura(const QByteArray& prefixo, const QByteArray& dados, int pagina);
     void VerificaTermios();
 
-    int m_mestre = -1;
-    int m_escravo = -1;
-    int m_pipe[2] = {-1, -1};
-    QString m_porta;
+    TPseudoTerminal m_pty;
     std::thread m_thread;
-    std::atomic<bool> m_parar{false};
 
     mutable std::mutex m_mutex;
     TComportamento m_comp;

@@ -215,10 +215,14 @@ void TstJanelasGravador::registros()
     QVERIFY(DialogoGravadorRegistrado(GravadorZozaDO05));
     QVERIFY(!DialogoGravadorRegistrado(Gravador58317));
     QVERIFY(DialogoGravadorRegistrado(GravadorMRPA));
-    QVERIFY(!DialogoGravadorRegistrado(GravadorKD5093));
+    QVERIFY(DialogoGravadorRegistrado(GravadorKD5093));
     QVERIFY(!DialogoGravadorRegistrado(7));
     TOperacaoGravador op;
+    op.tipoGravador = Gravador58317;
+    QVERIFY(!ExecutaDialogoGravador(op));
+    // Programming a KD5093 without its exam record opens nothing.
     op.tipoGravador = GravadorKD5093;
+    op.modo = TOperacaoGravador::Programar;
     QVERIFY(!ExecutaDialogoGravador(op));
 }
 

@@ -10,7 +10,6 @@
 #include "settings/controladorlogin.h"
 #include "shell/ui/frmlocalbasedados.h"
 #include "shell/ui/frmprincipal.h"
-#include "shell/ui/paginastrabalho.h"
 #include "workflow/ui/paginasfluxo.h"
 #include "store/configuracao.h"
 #include "store/datamodule.h"
@@ -28,6 +27,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -37,7 +37,6 @@ namespace {
 // The work panels' pages as the program registers them.
 void RegistraPaginas()
 {
-    RegistraPaginasTrabalho();
     RegistraPaginasFluxo<TpFrmPrincipal>();
 }
 
@@ -256,7 +255,8 @@ void TstJanelaPrincipal::paginasEncaixadas()
     QVERIFY(!j.Pagina(QStringLiteral("pTabSheetIARA")));
     QVERIFY(qobject_cast<TPaginaPaciente*>(j.Pagina(QStringLiteral("suiPanelPaciente"))));
     QVERIFY(qobject_cast<TPaginaCadastro*>(j.Pagina(QStringLiteral("suiPanelCadastro"))));
-    QVERIFY(qobject_cast<TPaginaLaudo*>(j.Pagina(QStringLiteral("suiPanelLaudo"))));
+    // The report-text page is the reports' own, registered by the program.
+    QVERIFY(!j.Pagina(QStringLiteral("suiPanelLaudo")));
 }
 
 void TstJanelaPrincipal::itensNaoConstruidosDesabilitados()
@@ -328,17 +328,23 @@ void TstJanelaPrincipal::editorRecolheVariaveis()
 {
     TAmbienteTeste amb;
     TpDataModule dm;
+    // A report-text page with only its editor.
+    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("suiPanelLaudo"), [](TpFrmPrincipal& janela) {
+        auto* editor = new QTextEdit;
+        janela.RegistraControle(ctl::pRichEditLaudo, editor);
+        return editor;
+    });
     TpFrmPrincipal j;
+    TpFrmPrincipal::RegistraFabricaPagina(QStringLiteral("suiPanelLaudo"), {});
     pSolvira->PegaConfiguracao()->AjustaMostrarListaVariaveisExame(false);
     TTelaExameFalsa tela;
     tela.exame = ExameAberto(0);
     TTelaLaudoFalsa laudo;
     j.Servicos.exame = &tela;
     j.Servicos.laudo = &laudo;
+    QSignalSpy recolhe(&j, &TpFrmPrincipal::RecolheListaVariaveis);
     j.AjustaEstadoTela(EstadoLaudo);
-    QVERIFY(j.findChild<QListWidget*>(QStringLiteral("pListaVariaveis"))->isHidden());
-    QCOMPARE(j.findChild<QLabel*>(QStringLiteral("pLabelListaVariaveis"))->text(),
-             QStringLiteral("Clique na seta para mostrar a lista de variáveis."));
+    QCOMPARE(recolhe.count(), 1);
     QCOMPARE(laudo.variaveis, 1);
     QVERIFY(Controle<QTextEdit>(j, "pRichEditLaudo")->isEnabled());
     QVERIFY(!j.suiPanelLaudo->isHidden());

@@ -1,3 +1,4 @@
+#include "shell/ui/apresentadormensagem.h"
 #include "shell/ui/customversao.h"
 #include "shell/ui/frminformacaoexame.h"
 #include "shell/ui/frmsobre.h"
@@ -5,6 +6,8 @@
 #include "shell/ui/popups.h"
 
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -19,6 +22,8 @@ private slots:
     void informacaoExame_data();
     void informacaoExame();
     void sobreESplash();
+    void caixaDeMensagemEmPortugues_data();
+    void caixaDeMensagemEmPortugues();
 };
 
 void TstJanelasPequenas::popupGraficoFechaComClique()
@@ -114,6 +119,44 @@ void TstJanelasPequenas::sobreESplash()
     QCOMPARE(splash.size(), QSize(600, 300));
     QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(splash.LabelVersao->text(), QStringLiteral(PRESSORIA_VERSAO));
+}
+
+void TstJanelasPequenas::caixaDeMensagemEmPortugues_data()
+{
+    QTest::addColumn<int>("botoes");
+    QTest::addColumn<QStringList>("textos");
+    QTest::addColumn<int>("resposta");
+    QTest::newRow("Sim/Não") << int(BotaoSim | BotaoNao) << QStringList{"&Sim", "&Não"} << int(BotaoNao);
+    QTest::newRow("Sim/Não/Cancelar") << int(BotaoSim | BotaoNao | BotaoCancelar)
+                                      << QStringList{"&Sim", "&Não", "&Cancelar"} << int(BotaoCancelar);
+    QTest::newRow("OK") << int(BotaoOk) << QStringList{"OK"} << int(BotaoOk);
+}
+
+void TstJanelasPequenas::caixaDeMensagemEmPortugues()
+{
+    // Machines without Qt's Portuguese translations still show Portuguese buttons.
+    QFETCH(int, botoes);
+    QFETCH(QStringList, textos);
+    QFETCH(int, resposta);
+    QStringList vistos;
+    QTimer::singleShot(0, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(caixa);
+        QAbstractButton* escolhido = nullptr;
+        for (QAbstractButton* b : caixa->buttons()) {
+            vistos << b->text();
+            if (b->text() == textos.last())
+                escolhido = b;
+        }
+        QVERIFY(escolhido);
+        escolhido->click();
+    });
+    QCOMPARE(MostraCaixaMensagem(QStringLiteral("Pergunta?"), QStringLiteral("Pressoria"), TIconeMensagem::Pergunta,
+                                 botoes),
+             resposta);
+    vistos.sort();
+    textos.sort();
+    QCOMPARE(vistos, textos);
 }
 
 QTEST_MAIN(TstJanelasPequenas)

@@ -64,13 +64,13 @@ QString MotivoMensagem(const TServidorDicom& s, const OFCondition& c)
     return QStringLiteral("A comunicação com o servidor %1 falhou (%2).").arg(Ponto(s), Detalhe(c));
 }
 
-// A client with the peer's address, our titles and the deadlines in force.
+// A client with the peer's address, our titles and the deadlines in force
+// (or the caller's own).
 class TClienteDicom : public DcmSCU {
 public:
-    explicit TClienteDicom(const TServidorDicom& s) : m_servidor(s)
+    explicit TClienteDicom(const TServidorDicom& s, const TPrazosDicom& p = PegaPrazos()) : m_servidor(s)
     {
         SilenciaLogDcmtk();
-        const TPrazosDicom p = PegaPrazos();
         setAETitle(s.aeLocal.toStdString());
         setPeerHostName(s.host.toStdString());
         setPeerPort(Uint16(s.porta));
@@ -282,8 +282,13 @@ void AjustaPrazos(const TPrazosDicom& prazos)
 int vltDcmEchoServer(const QString& host, int porta, const QString& aeLocal, const QString& aeChamado,
                      QString* motivo)
 {
+    return vltDcmEchoServer({host, porta, aeLocal, aeChamado}, PegaPrazos(), motivo);
+}
+
+int vltDcmEchoServer(const TServidorDicom& servidor, const TPrazosDicom& prazos, QString* motivo)
+{
     try {
-        TClienteDicom scu({host, porta, aeLocal, aeChamado});
+        TClienteDicom scu(servidor, prazos);
         scu.Propoe(UID_VerificationSOPClass,
                    {UID_LittleEndianExplicitTransferSyntax, UID_LittleEndianImplicitTransferSyntax});
         scu.Associa();

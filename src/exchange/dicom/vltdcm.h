@@ -85,6 +85,9 @@ struct TAtributosDicom {
 // success; otherwise non-zero, with the reason in 'motivo' when given.
 int vltDcmEchoServer(const QString& host, int porta, const QString& aeLocal, const QString& aeChamado,
                      QString* motivo = nullptr);
+// The same with the caller's deadlines in place of those in force (the
+// settings dialog's "Testar" waits less than a query).
+int vltDcmEchoServer(const TServidorDicom& servidor, const TPrazosDicom& prazos, QString* motivo = nullptr);
 
 // C-FIND on the Modality Worklist model with the matching keys given
 // (an empty key matches everything; 'data' is YYYYMMDD). Every scheduled

@@ -153,6 +153,7 @@ void TDesenhoGrafico::TDados::MontaEixos(QCategoryAxis* eixo, const TEixoGrafico
     PoeMarcas(eixo, modelo, faixa, vertical, comprimento);
     eixo->setVisible(modelo.visivel);
     eixo->setGridLineColor(QColor(220, 220, 220));
+    eixo->setGridLineVisible(modelo.grade);
 }
 
 void TDesenhoGrafico::TDados::PoeMarcas(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa,
@@ -219,7 +220,7 @@ void TDesenhoGrafico::TDados::MontaXY()
                 auto* l = new QLineSeries;
                 for (const QPointF& p : t.pontos)
                     l->append(p);
-                l->setPen(QPen(t.cor, std::max(1, s.espessura)));
+                l->setPen(QPen(QBrush(t.cor), std::max(1, s.espessura), s.estilo));
                 // A dot no wider than the line adds nothing to the picture.
                 if (s.ponteiro > std::max(2, s.espessura)) {
                     l->setPointsVisible(true);

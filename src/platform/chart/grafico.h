@@ -41,6 +41,8 @@ public:
     bool naLegenda = true;
     QColor cor = Qt::red;
     int espessura = 1;
+    // Lines: solid, dotted...
+    Qt::PenStyle estilo = Qt::SolidLine;
     // Side in pixels of the dot drawn on every point of a line (0: none);
     // for point series the dot's side (0: the default 7).
     int ponteiro = 0;
@@ -97,6 +99,8 @@ struct TEixoGrafico {
     bool dataHora = false;
     bool passoExato = false;
     bool rotulosNoEixo = true;
+    // Grid lines across the plot at the labels.
+    bool grade = true;
     int tamanhoFonte = 8;
     int anguloRotulos = 0;
     QString titulo;

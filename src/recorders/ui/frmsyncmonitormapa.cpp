@@ -1,8 +1,8 @@
 #include "recorders/ui/frmsyncmonitormapa.h"
 
 #include "recorders/syncmonitormapa.h"
+#include "recorders/ui/painelgravador.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 TpFrmSyncMonitorMapa* pFrmSyncMonitorMapa = nullptr;
 
@@ -45,15 +44,6 @@ QPixmap Faixa(int largura, int altura)
     return p;
 }
 
-QRadioButton* Marca(const QString& texto, const QString& nome, QWidget* pai)
-{
-    auto* r = new QRadioButton(texto, pai);
-    r->setObjectName(nome);
-    r->setAutoExclusive(false);
-    r->setFocusPolicy(Qt::NoFocus);
-    r->setAttribute(Qt::WA_TransparentForMouseEvents); // marks, not choices
-    return r;
-}
 } // namespace
 
 TpFrmSyncMonitorMapa::TpFrmSyncMonitorMapa(QWidget* pai) : QDialog(pai), m_controle(new TSyncMonitorMapa(this))
@@ -62,63 +52,7 @@ TpFrmSyncMonitorMapa::TpFrmSyncMonitorMapa(QWidget* pai) : QDialog(pai), m_contr
         pFrmSyncMonitorMapa = this;
     pMonitor = m_controle->pMonitor;
     setObjectName(QStringLiteral("TpFrmSyncMonitorMapa"));
-    setWindowTitle(QStringLiteral(".:: Pressoria MAPA ::.."));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedWidth(520);
-
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(Faixa(520, 56));
-    Label1 = new QLabel(QStringLiteral("VELANTIS RIVO-04/05"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont negrito = Label1->font();
-    negrito.setBold(true);
-    negrito.setPointSizeF(negrito.pointSizeF() + 2);
-    Label1->setFont(negrito);
-
-    pRadioButtonConectado = Marca(QStringLiteral("Conectando"), QStringLiteral("pRadioButtonConectado"), this);
-    pRadioButtonTarefas = Marca(QStringLiteral("Executando Tarefas"), QStringLiteral("pRadioButtonTarefas"), this);
-    pRadioButtonConcluido = Marca(QStringLiteral("Concluído"), QStringLiteral("pRadioButtonConcluido"), this);
-
-    pLabelStatusComunicacao = new QLabel(this);
-    pLabelStatusComunicacao->setObjectName(QStringLiteral("pLabelStatusComunicacao"));
-    pLabelStatusComunicacao->setWordWrap(true);
-    pLabelInformacao = new QLabel(this);
-    pLabelInformacao->setObjectName(QStringLiteral("pLabelInformacao"));
-    pLabelInformacao->setWordWrap(true);
-    pLabelInformacao->setMinimumHeight(64);
-    QFont grande = pLabelInformacao->font();
-    grande.setPointSizeF(grande.pointSizeF() + 3);
-    pLabelInformacao->setFont(grande);
-    pProgressBar = new QProgressBar(this);
-    pProgressBar->setObjectName(QStringLiteral("pProgressBar"));
-    pProgressBar->setTextVisible(false);
-    pBotaoCancelar = new QPushButton(QStringLiteral("Fechar"), this);
-    pBotaoCancelar->setObjectName(QStringLiteral("pBotaoCancelar"));
-    pBotaoCancelar->setFlat(true);
-    pBotaoCancelar->setMinimumWidth(96);
-
-    auto* marcas = new QHBoxLayout;
-    marcas->addWidget(pRadioButtonConectado);
-    marcas->addWidget(pRadioButtonTarefas);
-    marcas->addWidget(pRadioButtonConcluido);
-    auto* corpo = new QVBoxLayout;
-    corpo->setContentsMargins(14, 8, 14, 12);
-    corpo->addWidget(Label1);
-    corpo->addLayout(marcas);
-    corpo->addSpacing(6);
-    corpo->addWidget(pLabelStatusComunicacao);
-    corpo->addWidget(pProgressBar);
-    corpo->addWidget(pLabelInformacao);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(pBotaoCancelar);
-    corpo->addLayout(botoes);
-    auto* tudo = new QVBoxLayout(this);
-    tudo->setContentsMargins(0, 0, 0, 0);
-    tudo->setSpacing(0);
-    tudo->addWidget(Image1);
-    tudo->addLayout(corpo);
+    MontaPainelGravador(this, *this, Faixa(520, 56), QStringLiteral("VELANTIS RIVO-04/05"));
 
     connect(m_controle, &TSyncMonitorMapa::Mudou, this, &TpFrmSyncMonitorMapa::Atualiza);
     connect(m_controle, &TSyncMonitorMapa::Fechar, this, [this] {

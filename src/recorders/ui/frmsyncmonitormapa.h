@@ -3,18 +3,15 @@
 // or ZozaDO-05 recorder (mode 1302) or reads one back (mode 1301). Shows
 // TSyncMonitorMapa's state; closing is refused until that allows it.
 #include "platform/datahora.h"
+#include "recorders/ui/painelgravador.h"
 
 #include <QDialog>
 
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class TABPM04;
 class TDestinoGravador;
 class TSyncMonitorMapa;
 
-class TpFrmSyncMonitorMapa : public QDialog {
+class TpFrmSyncMonitorMapa : public QDialog, public TPainelGravador {
     Q_OBJECT
 public:
     explicit TpFrmSyncMonitorMapa(QWidget* pai = nullptr);
@@ -26,15 +23,6 @@ public:
     bool PegaOperacaoConcluida() const;
     TSyncMonitorMapa* PegaControle() const { return m_controle; }
 
-    QLabel* Image1;
-    QLabel* Label1;
-    QRadioButton* pRadioButtonConectado;
-    QRadioButton* pRadioButtonTarefas;
-    QRadioButton* pRadioButtonConcluido;
-    QLabel* pLabelStatusComunicacao;
-    QLabel* pLabelInformacao;
-    QProgressBar* pProgressBar;
-    QPushButton* pBotaoCancelar;
     // The recorder component (owned by the controller).
     TABPM04* pMonitor;
 

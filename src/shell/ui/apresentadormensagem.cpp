@@ -1,6 +1,8 @@
 #include "shell/ui/apresentadormensagem.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
+#include <utility>
 
 int MostraCaixaMensagem(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes)
 {
@@ -24,6 +26,13 @@ int MostraCaixaMensagem(const QString& texto, const QString& titulo, TIconeMensa
     if (botoes & BotaoNao)
         b |= QMessageBox::No;
     caixa.setStandardButtons(b);
+    // The program speaks Portuguese whatever Qt translations the machine has.
+    const std::pair<QMessageBox::StandardButton, const char*> textos[] = {
+        {QMessageBox::Ok, "OK"}, {QMessageBox::Cancel, "&Cancelar"}, {QMessageBox::Yes, "&Sim"},
+        {QMessageBox::No, "&Não"}};
+    for (const auto& [botao, rotulo] : textos)
+        if (QAbstractButton* w = caixa.button(botao))
+            w->setText(QString::fromUtf8(rotulo));
     switch (caixa.exec()) {
     case QMessageBox::Cancel: return BotaoCancelar;
     case QMessageBox::Yes: return BotaoSim;

@@ -1,0 +1,50 @@
+#include "app/paginalaudo.h"
+
+#include "reports/controladorlaudo.h"
+#include "reports/ui/frmfraselaudo.h"
+#include "reports/ui/painellaudo.h"
+#include "settings/cursorespera.h"
+#include "shell/estadotela.h"
+#include "shell/ui/frmprincipal.h"
+#include "store/datamodule.h"
+
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+void RegistraPaginaLaudo()
+{
+    RegistraControladorLaudo();
+    InstalaEditorFrase();
+    TpFrmPrincipal::RegistraFabricaPagina(QLatin1String(ctl::suiPanelLaudo), [](TpFrmPrincipal& janela) {
+        auto* pagina = new TPainelLaudo(*pDataModule);
+        // The screen states reach these by their names.
+        janela.RegistraControle(ctl::pArvoreFrases, pagina->pArvoreFrases);
+        janela.RegistraControle(ctl::pRichEditLaudo, pagina->pRichEditLaudo);
+        janela.RegistraControle(ctl::pPanelListaVariaveis, pagina->pPanelListaVariaveis);
+        QObject::connect(&janela, &TpFrmPrincipal::RecolheListaVariaveis, pagina,
+                         &TPainelLaudo::pPanelListaVariaveisPush);
+        return pagina;
+    });
+}
+
+void LigaPaginaLaudo(TpFrmPrincipal& janela)
+{
+    auto* pagina = qobject_cast<TPainelLaudo*>(janela.Pagina(QLatin1String(ctl::suiPanelLaudo)));
+    if (!pagina || !pControladorLaudo)
+        return;
+    auto estado = [&janela](int e) { janela.AjustaEstadoTela(e); };
+    pControladorLaudo->AjustaJanela({estado, [&janela] { return janela.TelemedicinaCentral; }, {}});
+    pagina->AjustaEstadoTela = estado;
+    pagina->VerificaEnviosTelemedicina = [&janela] { janela.VerificaEnviosTelemedicina(); };
+    // "Relatórios" is the side channel's report button.
+    pagina->ClicaRelatorios = [&janela] { janela.pBotaoImprimir->click(); };
+    pagina->Liga(*pControladorLaudo);
+    janela.Servicos.laudo = pagina;
+    auto laudo = [&janela] {
+        TCursorEspera espera;
+        janela.AjustaEstadoTela(EstadoLaudo);
+    };
+    janela.LigaAcao(ctl::pBotaoLaudo, laudo);
+    janela.LigaAcao(ctl::pMenuItemLaudo, laudo);
+}
