@@ -440,9 +440,9 @@ void TPaginaGraficos::AtualizaGraficos(const TGraficosExame& graficos)
     ViewDe(G().ChartTendenciaPA_MRPA)->setVisible(domiciliar);
     ViewDe(G().ChartTendenciaFC_MRPA)->setVisible(domiciliar);
     const bool miniaturas = MostrarMiniaturas();
-    pPanelMiniaturaSuperior->setVisible(miniaturas);
-    pPanelMiniaturaInferior->setVisible(miniaturas);
-    pPanelGraficosCentro->setVisible(miniaturas);
+    // Without thumbnails the sheets of the groups take the whole page.
+    pPanelGraficosThumb->setVisible(miniaturas);
+    setSizePolicy(QSizePolicy::Preferred, miniaturas ? QSizePolicy::Expanding : QSizePolicy::Maximum);
     if (QTabWidget* abas = Abas("pPageControlGraficos"))
         abas->setVisible(!miniaturas);
     for (int n = 1; n <= 6; ++n)
