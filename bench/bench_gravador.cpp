@@ -3,6 +3,9 @@
 // a fresh database, beside what the line and the fixed waits take at the
 // least: 5261 bytes x 10 bits / 9600 baud + 4.2 s of waits (show 500 ms,
 // open 300, five wake-ups of 500, three pauses of 300) = 9.68 s.
+// The second benchmark starts the same reading from "Importar Medidas": the
+// exam controller chooses the recorder and runs the dialog's rules, whose
+// call-backs open the stored exam, add the readings and end the read.
 #include "destinoexameteste.h"
 #include "exam/examemrpa.h"
 #include "gravadorfalso.h"
@@ -16,6 +19,13 @@
 #include "store/protocolo.h"
 #include "store/solvira.h"
 #include "store/usuario.h"
+#include "platform/mensagens.h"
+#include "settings/controladoresconfiguracao.h"
+#include "settings/selecaotipoexame.h"
+#include "store/tipoexame.h"
+#include "workflow/controladoresfluxo.h"
+#include "workflow/controladorexame.h"
+#include "workflow/controladorpacientesexames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,6 +51,8 @@ struct TAmbiente {
     TAmbiente()
     {
         AbreBancoBench(dir, dm);
+        RegistraControladoresConfiguracao();
+        RegistraControladoresFluxo();
         solvira = std::make_unique<TSolvira>();
         TConfiguracao* config = solvira->PegaConfiguracao();
         auto* protocolo = new TProtocoloMRPA;
@@ -64,6 +76,7 @@ struct TAmbiente {
         e.Grava();
         idExame = e.PegaID();
         config->AjustaPortaComABPM04(gravador.Porta());
+        config->AjustaABPM04Habilitado(true);
         gravador.CarregaImagem(
             TImagemGravador::LeDados(QStringLiteral("exame_24h.txt")).Posicionada(4, paciente.PegaID(), idExame, 2024));
     }
@@ -106,9 +119,60 @@ void LeituraCompleta(benchmark::State& state)
     state.counters["medidas"] = medidas;
 }
 
+// The dialog's rules without a window, as the exam controller runs them.
+bool DialogoSemJanela(const TOperacaoGravador& op)
+{
+    TSyncMonitorMapa sync;
+    sync.AjustaDestino(op.destino);
+    sync.AjustaOperacao(TSyncMonitorMapa::ModoLeitura, 0, 0, false, 0, 0, 0, op.tipoGravador);
+    QEventLoop laco;
+    QObject::connect(&sync, &TSyncMonitorMapa::Mudou, &laco, [&] {
+        if (sync.PegaFechavel())
+            laco.quit();
+    });
+    QTimer::singleShot(60000, &laco, &QEventLoop::quit);
+    sync.FormShow();
+    laco.exec();
+    return sync.PegaOperacaoConcluida();
+}
+
+void ImportacaoPeloControlador(benchmark::State& state)
+{
+    RegistraDialogoGravador(GravadorRIVO04, DialogoSemJanela);
+    AjustaEscolheTipoExame([](int) { return int(ExameMAPA); });
+    // "Substituir as medidas?" and the like: yes.
+    AjustaApresentadorMensagem([](const QString&, const QString&, TIconeMensagem, int) { return int(BotaoSim); });
+    int medidas = 0;
+    double total = 0;
+    int leituras = 0;
+    for (auto _ : state) {
+        QElapsedTimer relogio;
+        relogio.start();
+        pControladorExame->ImportaMedidas();
+        const double segundos = relogio.nsecsElapsed() / 1e9;
+        state.SetIterationTime(segundos);
+        auto* exame = dynamic_cast<TExameMRPA*>(pControladorPacientesExames->PegaExameAtual());
+        if (!exame || exame->PegaStatusExame() != 2) {
+            state.SkipWithError("a importação falhou");
+            break;
+        }
+        medidas = exame->PegaMedidas().PegaQuantidade();
+        pControladorPacientesExames->LiberaExame(); // unsaved, as the read leaves it
+        total += segundos;
+        ++leituras;
+    }
+    state.counters["minimo_s"] = kMinimoSegundos;
+    state.counters["razao"] = leituras ? total / leituras / kMinimoSegundos : 0;
+    state.counters["medidas"] = medidas;
+    AjustaApresentadorMensagem({});
+    AjustaEscolheTipoExame({});
+    RegistraDialogoGravador(GravadorRIVO04, {});
+}
+
 } // namespace
 
 BENCHMARK(LeituraCompleta)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
+BENCHMARK(ImportacaoPeloControlador)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
 
 int main(int argc, char** argv)
 {

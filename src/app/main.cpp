@@ -6,6 +6,7 @@
 #include "store/datamodule.h"
 #include "exam/exclusaoexames.h"
 #include "shell/ui/frmprincipal.h"
+#include "shell/ui/gravadorprincipal.h"
 #include "shell/ui/frmsplash.h"
 #include "shell/inicio.h"
 #include "shell/instanciaunica.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
         TpFrmPopupResumo popupResumo;
         // The exam workflow's side of the main window.
         LigaJanelaFluxo(janela, servicosFluxo);
+        LigaGravadorPrincipal(janela);
         if (respostaRepasse != 0 && pControladorDeLogin)
             pControladorDeLogin->IdUsuarioRepassado = respostaRepasse;
         janela.ArquivoExameLinhaComando = arquivoExame;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class TDestinoGravador;
 struct KD5093_DADOS_EXAME;
@@ -20,6 +21,14 @@ enum TTipoGravador : int {
     GravadorKD5093 = 4,
 };
 constexpr int kQuantidadeTiposGravador = 5;
+
+// One period of the schedule of a recorder programmed by periods (58317).
+struct TPeriodoGravador {
+    int horaInicial = 0; // hour of the period's start
+    int intervalo = 0;   // minutes between readings
+    bool bip = false;
+    int inicioMinutos = 0; // the start as minutes of the day (KD5093)
+};
 
 // What the exam workflow asks of a recorder dialog.
 struct TOperacaoGravador {
@@ -36,6 +45,7 @@ struct TOperacaoGravador {
     // The KD5093's programming record (kind 4, programming); it must
     // outlive the dialog.
     const KD5093_DADOS_EXAME* dadosKD5093 = nullptr;
+    std::vector<TPeriodoGravador> periodos; // the exam's periods in order (58317)
     TDestinoGravador* destino = nullptr;
 };
 

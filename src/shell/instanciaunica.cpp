@@ -1,22 +1,17 @@
 #include "shell/instanciaunica.h"
 
 #include "platform/mensagens.h"
+#include "platform/processolocal.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
+#include <QVariant>
 #include <QtEndian>
 
 #include <stdexcept>
-
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace repasse {
 
@@ -69,52 +64,17 @@ QByteArray MontaPedido(quint32 tipo, const QByteArray& dados)
 
 } // namespace
 
-QString ProgramaDoProcesso(qint64 pid)
-{
-    return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
-}
-
-bool PeerMesmoUsuarioEPrograma(qintptr descritor)
-{
-    ucred cred{};
-    socklen_t tamanho = sizeof(cred);
-    if (getsockopt(int(descritor), SOL_SOCKET, SO_PEERCRED, &cred, &tamanho) != 0)
-        return false;
-    if (cred.uid != getuid())
-        return false;
-    const QString dele = ProgramaDoProcesso(cred.pid);
-    return !dele.isEmpty() && dele == ProgramaDoProcesso(getpid());
-}
-
 QString TInstanciaUnica::PastaPadrao()
 {
-    const QString execucao = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!execucao.isEmpty() && QFileInfo(execucao).isDir())
-        return execucao;
-    const QString pasta = QDir::tempPath() + QStringLiteral("/pressoria-%1").arg(getuid());
-    const QByteArray nome = QFile::encodeName(pasta);
-    // Made with its final mode in one step; one that is already there is
-    // looked at as it stands (a link is not followed).
-    ::mkdir(nome.constData(), 0700);
-    struct stat info {};
-    QString motivo;
-    if (::lstat(nome.constData(), &info) != 0)
-        motivo = QStringLiteral("não pôde ser criada");
-    else if (!S_ISDIR(info.st_mode))
-        motivo = QStringLiteral("não é uma pasta");
-    else if (info.st_uid != getuid())
-        motivo = QStringLiteral("pertence a outro usuário");
-    else if ((info.st_mode & 07777) != 0700)
-        motivo = QStringLiteral("pode ser usada por outros usuários (permissões %1, esperadas 700)")
-                     .arg(info.st_mode & 07777, 3, 8, QLatin1Char('0'));
-    if (!motivo.isEmpty())
+    const TPastaExecucao p = PastaExecucaoUsuario();
+    if (!p.motivo.isEmpty())
         throw std::runtime_error(
             QStringLiteral("O Pressoria não pode ser iniciado: a pasta %1, onde ele garante uma só execução por "
                            "usuário, %2.\nRemova essa pasta (ou defina a variável XDG_RUNTIME_DIR) e inicie o "
                            "Pressoria de novo.")
-                .arg(pasta, motivo)
+                .arg(p.pasta, p.motivo)
                 .toStdString());
-    return pasta;
+    return p.pasta;
 }
 
 TInstanciaUnica::TInstanciaUnica(QString pasta, QObject* pai)

@@ -90,11 +90,6 @@ private:
     TTratador m_tratador;
 };
 
-// The canonical path of the program file a peer process runs, and whether
-// the peer on a connected local socket is this OS user running this program.
-QString ProgramaDoProcesso(qint64 pid);
-bool PeerMesmoUsuarioEPrograma(qintptr descritor);
-
 // The running instance's answer to a request (the main window's handler).
 class TRepasse {
 public:

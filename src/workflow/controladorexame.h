@@ -21,6 +21,8 @@
 #include "platform/datahora.h"
 #include "recorders/abpm04memoria.h"
 #include "store/controlador.h"
+#include "workflow/formulariomedida.h"
+#include "workflow/grademedidas.h"
 #include "workflow/graficosexame.h"
 
 #include <QByteArray>
@@ -28,6 +30,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <span>
 
 class TExame;
@@ -127,6 +130,18 @@ public:
     bool MedidaTemOnda(int linha);
     void MostraOndaMedida(int linha);
     void AjustaInicioFimPelasMedidas();
+    // The exam screen as its pages show it (set by the operations above).
+    TLeiauteTela LeiauteTela;
+    TConteudoGrade GradeMedidas;
+    TBotoesMedidas BotoesMedidas;
+    TGradesPeriodos GradesPeriodos;
+    // How cell (coluna, linha) of the measurements grid is marked.
+    TDecisaoCelula DecideCelulaMedida(int coluna, int linha) const;
+    // The measurement of 'indice' into the dialog's fields; false (nothing
+    // filled) without such a measurement.
+    bool MostraMedidaNoFormulario(int indice, TFormularioMedida& formulario);
+    // The wave-form dialog of a reading, modal (none: nothing shown).
+    std::function<void(TMedida&)> ExibeOnda;
 
     // ------------------------------------------------ statistics and periods
     void MostraEstatisticas(int indicePeriodo);

@@ -1,13 +1,20 @@
 // Grabs the recorder windows to PNG files for a person to look at: the ABPM
-// dialog at each stage of a reading and of a start, at no answer, and the
-// model chooser with two and with four models. Run under xvfb-run with
+// dialog at each stage of a reading and of a start, at no answer, the model
+// chooser with two and with four models, the 58317 dialog after a reading
+// through the fake companion and without a companion, and the
+// patient-and-exam chooser. Run under xvfb-run with
 // PRESSORIA_TEMPLATE_DB set: capturas_gravador <pasta de saída>.
 #include "ambientegravador.h"
+#include "companheiro58317falso.h"
 #include "recorders/abpm04.h"
 #include "recorders/dialogosgravador.h"
+#include "recorders/syncmonitor58317.h"
 #include "recorders/syncmonitormapa.h"
 #include "recorders/ui/frmselecaogravador.h"
+#include "recorders/ui/frmselecionapacienteexame.h"
+#include "recorders/ui/frmsyncmonitor58317.h"
 #include "recorders/ui/frmsyncmonitormapa.h"
+#include "store/datamodule.h"
 
 #include <QApplication>
 #include <QDir>
@@ -92,6 +99,50 @@ void Seletor(const std::array<bool, 4>& modelos, const QString& nome)
     s.show();
     Grava(&s, nome);
 }
+
+void Leitura58317(TAmbienteGravador& amb)
+{
+    QList<TMedidaFalsa58317> medidas(40);
+    for (int i = 0; i < medidas.size(); ++i) {
+        medidas[i].hora = 10 + i / 4;
+        medidas[i].minuto = (i % 4) * 15;
+        medidas[i].pas = 118 + i % 9;
+    }
+    TCompanheiro58317Falso falso(
+        TCompanheiro58317Falso::RoteiroLeitura(amb.paciente->PegaID(), amb.idExame, medidas));
+    canal58317::AjustaLancador(falso.Lancador());
+    TpFrmSyncMonitor58317 d;
+    d.AjustaDestino(&amb.destino);
+    d.AjustaOperacao(TSyncMonitor58317::ModoLeitura, 0, 0, false, 0);
+    d.show();
+    Grava(&d, QStringLiteral("58317-1-conectando"));
+    EsperaAte([&] { return d.pRadioButtonConcluido->isChecked(); }, 10000);
+    Grava(&d, QStringLiteral("58317-2-importado"));
+    canal58317::AjustaLancador({});
+}
+
+void Sem58317()
+{
+    TpFrmSyncMonitor58317 d;
+    d.show();
+    EsperaAte([&] { return d.pRadioButtonConcluido->isChecked(); }, 10000);
+    Grava(&d, QStringLiteral("58317-3-sem-companheiro"));
+}
+
+void EscolhaPacienteExame(TAmbienteGravador& amb)
+{
+    amb.CriaExame(true);
+    TPaciente outro;
+    outro.AjustaNome(QStringLiteral("Maria Aparecida Souza"));
+    outro.AjustaSexo(QStringLiteral("F"));
+    outro.AjustaProntuario(QStringLiteral("2024-117"));
+    outro.AjustaDataNascimento(datahora::CodificaData(1948, 11, 23));
+    outro.Grava();
+    pDataModule->AbreDataSets();
+    TpFrmSelecionaPacienteExame d;
+    d.show();
+    Grava(&d, QStringLiteral("escolha-paciente-exame"));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -114,6 +165,15 @@ int main(int argc, char** argv)
     {
         TAmbienteGravador amb;
         SemResposta(amb, GravadorZozaDO05, QStringLiteral("sem-resposta-zozado"));
+    }
+    {
+        TAmbienteGravador amb;
+        Leitura58317(amb);
+    }
+    Sem58317();
+    {
+        TAmbienteGravador amb;
+        EscolhaPacienteExame(amb);
     }
     Seletor({true, false, false, true}, QStringLiteral("seletor-2-modelos"));
     Seletor({true, true, true, true}, QStringLiteral("seletor-4-modelos"));

@@ -2,11 +2,14 @@
 // controller (through the fake recorder), the model chooser's placements
 // and results, the port list over a given port source, the registrations.
 #include "ambientegravador.h"
+#include "companheiro58317falso.h"
 #include "recorders/abpm04.h"
 #include "recorders/dialogosgravador.h"
+#include "recorders/syncmonitor58317.h"
 #include "recorders/syncmonitormapa.h"
 #include "recorders/ui/comboboxportas.h"
 #include "recorders/ui/frmselecaogravador.h"
+#include "recorders/ui/frmsyncmonitor58317.h"
 #include "recorders/ui/frmsyncmonitormapa.h"
 #include "recorders/selecaogravador.h"
 #include "recorders/ui/janelasgravador.h"
@@ -40,6 +43,8 @@ private slots:
     void cleanup();
     void dialogoAcompanhaALeitura();
     void fecharAntesDaSegundaEtapa();
+    void dialogo58317AcompanhaALeitura();
+    void dialogo58317FechaAQualquerMomento();
     void posicoesDoSeletor_data();
     void posicoesDoSeletor();
     void escolhaDoSeletor_data();
@@ -109,6 +114,56 @@ void TstJanelasGravador::fecharAntesDaSegundaEtapa()
     QVERIFY(!d->isVisible());
     QCOMPARE(d->result(), int(QDialog::Rejected));
     QVERIFY(!d->PegaOperacaoConcluida());
+}
+
+void TstJanelasGravador::dialogo58317AcompanhaALeitura()
+{
+    TAmbienteGravador amb;
+    TMedidaFalsa58317 medida;
+    TCompanheiro58317Falso falso(
+        TCompanheiro58317Falso::RoteiroLeitura(amb.paciente->PegaID(), amb.idExame, {medida, medida}));
+    canal58317::AjustaLancador(falso.Lancador());
+    auto d = std::make_unique<TpFrmSyncMonitor58317>(nullptr, new TSyncMonitor58317(nullptr, {0, 2000}));
+    canal58317::AjustaLancador({});
+    QCOMPARE(pFrmSyncMonitor58317, d.get());
+    d->AjustaDestino(&amb.destino);
+    d->AjustaOperacao(TSyncMonitor58317::ModoLeitura, 0, 0, false, 0);
+    d->show();
+    QCOMPARE(d->windowTitle(), QStringLiteral(".:: Pressoria MAPA ::.."));
+    QCOMPARE(d->Label1->text(), QStringLiteral("VELANTIS 58317"));
+    QCOMPARE(d->SpeedButton1->text(), QStringLiteral("Fechar"));
+    QTRY_COMPARE_WITH_TIMEOUT(d->pLabelStatus->text(), QStringLiteral("Importação Concluída"), 10000);
+    QCOMPARE(d->pLabelStatuscomunicacao->text(), QStringLiteral("Os dados foram importados com sucesso do gravador."));
+    QVERIFY(d->pRadioButtonConectado->isChecked() && d->pRadioButtonTarefas->isChecked() &&
+            d->pRadioButtonConcluido->isChecked());
+    QCOMPARE(d->pProgressBar->maximum(), 2);
+    QCOMPARE(d->pProgressBar->value(), 2);
+    QTest::mouseClick(d->SpeedButton1, Qt::LeftButton);
+    QVERIFY(!d->isVisible());
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QVERIFY(d->PegaOperacaoConcluida());
+    QCOMPARE(amb.destino.Exame()->PegaMedidas().PegaQuantidade(), 2);
+    d.reset();
+    QCOMPARE(pFrmSyncMonitor58317, nullptr);
+}
+
+void TstJanelasGravador::dialogo58317FechaAQualquerMomento()
+{
+    TAmbienteGravador amb;
+    // The recorder never answers the synchronisation: the exchange stalls.
+    TCompanheiro58317Falso::TRoteiro roteiro = TCompanheiro58317Falso::RoteiroBase(false);
+    roteiro.respostas.remove(1531);
+    TCompanheiro58317Falso falso(roteiro);
+    canal58317::AjustaLancador(falso.Lancador());
+    TpFrmSyncMonitor58317 d(nullptr, new TSyncMonitor58317(nullptr, {0, 2000}));
+    canal58317::AjustaLancador({});
+    d.AjustaOperacao(TSyncMonitor58317::ModoLeitura, 0, 0, false, 0);
+    d.show();
+    QTRY_VERIFY(falso.Numeros().contains(1531));
+    QVERIFY(d.close()); // the close box ends the exchange
+    QTRY_COMPARE(falso.Numeros().last(), 1554);
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QVERIFY(!d.PegaOperacaoConcluida());
 }
 
 void TstJanelasGravador::posicoesDoSeletor_data()
@@ -213,14 +268,14 @@ void TstJanelasGravador::registros()
     RegistraJanelasGravador();
     QVERIFY(DialogoGravadorRegistrado(GravadorRIVO04));
     QVERIFY(DialogoGravadorRegistrado(GravadorZozaDO05));
-    QVERIFY(!DialogoGravadorRegistrado(Gravador58317));
+    QVERIFY(DialogoGravadorRegistrado(Gravador58317));
     QVERIFY(DialogoGravadorRegistrado(GravadorMRPA));
     QVERIFY(DialogoGravadorRegistrado(GravadorKD5093));
     QVERIFY(!DialogoGravadorRegistrado(7));
     TOperacaoGravador op;
-    op.tipoGravador = Gravador58317;
+    op.tipoGravador = 7;
     QVERIFY(!ExecutaDialogoGravador(op));
-    // Programming a KD5093 without its exam record opens nothing.
+    // Programming a KD5093 without its exam record or its two periods opens nothing.
     op.tipoGravador = GravadorKD5093;
     op.modo = TOperacaoGravador::Programar;
     QVERIFY(!ExecutaDialogoGravador(op));

@@ -294,17 +294,19 @@ void TstFrases::menu()
     m_amb->AbreMRPA();
     C().CarregaArvoreFrases();
     C().AjustaMenuFrases();
-    const TControladorLaudo::TMenuFrases& m = C().PegaMenuFrases();
+    const TControladorLaudo::TMenuFrases& vazio = C().PegaMenuFrases();
     // An empty tree: everything but the group and refresh items disabled,
     // the captions as they were.
-    QVERIFY(!m.criarFrase.habilitado && !m.observarConteudoFrase.habilitado && !m.inserirFraseNoTexto.habilitado &&
-            !m.deletarFrase.habilitado && !m.renomearFrase.habilitado);
-    QCOMPARE(m.criarFrase.legenda, QStringLiteral("Criar nova &Frase"));
+    QVERIFY(!vazio.criarFrase.habilitado && !vazio.observarConteudoFrase.habilitado && !vazio.inserirFraseNoTexto.habilitado &&
+            !vazio.deletarFrase.habilitado && !vazio.renomearFrase.habilitado);
+    QCOMPARE(vazio.criarFrase.legenda, QStringLiteral("Criar nova &Frase"));
 
     m_msg->Limpa();
     m_amb.reset();
     m_amb = std::make_unique<TAmbienteLaudo>();
     Biblioteca();
+    // The new controller has its own menu.
+    const TControladorLaudo::TMenuFrases& m = C().PegaMenuFrases();
     // No selection: the first node, a group with a phrase.
     C().AjustaMenuFrases();
     QCOMPARE(A().Selecionado(), A().Primeiro());

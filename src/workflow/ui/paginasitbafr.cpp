@@ -50,8 +50,12 @@ TPaginaMedidasITB::TPaginaMedidasITB(TMolduraFluxo& moldura, QWidget* pai) : QWi
     lg->addWidget(new QLabel(QStringLiteral("Direito"), g), 0, 1);
     lg->addWidget(new QLabel(QStringLiteral("Esquerdo"), g), 0, 2);
     const QString digitos = QStringLiteral("[0-9]*");
+    QLabel** rotulos[] = {nullptr, nullptr, &pLabelTibial, &pLabelPediosa, &pLabelTornozelo};
     auto linha = [&](int n, const QString& rotulo, const char* nomeDir, const char* nomeEsq) {
-        lg->addWidget(new QLabel(rotulo, g), n, 0);
+        auto* r = new QLabel(rotulo, g);
+        if (rotulos[n])
+            *rotulos[n] = r;
+        lg->addWidget(r, n, 0);
         QLineEdit* d = Campo(moldura, g, nomeDir, digitos, 3);
         QLineEdit* e = Campo(moldura, g, nomeEsq, digitos, 3);
         lg->addWidget(d, n, 1);
@@ -92,6 +96,17 @@ void TPaginaMedidasITB::MostraCamposITB(const TCamposITB& c)
     pEditPASPedEsq->setText(c.pasPedEsq);
     pEditPASTorDir->setText(c.pasTorDir);
     pEditPASTorEsq->setText(c.pasTorEsq);
+}
+
+void TPaginaMedidasITB::AjustaLeiauteTela(const TLeiauteTela& leiaute)
+{
+    pLabelMetodo->setText(leiaute.legendaMetodo);
+    const bool t = leiaute.metodoTornozelo;
+    for (QWidget* w : std::initializer_list<QWidget*>{pLabelTornozelo, pEditPASTorDir, pEditPASTorEsq})
+        w->setVisible(t);
+    for (QWidget* w : std::initializer_list<QWidget*>{pLabelTibial, pEditPASTibDir, pEditPASTibEsq, pLabelPediosa,
+                                                      pEditPASPedDir, pEditPASPedEsq})
+        w->setVisible(!t);
 }
 
 // ------------------------------------------------------------------ ITB results

@@ -3,6 +3,7 @@
 // pressures (pTabSheetMedidasITB) and results (pTabSheetResultadosITB), and
 // the renal function's inputs and results (pTabSheetAFR). Field exits pass
 // the values to the exam controller.
+#include "workflow/grademedidas.h"
 #include "workflow/janelasfluxo.h"
 
 #include <QWidget>
@@ -14,12 +15,14 @@ class QLineEdit;
 class QRadioButton;
 class TMolduraFluxo;
 
-class TPaginaMedidasITB : public QWidget, public TTelaMedidasITB {
+class TPaginaMedidasITB : public QWidget, public TTelaMedidasITB, public TTelaLeiaute {
     Q_OBJECT
 public:
     explicit TPaginaMedidasITB(TMolduraFluxo& moldura, QWidget* pai = nullptr);
     TCamposITB PegaCamposITB() const override;
     void MostraCamposITB(const TCamposITB& campos) override;
+    // The method's caption and its pressure rows (ankle, or tibial and pedal).
+    void AjustaLeiauteTela(const TLeiauteTela& leiaute) override;
 
     QLabel* pLabelMetodo = nullptr;
     QLineEdit* pEditPASBraDir = nullptr;
@@ -30,6 +33,9 @@ public:
     QLineEdit* pEditPASPedEsq = nullptr;
     QLineEdit* pEditPASTorDir = nullptr;
     QLineEdit* pEditPASTorEsq = nullptr;
+    QLabel* pLabelTibial = nullptr;
+    QLabel* pLabelPediosa = nullptr;
+    QLabel* pLabelTornozelo = nullptr;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
