@@ -22,6 +22,7 @@
 #include "recorders/ui/janelasgravador.h"
 #include "settings/portasseriais.h"
 #include "shell/ui/popups.h"
+#include "shell/ui/popupgraficofluxo.h"
 #include "shell/ui/dialogosfrases.h"
 #include "app/paginalaudo.h"
 #include "workflow/controladoresfluxo.h"
@@ -101,6 +102,8 @@ int main(int argc, char** argv)
         // refilled at every opening.
         TpFrmAmbiente ambiente(&janela);
         TpFrmPopupGraficoMedidas popupGrafico;
+        TPopupGraficoMedidasFluxo popupGraficoFluxo(popupGrafico);
+        pPopupGraficoFluxo = &popupGraficoFluxo;
         TpFrmPopupResumo popupResumo;
         // The exam workflow's side of the main window.
         LigaJanelaFluxo(janela, servicosFluxo);
@@ -120,6 +123,7 @@ int main(int argc, char** argv)
         janela.MostraMaximizada();
         QTimer::singleShot(0, &janela, &TpFrmPrincipal::FormShow);
         app.exec();
+        pPopupGraficoFluxo = nullptr;
     } catch (const std::exception& e) {
         MostraExcecao(e);
     }
