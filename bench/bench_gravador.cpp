@@ -73,6 +73,11 @@ struct TAmbiente {
         e.AjustaProtocolo(protocolo);
         e.AjustaDataExame(inicio);
         e.AjustaDataFinalExame(inicio + 1.0);
+        // As a new ambulatory exam gets it: the import checks the start hour
+        // before it takes the readings.
+        e.AjustaTipoExame(ExameMAPA);
+        e.AjustaHoraInicialMonitorizacao(QStringLiteral("10:00"));
+        e.AjustaStatusExame(1);
         e.Grava();
         idExame = e.PegaID();
         config->AjustaPortaComABPM04(gravador.Porta());
@@ -119,6 +124,9 @@ void LeituraCompleta(benchmark::State& state)
     state.counters["medidas"] = medidas;
 }
 
+// What the last windowless dialog showed when it failed.
+QString g_falhaDialogo;
+
 // The dialog's rules without a window, as the exam controller runs them.
 bool DialogoSemJanela(const TOperacaoGravador& op)
 {
@@ -133,6 +141,7 @@ bool DialogoSemJanela(const TOperacaoGravador& op)
     QTimer::singleShot(60000, &laco, &QEventLoop::quit);
     sync.FormShow();
     laco.exec();
+    g_falhaDialogo = sync.PegaOperacaoConcluida() ? QString() : sync.Tela().informacao;
     return sync.PegaOperacaoConcluida();
 }
 
@@ -153,7 +162,7 @@ void ImportacaoPeloControlador(benchmark::State& state)
         state.SetIterationTime(segundos);
         auto* exame = dynamic_cast<TExameMRPA*>(pControladorPacientesExames->PegaExameAtual());
         if (!exame || exame->PegaStatusExame() != 2) {
-            state.SkipWithError("a importação falhou");
+            state.SkipWithError(qPrintable(QStringLiteral("a importação falhou: ") + g_falhaDialogo));
             break;
         }
         medidas = exame->PegaMedidas().PegaQuantidade();
