@@ -1,6 +1,7 @@
 // PressoriaUpdate: brings an existing Pressoria database to the current
 // schema. It shares only the database, the connection file and the phrase
 // library files with Pressoria.
+#include "platform/traducoes.h"
 #include "update_tool/ui/frmatualizacao.h"
 #include "platform/mensagens.h"
 #include "platform/pastas.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Before anything opens the database.
     db::UsaConfiguracaoDoMotor(pastas::PastaPrograma());
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    traducoes::InstalaPortugues(app);
     app.setApplicationName(QStringLiteral("Pressoria UPDATE"));
     app.setApplicationVersion(QStringLiteral(PRESSORIA_VERSAO));
     AjustaApresentadorMensagem(CaixaDeMensagem);

@@ -1,5 +1,6 @@
 // Pressoria: one instance per user, start checks, splash, the forms that
 // live for the whole run, then the event loop until the main window closes.
+#include "platform/traducoes.h"
 #include "shell/ui/apresentadormensagem.h"
 #include "settings/controladoresconfiguracao.h"
 #include "settings/controladorlogin.h"
@@ -21,6 +22,7 @@
 #include "recorders/ui/janelasgravador.h"
 #include "settings/portasseriais.h"
 #include "shell/ui/popups.h"
+#include "shell/ui/popupgraficofluxo.h"
 #include "shell/ui/dialogosfrases.h"
 #include "app/paginalaudo.h"
 #include "workflow/controladoresfluxo.h"
@@ -44,7 +46,7 @@ int main(int argc, char** argv)
     // Before anything opens the database.
     db::UsaConfiguracaoDoMotor(pastas::PastaPrograma());
     // Decimal comma and the "dd/MM/yyyy" short date.
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    traducoes::InstalaPortugues(app);
     app.setApplicationName(QStringLiteral("Pressoria"));
     app.setApplicationVersion(QStringLiteral(PRESSORIA_VERSAO));
     InstalaApresentadorMensagem();
@@ -100,6 +102,8 @@ int main(int argc, char** argv)
         // refilled at every opening.
         TpFrmAmbiente ambiente(&janela);
         TpFrmPopupGraficoMedidas popupGrafico;
+        TPopupGraficoMedidasFluxo popupGraficoFluxo(popupGrafico);
+        pPopupGraficoFluxo = &popupGraficoFluxo;
         TpFrmPopupResumo popupResumo;
         // The exam workflow's side of the main window.
         LigaJanelaFluxo(janela, servicosFluxo);
@@ -119,6 +123,7 @@ int main(int argc, char** argv)
         janela.MostraMaximizada();
         QTimer::singleShot(0, &janela, &TpFrmPrincipal::FormShow);
         app.exec();
+        pPopupGraficoFluxo = nullptr;
     } catch (const std::exception& e) {
         MostraExcecao(e);
     }

@@ -171,6 +171,10 @@ public:
     void AdicionaLinhaExameAnterior(TMedida* medida);
     void MostraPopupMedida(int indice);
     void ExcluiMedidaDasEstatisticas(int indice);
+    // The IARA page's primary-hypertension question (asked while the exam
+    // data page has no choice; the answer goes there and the exam is
+    // updated): whether the page shows two charts.
+    bool MostraPaginaIARA();
     void LimpaGrafico(TGrafico& grafico);
     void CopiaGrafico(const TGrafico& origem, TGrafico& destino, int altura, int largura,
                       const TOpcoesCopiaGrafico& opcoes);

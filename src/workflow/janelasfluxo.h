@@ -4,8 +4,12 @@
 // and each page by the plug-in point it sits in. The frame implements
 // TJanelaFluxo; each page widget implements its page's interface. The
 // controllers never see a widget, so tests drive them with pages of their own.
+#include <QPoint>
 #include <QString>
 #include <QStringList>
+
+class TGraficosExame;
+struct TTextosPopupMedida;
 
 // The screen states the workflow asks for (the main window's machine
 // knows what each shows).
@@ -187,6 +191,34 @@ public:
     virtual void MostraResultadoAFR(const TResultadoAFR& resultado) = 0;
 };
 
+// The charts page (pTabSheetGraficos, with its thumbnails and the chart
+// groups it places) and the evolution sheet: views of the chart models.
+class TTelaGraficos : public TTelaFluxo {
+public:
+    // The chart-period combo pComboBoxPeriodos: its item (-1 none) and its
+    // items (the choice kept while it still exists).
+    virtual int PegaIndicePeriodoGraficos() const = 0;
+    virtual void AjustaPeriodosGraficos(const QStringList& nomes, int indice) = 0;
+    // The models were refilled: every view, caption and label again.
+    virtual void AtualizaGraficos(const TGraficosExame& graficos) = 0;
+    // The point under the mouse belongs to the correlation chart.
+    virtual bool PegaPopupDaCorrelacao() const = 0;
+    // Chart group 1 to 6 to the front.
+    virtual void MostraGrafico(int n) = 0;
+};
+
+// The reading pop-up of the charts, a resident window of the shell.
+class TPopupGraficoFluxo {
+public:
+    virtual ~TPopupGraficoFluxo() = default;
+    virtual void Preenche(const TTextosPopupMedida& textos) = 0;
+    virtual void MostraEm(QPoint global) = 0;
+    virtual void Esconde() = 0;
+    virtual int Largura() const = 0;
+};
+// Set at start by the program (null: no pop-up is shown).
+extern TPopupGraficoFluxo* pPopupGraficoFluxo;
+
 // Plug-in points of the pages above.
 namespace paginas {
 inline constexpr char Paciente[] = "suiPanelPaciente";
@@ -195,6 +227,8 @@ inline constexpr char DadosExame[] = "pTabSheetExame";
 inline constexpr char MedidasITB[] = "pTabSheetMedidasITB";
 inline constexpr char ResultadosITB[] = "pTabSheetResultadosITB";
 inline constexpr char AFR[] = "pTabSheetAFR";
+inline constexpr char Graficos[] = "pTabSheetGraficos";
+inline constexpr char Evolucao[] = "pTabSheetEvolucao";
 } // namespace paginas
 
 // What the exam controller asks of the report production (a higher

@@ -5,6 +5,7 @@
 #include "platform/formato.h"
 #include "platform/senhas.h"
 #include "platform/pastas.h"
+#include "platform/traducoes.h"
 #include "platform/registro.h"
 #include "platform/senhas.h"
 #include "relogioteste.h"
@@ -17,6 +18,7 @@
 class TstBasicos : public QObject {
     Q_OBJECT
 private slots:
+    void textosDoQtEmPortugues();
     void formataNumero_data();
     void formataNumero();
     void leNumero();
@@ -259,6 +261,15 @@ void TstBasicos::custoDaSenha()
     }
     QVERIFY(!senhas::Confere(QStringLiteral("s3nh@ 1"), senha));
     QVERIFY(!senhas::Confere(barato + QString(200, u'x'), senha));
+}
+
+// Qt's standard buttons and file dialogs speak the program's language.
+void TstBasicos::textosDoQtEmPortugues()
+{
+    QVERIFY(traducoes::InstalaPortugues(*QCoreApplication::instance()));
+    QCOMPARE(QLocale().name(), QStringLiteral("pt_BR"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Procurar em:"));
 }
 
 QTEST_GUILESS_MAIN(TstBasicos)

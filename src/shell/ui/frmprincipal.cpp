@@ -547,7 +547,11 @@ void TpFrmPrincipal::MostraAba(const QString& nome, bool visivel)
         aba->first->setTabVisible(aba->first->indexOf(aba->second), visivel);
 }
 
-void TpFrmPrincipal::MostraGrafico(int /*painel*/) {}
+void TpFrmPrincipal::MostraGrafico(int painel)
+{
+    if (auto* graficos = Tela<TTelaGraficos>(paginas::Graficos))
+        graficos->MostraGrafico(painel);
+}
 
 void TpFrmPrincipal::ProcessaEventos() { QCoreApplication::processEvents(); }
 

@@ -6,13 +6,14 @@
 // which knows it.
 #include "workflow/ui/paginacadastro.h"
 #include "workflow/ui/paginadadosexame.h"
+#include "workflow/ui/paginagraficos.h"
 #include "workflow/ui/paginamedidas.h"
 #include "workflow/ui/paginapaciente.h"
 #include "workflow/ui/paginasitbafr.h"
 #include "workflow/ui/servicosfluxo.h"
 
-// The patient, register, exam data, measurements, ITB and AFR pages; once
-// at start.
+// The patient, register, exam data, measurements, ITB, AFR, charts and
+// evolution pages; once at start.
 template <class TMoldura>
 void RegistraPaginasFluxo()
 {
@@ -29,6 +30,10 @@ void RegistraPaginasFluxo()
     TMoldura::RegistraFabricaPagina(QLatin1String(paginas::AFR), [](TMoldura& j) { return new TPaginaAFR(j); });
     TMoldura::RegistraFabricaPagina(QLatin1String(paginas::Medidas),
                                     [](TMoldura& j) { return new TPaginaMedidas(j); });
+    TMoldura::RegistraFabricaPagina(QLatin1String(paginas::Graficos),
+                                    [](TMoldura& j) { return new TPaginaGraficos(j, GraficosDaJanela()); });
+    TMoldura::RegistraFabricaPagina(QLatin1String(paginas::Evolucao),
+                                    [](TMoldura& j) { return new TPaginaEvolucao(j, GraficosDaJanela()); });
 }
 
 // The window's open exam, patients list and telemedicine exam answered by

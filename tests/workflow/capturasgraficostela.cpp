@@ -1,0 +1,152 @@
+// Not a test: the charts of an open MAPA and MRPA exam in the real main
+// window, with thumbnails on and off, each chart group, the IARA layouts
+// and the reading pop-up, saved as pictures for a person to look at:
+// capturas_graficos_tela <pasta de saída> (under xvfb-run, with
+// PRESSORIA_TEMPLATE_DB pointing at the template database of the tests).
+#include "exameamostra.h"
+#include "janelafluxoreal.h"
+
+#include "exam/examemrpa.h"
+#include "platform/chart/visaografico.h"
+#include "shell/ui/popupgraficofluxo.h"
+#include "shell/ui/popups.h"
+#include "store/configuracao.h"
+#include "store/solvira.h"
+#include "workflow/controladorexame.h"
+#include "workflow/graficosexame.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextStream>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+QString g_pasta;
+int g_numero = 0;
+
+void Espera(int ms = 0)
+{
+    QElapsedTimer t;
+    t.start();
+    do
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+    while (t.elapsed() < ms);
+}
+
+void Captura(QWidget* w, const QString& nome)
+{
+    Espera();
+    const QString arquivo = g_pasta + QStringLiteral("/%1_%2.png").arg(++g_numero, 2, 10, QLatin1Char('0')).arg(nome);
+    w->grab().save(arquivo);
+    QTextStream(stdout) << arquivo << "\n";
+}
+
+// Readings over the open exam's window, following the time of day.
+void PreencheExame(bool domiciliar)
+{
+    auto* exame = dynamic_cast<TExameMRPA*>(pControladorExame->Exame);
+    const TDateTime inicio = exame->PegaDataExame();
+    const int n = domiciliar ? 18 : 80;
+    for (int i = 0; i < n; ++i) {
+        const TDateTime t = domiciliar ? inicio + (i / 6) + (8.0 + (i % 6) * 0.5) / 24.0 : inicio + (i + 1) * 18.0 / 1440;
+        const double fase = std::sin(i * 0.25);
+        const int pas = 128 + int(18 * fase) + (i % 7) - 3;
+        const int pad = 80 + int(10 * fase) + (i % 5) - 2;
+        amostra::Leitura(*exame, t, pas, pad, 66 + (i % 11), -1);
+    }
+    amostra::Recalcula(*exame);
+    pControladorExame->MostraGraficos();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    if (argc < 2) {
+        QTextStream(stderr) << "uso: capturas_graficos_tela <pasta de saída>\n";
+        return 2;
+    }
+    g_pasta = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(g_pasta);
+    RegistraPaginasFluxo<TpFrmPrincipal>();
+    TJanelaFluxoReal j;
+    j.mensagens.RespostaPadrao(BotaoSim);
+    TpFrmPrincipal& w = *j.janela;
+    w.resize(1280, 960);
+    TpFrmPopupGraficoMedidas popup;
+    TPopupGraficoMedidasFluxo popupFluxo(popup);
+    pPopupGraficoFluxo = &popupFluxo;
+    auto* abas = w.findChild<QTabWidget*>(QStringLiteral("suiPageControlAnalise"));
+    auto* pagina = dynamic_cast<TPaginaGraficos*>(w.Pagina(QLatin1String(paginas::Graficos)));
+
+    for (const bool domiciliar : {false, true}) {
+        const QString tipo = domiciliar ? QStringLiteral("mrpa") : QStringLiteral("mapa");
+        AjustaEscolheTipoExame([domiciliar](int) { return int(domiciliar ? ExameMRPA : ExameMAPA); });
+        j.NovoPaciente(domiciliar ? QStringLiteral("João Pedro Souza") : QStringLiteral("Maria das Graças Oliveira"),
+                       QStringLiteral("14/03/1961"));
+        j.Cadastro()->pBotaoNovoExame->click();
+        pSolvira->PegaConfiguracao()->AjustaMostrarGraficosThumb(true);
+        PreencheExame(domiciliar);
+        w.Acao(QStringLiteral("pMenuItemVisualizarMedidas"))->trigger();
+        abas->setCurrentIndex(PaginaGraficos);
+        for (int n : {1, 2, 3, 4, 5}) {
+            if (domiciliar && n == 5)
+                continue;
+            w.MostraGrafico(n);
+            Captura(&w, tipo + QStringLiteral("_miniaturas_grupo%1").arg(n));
+        }
+        if (!domiciliar) {
+            // The hover pop-up over the fourth reading of the pressure trend.
+            w.MostraGrafico(1);
+            Espera();
+            TGraficosExame& g = pControladorExame->Graficos;
+            auto* v = static_cast<TVisaoGrafico*>(pagina->ViewDe(g.ChartTendenciaPA_MAPA));
+            const QPointF ponto = v->Geometria().PosicaoPonto(0, 3);
+            QCursor::setPos(v->mapToGlobal(ponto.toPoint()));
+            TEventoMouse ev;
+            ev.posicao = ponto;
+            g.ChartTendenciaPA_MAPA.eventos.aoMoverMouse(v->Geometria(), ev);
+            Espera(700);
+            Captura(&popup, QStringLiteral("popup"));
+            // The pop-up drawn over the window, where the user sees it.
+            QPixmap quadro = w.grab();
+            {
+                QPainter p(&quadro);
+                p.drawPixmap(w.mapFromGlobal(popup.pos()), popup.grab());
+            }
+            quadro.save(g_pasta + QStringLiteral("/%1_janela_com_popup.png").arg(++g_numero, 2, 10, QLatin1Char('0')));
+            popup.hide();
+            // IARA: both layouts.
+            j.mensagens.Responde(BotaoSim);
+            pagina->pTabSheetIARAShow();
+            w.MostraGrafico(6);
+            Captura(&w, QStringLiteral("iara_dois_graficos"));
+        }
+        pSolvira->PegaConfiguracao()->AjustaMostrarGraficosThumb(false);
+        pControladorExame->MostraGraficos();
+        abas->setCurrentIndex(PaginaGraficos);
+        w.MostraGrafico(1);
+        Captura(&w, tipo + QStringLiteral("_sem_miniaturas_tendencias"));
+        if (!domiciliar) {
+            w.MostraGrafico(2);
+            Captura(&w, tipo + QStringLiteral("_sem_miniaturas_correlacao"));
+            abas->setCurrentIndex(4); // "Evolução"
+            Captura(&w, QStringLiteral("evolucao"));
+        }
+        w.Acao(QStringLiteral("pMenuItemFecharExame"))->trigger();
+        w.Acao(QStringLiteral("pMenuItemCadastro"))->trigger();
+    }
+    pPopupGraficoFluxo = nullptr;
+    for (const QString& m : j.mensagens.Textos())
+        QTextStream(stdout) << "mensagem: " << m << "\n";
+    return 0;
+}
