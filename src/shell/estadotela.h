@@ -138,6 +138,7 @@ struct TExameNaTela {
     QString dcmAccessionNumber;
     int dcmStatusExame = 0;
     bool laudoEnviado = false;
+    int idIntegrador = 0;           // set when an integration order made it
 };
 
 // What the machine asks of its surroundings (the window, or a test).

@@ -12,6 +12,7 @@ TExameNaTela ExameDoContexto()
     e.aberto = true;
     e.tipo = pSolvira->PegaTipoExameAtual();
     e.salvo = exame->PegaEstado() == TObjetoPersistente::Gravado;
+    e.idIntegrador = exame->PegaIdIntegrador();
     if (auto* mrpa = dynamic_cast<TExameMRPA*>(exame)) {
         e.status = mrpa->PegaStatusExame();
         e.dcmAccessionNumber = mrpa->PegaDcmAccessionNumber();

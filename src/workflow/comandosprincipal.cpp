@@ -277,6 +277,12 @@ void SalvarExame()
         pJanelaFluxo->VerificaEnviosTelemedicina();
 }
 
+void EnviarLaudoIntegrador()
+{
+    if (pControladorExame && pControladorExame->Exame)
+        pControladorExame->EnviaLaudoIntegrador();
+}
+
 void FecharExame()
 {
     if (ExameDeIntervalo() && pJanelaFluxo)

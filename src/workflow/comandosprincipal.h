@@ -62,6 +62,8 @@ void CancelarExame();
 // "Salvar" (menu and button) and "Fechar".
 void SalvarExame();
 void FecharExame();
+// "Enviar Laudo ao Integrador": the open exam's report to the ordering application.
+void EnviarLaudoIntegrador();
 // The exit of an ITB pressure field, a side choice.
 void SaidaPressaoITB();
 void LadoITB();

@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -28,11 +29,17 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
+
+namespace {
+// Not one of the screen states' controls: its own rule (AplicaItemIntegrador).
+constexpr char kItemEnviarLaudoIntegrador[] = "pMenuItemEnviarLaudoIntegrador";
+} // namespace
 
 TpFrmPrincipal* pFrmPrincipal = nullptr;
 
@@ -49,6 +56,9 @@ TpFrmPrincipal::TpFrmPrincipal(QWidget* owner)
                  },
                  [this] { close(); }})
 {
+    m_integrador = std::make_unique<TEventosIntegrador>(*this);
+    // After the order's handler: its exam is open now, with its id.
+    connect(&m_integrador->Integrador(), &TIntegrador::Exame, this, [this] { AplicaItemIntegrador(); });
     if (!pFrmPrincipal)
         pFrmPrincipal = this;
     if (!pJanelaFluxo)
@@ -242,6 +252,10 @@ void TpFrmPrincipal::ConstroiMenus()
     pMenuItemRelatorio->addSeparator();
     Item(pMenuItemRelatorio, ctl::pMenuItemVisualizarImpressao, QStringLiteral("Relatórios"));
     Item(pMenuItemRelatorio, ctl::Gerencial1, QStringLiteral("Gerencial"));
+    Item(pMenuItemRelatorio, kItemEnviarLaudoIntegrador, QStringLiteral("Enviar Laudo ao Integrador"))->setVisible(false);
+    // The open exam's integration id changes without a change of state (an
+    // order sets it once its exam is open): asked again at every opening.
+    connect(pMenuItemRelatorio, &QMenu::aboutToShow, this, &TpFrmPrincipal::AplicaItemIntegrador);
 
     pMenuItemConfiguracao = menu(barra, ctl::pMenuItemConfiguracao, QStringLiteral("Configuração"));
     Item(pMenuItemConfiguracao, ctl::pMenuAmbiente, QStringLiteral("Ambiente"));
@@ -382,6 +396,10 @@ void TpFrmPrincipal::AjustaEstadoTela(int estado) { m_modelo.AjustaEstadoTela(es
 
 void TpFrmPrincipal::AplicaControle(const QString& nome)
 {
+    if (nome == QLatin1String(kItemEnviarLaudoIntegrador)) {
+        AplicaItemIntegrador();
+        return;
+    }
     const auto c = m_modelo.Controles().value(nome);
     // A control the machine does not know (built here for a later part)
     // keeps what it has, except the not-built mask.
@@ -425,6 +443,26 @@ void TpFrmPrincipal::Aplica()
     const QString foco = m_modelo.TomaFoco();
     if (QWidget* w = m_widgets.value(foco))
         w->setFocus();
+    AplicaItemIntegrador();
+}
+
+void TpFrmPrincipal::AplicaItemIntegrador()
+{
+    QAction* item = m_acoes.value(QLatin1String(kItemEnviarLaudoIntegrador));
+    if (!item)
+        return;
+    const TConfiguracao* cfg = pSolvira ? pSolvira->PegaConfiguracao() : nullptr;
+    const bool ativo = cfg && cfg->PegaIntegradorAtivado();
+    item->setVisible(ativo);
+    const TExameNaTela exame = ativo ? PegaExame() : TExameNaTela{};
+    item->setEnabled(ativo && exame.aberto && exame.idIntegrador >= 1 &&
+                     m_acoesLigadas.contains(QLatin1String(kItemEnviarLaudoIntegrador)));
+}
+
+void TpFrmPrincipal::AbreIntegrador()
+{
+    if (const TConfiguracao* cfg = pSolvira ? pSolvira->PegaConfiguracao() : nullptr)
+        m_integrador->AbreIntegrador(*cfg);
 }
 
 TPermissoes TpFrmPrincipal::PegaDireitos() const { return pSolvira ? pSolvira->PegaPermissoes() : TPermissoes{}; }

@@ -9,6 +9,7 @@
 // says. The start, close and new-login sequences are TSequenciaPrincipal's;
 // the parts of the program above the shell answer through the interfaces
 // handed over in Servicos.
+#include "exchange/integradoreventos.h"
 #include "settings/janelaprincipalconfiguracao.h"
 #include "shell/canalauxiliar.h"
 #include "shell/estadotela.h"
@@ -49,6 +50,8 @@ class TpFrmPrincipal : public QMainWindow,
                        public TJanelaTelemedicina,
                        public TJanelaInicio,
                        public TJanelaFluxo,
+                       public TJanelaIntegrador,
+                       public TTelaIntegrador,
                        public TMolduraFluxo {
     Q_OBJECT
 public:
@@ -84,7 +87,9 @@ public:
     bool TelemedicinaRemota = false;
     bool TelemedicinaCentral = false;
     QString ArquivoExameLinhaComando;
-    int TipoEnvioIntegrador = 0;
+    // What the outgoing integration connection carries when it comes up:
+    // 1 report, 2 status, -1 nothing.
+    int& TipoEnvioIntegrador() { return m_integrador->TipoEnvioIntegrador; }
 
     void AjustaEstadoTela(int estado) override;
     const TModeloEstadoTela& ModeloEstadoTela() const { return m_modelo; }
@@ -170,6 +175,14 @@ public:
     void MostraGraficos() override;
     void CarregaVariaveis() override;
     void Repinta() override;
+
+    // ------------------------------------------------ integration
+    // The component pIntegrador and its seven handlers; the exam workflow
+    // gives it its receptor of orders.
+    TEventosIntegrador& EventosIntegrador() { return *m_integrador; }
+    TIntegrador& pIntegrador() { return m_integrador->Integrador(); }
+    // TTelaIntegrador: the listening side on the settings' local port.
+    void AbreIntegrador() override;
 
     // ------------------------------------------------ TJanelaFluxo
     void AjustaLegendaJanela(const QString& legenda) override { setWindowTitle(legenda); }
@@ -259,12 +272,16 @@ private:
     void AplicaControle(const QString& nome);
     void Executa(const QString& nome);
     void PosicionaLogo();
+    // The report-to-integration item: shown while integration is on,
+    // enabled while the open exam came from an order.
+    void AplicaItemIntegrador();
 
     TModeloEstadoTela m_modelo;
     TCanalAuxiliar m_canal;
     std::unique_ptr<TSolvira> m_contexto;
     std::unique_ptr<TSequenciaPrincipal> m_sequencia;
     std::unique_ptr<TTelemedicina> m_telemedicina;
+    std::unique_ptr<TEventosIntegrador> m_integrador;
     TRepasse m_repasse;
     QHash<QString, QAction*> m_acoes;
     QHash<QString, QWidget*> m_widgets;

@@ -173,4 +173,5 @@ void LigaAcoesFluxo(TMolduraFluxo& moldura)
     moldura.LigaAcao("pBotaoSalvarExame", comandos::SalvarExame);
     moldura.LigaAcao("pMenuItemFecharExame", comandos::FecharExame);
     moldura.LigaAcao("pBotaoFecharExame", comandos::FecharExame);
+    moldura.LigaAcao("pMenuItemEnviarLaudoIntegrador", comandos::EnviarLaudoIntegrador);
 }

@@ -2,7 +2,7 @@
 // Puts the workflow's pages into a main window's plug-in points and hands
 // the window its side of the workflow. 'TMoldura' is the main window's
 // class (a TMolduraFluxo with a static RegistraFabricaPagina and the
-// Servicos and AjustaExameTelemedicina of the shell), named by its caller,
+// Servicos, AjustaExameTelemedicina and EventosIntegrador of the shell), named by its caller,
 // which knows it.
 #include "workflow/ui/paginacadastro.h"
 #include "workflow/ui/paginadadosexame.h"
@@ -45,6 +45,10 @@ void LigaJanelaFluxo(TMoldura& janela, TServicosFluxo& servicos)
     janela.Servicos.exame = &servicos;
     janela.Servicos.pacientes = &servicos;
     janela.AjustaExameTelemedicina(&servicos);
+    // The window's integration component orders exams from the workflow and
+    // carries its reports and status; its listener opens at start.
+    servicos.Integrador = std::make_unique<TIntegradorFluxo>(janela.EventosIntegrador());
+    janela.Servicos.integrador = &janela;
     // The reports come with their own part of the program.
     janela.DesligaAcao("pBotaoImprimir");
     janela.DesligaAcao("pMenuItemVisualizarImpressao");

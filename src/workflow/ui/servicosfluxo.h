@@ -6,6 +6,9 @@
 // hands one to the main window.
 #include "shell/servicosprincipal.h"
 #include "shell/telemedicina.h"
+#include "workflow/integradorfluxo.h"
+
+#include <memory>
 
 class TServicosFluxo : public TTelaExame, public TTelaPacientes, public TExameTelemedicina {
 public:
@@ -37,4 +40,6 @@ public:
 
     // Where FechaLaudo goes (the report-text editor; none: nothing).
     TTelaLaudo* Laudo = nullptr;
+    // Orders and sends bound to the window's integration component.
+    std::unique_ptr<TIntegradorFluxo> Integrador;
 };

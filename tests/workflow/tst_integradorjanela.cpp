@@ -1,0 +1,155 @@
+// The main window's integration end to end: the test plays the ordering
+// application over real sockets on this machine (its client asks for the
+// status and orders exams, its server receives status codes and reports)
+// against the real database and the workflow wired as at start.
+#include "janelafluxoreal.h"
+#include "../exchange/pontaintegrador.h"
+
+#include "exam/exame.h"
+#include "store/configuracao.h"
+#include "store/paciente.h"
+#include "store/solvira.h"
+#include "workflow/controladorexame.h"
+
+#include <QMenu>
+#include <QTest>
+#include <stdexcept>
+
+using namespace ponta;
+
+class TstIntegradorJanela : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TJanelaFluxoReal> m_j;
+    std::unique_ptr<TServidorTeste> m_servidor;
+    quint16 m_porta = 0;
+
+    TpFrmPrincipal& Janela() { return *m_j->janela; }
+    QAction* ItemEnviarLaudo() { return Janela().Acao(QStringLiteral("pMenuItemEnviarLaudoIntegrador")); }
+    int PacientesDoPedido()
+    {
+        return m_j->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM PACIENTES WHERE NOME = 'José Pereira'"));
+    }
+    // An order carried out: "OK" back, the exam of the order open.
+    void AbreExameDoPedido()
+    {
+        QCOMPARE(Conversa(m_porta, {Pedido()}), QByteArray("OK"));
+        QVERIFY(pControladorExame && pControladorExame->Exame);
+        QTRY_COMPARE_WITH_TIMEOUT(m_servidor->documentos.size(), 1, 10000);
+    }
+
+private slots:
+    void init()
+    {
+        m_j = std::make_unique<TJanelaFluxoReal>();
+        m_servidor = std::make_unique<TServidorTeste>();
+        m_porta = PortaLivre();
+        TConfiguracao* cfg = pSolvira->PegaConfiguracao();
+        cfg->AjustaIntegradorAtivado(true);
+        cfg->AjustaPortaServidorLocal(m_porta);
+        cfg->AjustaPortaServidorRemoto(m_servidor->Porta());
+        // What the start sequence does when integration is on.
+        Janela().AbreIntegrador();
+        Janela().Aplica();
+        QVERIFY(Janela().pIntegrador().Escutando());
+        QCOMPARE(Janela().EstadoTela(), 0);
+    }
+    void cleanup()
+    {
+        m_j.reset();
+        m_servidor.reset();
+    }
+
+    void status_data()
+    {
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QByteArray>("resposta");
+        QTest::newRow("início") << 0 << QByteArray("OK");
+        QTest::newRow("cadastro de pacientes") << 5 << QByteArray("NOK");
+    }
+    void status()
+    {
+        QFETCH(int, estado);
+        QFETCH(QByteArray, resposta);
+        Janela().AjustaEstadoTela(estado);
+        QCOMPARE(Conversa(m_porta, {kStatus}), resposta);
+        QCOMPARE(Janela().PainelStatus(2), QStringLiteral(" Status Integrador : Aguardando conexão."));
+    }
+
+    // Patient stored and exam open before "OK"; status 1 reaches the server;
+    // the report item then sends the report.
+    void pedido_abre_exame_e_envia_laudo()
+    {
+        QCOMPARE(Janela().TipoEnvioIntegrador(), -1);
+        QVERIFY(ItemEnviarLaudo()->isVisible());
+        QVERIFY(!ItemEnviarLaudo()->isEnabled());
+        AbreExameDoPedido();
+        QCOMPARE(PacientesDoPedido(), 1);
+        QCOMPARE(pControladorExame->Exame->PegaIdIntegrador(), 4711);
+        QVERIFY(Janela().EstadoTela() != 0);
+        const QByteArray status = m_servidor->documentos.first();
+        QCOMPARE(Raiz(status), QStringLiteral("status"));
+        QCOMPARE(Texto(status, QStringLiteral("app")), QStringLiteral("pressoria"));
+        QCOMPARE(Texto(status, QStringLiteral("status")), QStringLiteral("1"));
+        QCOMPARE(Texto(status, QStringLiteral("pacientId")), QStringLiteral("77"));
+        QCOMPARE(Janela().TipoEnvioIntegrador(), -1);
+
+        // Last in "Relatórios", enabled for an exam that came from an order.
+        QCOMPARE(Janela().pMenuItemRelatorio->actions().last(), ItemEnviarLaudo());
+        QVERIFY(ItemEnviarLaudo()->isEnabled());
+        ItemEnviarLaudo()->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(m_servidor->documentos.size(), 2, 10000);
+        const QByteArray laudo = m_servidor->documentos.at(1);
+        QCOMPARE(Raiz(laudo), QStringLiteral("laudo"));
+        QCOMPARE(Texto(laudo, QStringLiteral("accessionNumber")), QStringLiteral("4711"));
+        QCOMPARE(Texto(laudo, QStringLiteral("nome")), QStringLiteral("José Pereira"));
+
+        // Another order while the exam is open: refused, nothing created.
+        QCOMPARE(Conversa(m_porta, {Pedido("78")}), QByteArray("NOK"));
+        QCOMPARE(PacientesDoPedido(), 1);
+    }
+
+    // A patient the database refuses: "NOK", its message shown, nothing
+    // stored, and the window ready again.
+    void pedido_recusado()
+    {
+        const QByteArray nome(300, 'A');
+        const QByteArray doc = Pedido().replace("Jos\xc3\xa9 Pereira", nome);
+        QCOMPARE(Conversa(m_porta, {doc}), QByteArray("NOK"));
+        QCOMPARE(m_j->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM PACIENTES")), 0);
+        QVERIFY(!m_j->mensagens.Textos().isEmpty());
+        QTRY_VERIFY(Janela().pIntegrador().Escutando());
+        // Back home: the next request is served.
+        QCOMPARE(Janela().EstadoTela(), 0);
+        QCOMPARE(Conversa(m_porta, {kStatus}), QByteArray("OK"));
+    }
+
+    void laudo_nao_enviado_data()
+    {
+        QTest::addColumn<int>("idIntegrador");
+        QTest::addColumn<QString>("prontuario");
+        QTest::addColumn<bool>("levanta");
+        QTest::newRow("sem id de integração") << 0 << QStringLiteral("77") << false;
+        QTest::newRow("prontuário não numérico") << 4711 << QStringLiteral("12A") << true;
+    }
+    void laudo_nao_enviado()
+    {
+        QFETCH(int, idIntegrador);
+        QFETCH(QString, prontuario);
+        QFETCH(bool, levanta);
+        AbreExameDoPedido();
+        TExame* exame = pControladorExame->Exame;
+        exame->AjustaIdIntegrador(idIntegrador);
+        exame->PegaPaciente()->AjustaProntuario(prontuario);
+        if (levanta)
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, pControladorExame->EnviaLaudoIntegrador());
+        else
+            pControladorExame->EnviaLaudoIntegrador();
+        QCOMPARE(Janela().pIntegrador().DocumentosNaFila(), 0);
+        QTest::qWait(200);
+        QCOMPARE(m_servidor->documentos.size(), 1);
+    }
+};
+
+QTEST_MAIN(TstIntegradorJanela)
+#include "tst_integradorjanela.moc"
