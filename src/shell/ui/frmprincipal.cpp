@@ -252,7 +252,8 @@ void TpFrmPrincipal::ConstroiMenus()
     pMenuItemRelatorio->addSeparator();
     Item(pMenuItemRelatorio, ctl::pMenuItemVisualizarImpressao, QStringLiteral("Relatórios"));
     Item(pMenuItemRelatorio, ctl::Gerencial1, QStringLiteral("Gerencial"));
-    Item(pMenuItemRelatorio, kItemEnviarLaudoIntegrador, QStringLiteral("Enviar Laudo ao Integrador"))->setVisible(false);
+    Item(pMenuItemRelatorio, kItemEnviarLaudoIntegrador, QStringLiteral("Enviar Laudo ao Integrador"))
+        ->setVisible(false);
     // The open exam's integration id changes without a change of state (an
     // order sets it once its exam is open): asked again at every opening.
     connect(pMenuItemRelatorio, &QMenu::aboutToShow, this, &TpFrmPrincipal::AplicaItemIntegrador);
