@@ -25,6 +25,7 @@
 #include "shell/ui/popupgraficofluxo.h"
 #include "shell/ui/dialogosfrases.h"
 #include "app/paginalaudo.h"
+#include "reports/ui/frmrelatoriogerencial.h"
 #include "workflow/controladoresfluxo.h"
 #include "workflow/ui/paginasfluxo.h"
 
@@ -108,6 +109,7 @@ int main(int argc, char** argv)
         // The exam workflow's side of the main window.
         LigaJanelaFluxo(janela, servicosFluxo);
         LigaGravadorPrincipal(janela);
+        janela.LigaAcao(ctl::Gerencial1, [&janela] { AbreRelatorioGerencial(&janela); });
         if (respostaRepasse != 0 && pControladorDeLogin)
             pControladorDeLogin->IdUsuarioRepassado = respostaRepasse;
         janela.ArquivoExameLinhaComando = arquivoExame;
