@@ -3,6 +3,7 @@
 // as PNG files into the folder given.
 #include "bancoteste.h"
 #include "mensagensteste.h"
+#include "platform/traducoes.h"
 #include "relogioteste.h"
 #include "reports/ui/frmrelatoriogerencial.h"
 
@@ -25,6 +26,7 @@ void Espera(int ms)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    traducoes::InstalaPortugues(app);
     const QString pasta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(pasta);
     TAmbienteTeste amb;
