@@ -3,7 +3,6 @@
 #include "platform/datahora.h"
 #include "platform/report/modelosrelatorio.h"
 #include "platform/report/relatorio.h"
-#include "reports/conjuntoconsulta.h"
 #include "store/datamodule.h"
 
 namespace {
@@ -84,10 +83,7 @@ void TRelatorioGerencial::MontaRelatorio(const QDate& dataInicial, const QDate& 
     m_dm.pSQLSelecionaConfig.Abre();
 
     relatorio.Carrega(pasta, modelos::kGerencial);
-    relatorio.LigaConjunto(QStringLiteral("DBDatasetPorDataRelatorio"), ConjuntoDaConsulta(m_dm.pSQLPorData));
-    relatorio.LigaConjunto(QStringLiteral("DBDatasetQtdPorConvenio"), ConjuntoDaConsulta(porConvenio));
-    relatorio.LigaConjunto(QStringLiteral("DBDatasetQtdPorData"), ConjuntoDaConsulta(m_dm.pSQLQtdPorData));
-    relatorio.LigaConjunto(QStringLiteral("DBDatasetConfig"), ConjuntoDaConsulta(m_dm.pSQLSelecionaConfig));
+    m_dm.LigaConjuntosRelatorio(relatorio);
 }
 
 int TRelatorioGerencial::PegaQuantidade() const
