@@ -96,11 +96,9 @@ void InsereParte(TControladorRelatorio& c, const TParteGraficos& parte, bool tot
         return;
     // A template without it prints the part as it is.
     if (temVariavel)
-        r.AjustaVariavel(variavel, false);
+        r.AjustaVariavel(variavel, total || periodos);
     if (!graficos || !(total || periodos))
         return;
-    if (temVariavel)
-        r.AjustaVariavel(variavel, true);
 
     auto copiaGraficos = [&](auto&& nomeDaFigura) {
         for (const auto& [figura, grafico] : parte.figuras)
@@ -142,7 +140,10 @@ void InsereParte(TControladorRelatorio& c, const TParteGraficos& parte, bool tot
                 }
             } else if (origem.Tipo() == TComponenteRelatorio::TTipo::Memo
                        && origem.Nome().compare(legenda, Qt::CaseInsensitive) == 0) {
-                static_cast<TMemo&>(novo).AjustaTexto(QString::fromUtf8(parte.textoLegenda) + graficos->NomePeriodo(i));
+                auto& memo = static_cast<TMemo&>(novo);
+                // A period's name is the user's text: printed as it is.
+                memo.AjustaUsaExpressoes(false);
+                memo.AjustaTexto(QString::fromUtf8(parte.textoLegenda) + graficos->NomePeriodo(i));
             }
         }
     }

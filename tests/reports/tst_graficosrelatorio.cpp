@@ -12,8 +12,11 @@
 #include "store/solvira.h"
 #include "workflow/graficosexame.h"
 #include "workflow/ui/graficosrelatoriopagina.h"
+#include "workflow/ui/moldurafluxo.h"
+#include "workflow/ui/paginagraficos.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -48,6 +51,17 @@ QImage ImagemDoGraficoComAngulo(const TGrafico& grafico, QSize tamanho, int angu
     copia.eixoInferior.anguloRotulos = angulo;
     return Imagem(FiguraDoGrafico(copia, tamanho), tamanho);
 }
+
+class TMolduraFalsa : public TMolduraFluxo {
+public:
+    void RegistraControle(const char*, QWidget*) override {}
+    QPushButton* CriaBotao(QWidget* pai, const char*, const QString& legenda, bool) override
+    {
+        return new QPushButton(legenda, pai);
+    }
+    void LigaAcao(const char*, std::function<void()>) override {}
+    QWidget* Widget(const QString&) const override { return nullptr; }
+};
 
 } // namespace
 
@@ -102,6 +116,7 @@ private slots:
     }
     void cleanup()
     {
+        pOpcoesRelatorio = nullptr;
         pSolvira->AjustaExameAtual(nullptr);
         m_ctl.reset();
         m_paginas.reset();
@@ -287,6 +302,30 @@ private slots:
         for (const TGrafico* g : graficos)
             QVERIFY(!g->Serie(0).hachurado);
         pOpcoesRelatorio = nullptr;
+    }
+
+    // The program's hand-over: the real charts page's combo and the charts
+    // the page shows, by their window names; nothing once the page is gone.
+    void paginaDeGraficos()
+    {
+        TMolduraFalsa moldura;
+        auto pagina = std::make_unique<TPaginaGraficos>(moldura, GraficosDaJanela());
+        pagina->AjustaPeriodosGraficos({QStringLiteral("Total"), QStringLiteral("Vigília"), QStringLiteral("Sono")}, 0);
+        const auto graficos = GraficosRelatorioDaPagina(*pagina);
+        QCOMPARE(graficos->QuantidadePeriodos(), 3);
+        QCOMPARE(graficos->NomePeriodo(2), QStringLiteral("Sono"));
+        graficos->SelecionaPeriodo(2);
+        QCOMPARE(pagina->pComboBoxPeriodos->currentIndex(), 2);
+        graficos->SelecionaPeriodo(7);
+        QCOMPARE(pagina->pComboBoxPeriodos->currentIndex(), 2);
+        TGraficosExame& g = GraficosDaJanela();
+        QCOMPARE(graficos->Grafico(QStringLiteral("ChartHistoPAS")), &g.ChartHistoPAS);
+        QCOMPARE(graficos->Grafico(QStringLiteral("pchartmediahoraria3")), &g.pChartMediaHoraria3);
+        QCOMPARE(graficos->Grafico(QStringLiteral("ChartTendenciaPA")), &g.GraficoTendenciaPA());
+        QCOMPARE(graficos->Grafico(QStringLiteral("pGraficoIARA")), nullptr);
+        pagina.reset();
+        QCOMPARE(graficos->QuantidadePeriodos(), 0);
+        graficos->SelecionaPeriodo(0);
     }
 
     // A template without the parts' variables, bands, pages, captions or
