@@ -38,7 +38,7 @@ QByteArray ModeloCompleto(const char* papel = "A5")
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<relatorio versao=\"1\">\n<variaveis>\n";
     for (const char* v : kVariaveis)
-        xml += QByteArray("<variavel nome=\"") + v + "\" valor=\"x\"/>\n";
+        xml += QByteArray("<variavel nome=\"") + v + "\" valor=\"'x'\"/>\n";
     xml += QByteArray("</variaveis>\n<pagina nome=\"FrpPrincipal\" papel=\"") + papel + "\">\n"
            "<banda nome=\"B\" tipo=\"mestre\" topo=\"0\" altura=\"200\">\n";
     for (const char* m : {"Anamnese", "IndicacaoClinica", "Medicamentos", "MemoDataLaudo", "MemoDuracao",
@@ -533,7 +533,7 @@ void TstControladorRelatorio::laudoSemTextoFicaDesmarcado()
 {
     TAmbienteRelatorio amb;
     amb.Config()->AjustaImprimeLaudoMAPA(true);
-    TExameMRPA& e = amb.AbreMRPA(0, 6);
+    amb.AbreMRPA(0, 6);
     amb.Relatorio().AjustaOpcoesRelatorio();
     QVERIFY(!amb.opcoes.pCheckBoxImprimeLaudo.marcada);
     QVERIFY(!amb.opcoes.pCheckBoxImprimeLaudo.habilitada);
@@ -549,9 +549,7 @@ void TstControladorRelatorio::laudoSemTextoFicaDesmarcado()
     QVERIFY(!amb.opcoes.pCheckBoxImprimeLaudo.marcada && !amb.opcoes.pCheckBoxImprimeLaudo.habilitada);
 
     amb.opcoes = TOpcoesRelatorio();
-    e.AjustaLaudo(QByteArrayLiteral("{\\rtf1\\ansi Normotenso.}"));
-    pSolvira->AjustaExameAtual(&e);
-    pControladorExame->Exame = &e;
+    amb.AbreMRPA(0, 6).AjustaLaudo(QByteArrayLiteral("{\\rtf1\\ansi Normotenso.}"));
     amb.Relatorio().AjustaOpcoesRelatorio();
     QVERIFY(amb.opcoes.pCheckBoxImprimeLaudo.marcada && amb.opcoes.pCheckBoxImprimeLaudo.habilitada);
 }
@@ -559,22 +557,29 @@ void TstControladorRelatorio::laudoSemTextoFicaDesmarcado()
 void TstControladorRelatorio::assinaturaSoComResponsavelEImagem()
 {
     TAmbienteRelatorio amb;
-    TUsuario* medico = pSolvira->PegaUsuarioAtual();
+    pSolvira->PegaUsuarioAtual()->AjustaAssinatura(QByteArrayLiteral("\x89PNG"));
     const struct {
         int tipo;
-        QByteArray assinatura;
+        bool comResponsavel;
         bool habilitada;
-    } casos[] = {{0, QByteArrayLiteral("\x89PNG"), true}, {20, QByteArrayLiteral("\x89PNG"), false},
-                 {0, QByteArray(), false}};
+    } casos[] = {{0, true, true}, {20, true, false}, {0, false, false}};
     for (const auto& c : casos) {
-        medico->AjustaAssinatura(c.assinatura);
-        amb.AbreMRPA(c.tipo, 6);
+        TExameMRPA& e = amb.AbreMRPA(c.tipo, 6);
+        if (!c.comResponsavel)
+            e.AjustaResponsavel(nullptr);
         TOpcoesRelatorio o;
         amb.Relatorio().IniciaOpcoesRelatorio(o);
         QCOMPARE(o.pCheckBoxImprimeAssinatura.habilitada, c.habilitada);
         if (!c.habilitada)
             QVERIFY(!o.pCheckBoxImprimeAssinatura.marcada);
     }
+    // A user without a scanned signature.
+    TUsuario semAssinatura;
+    amb.AbreMRPA(0, 6).AjustaResponsavel(&semAssinatura);
+    TOpcoesRelatorio o;
+    amb.Relatorio().IniciaOpcoesRelatorio(o);
+    QVERIFY(!o.pCheckBoxImprimeAssinatura.habilitada);
+    pControladorExame->Exame->AjustaResponsavel(nullptr);
 }
 
 void TstControladorRelatorio::designerSoComOParCerto()
@@ -599,7 +604,9 @@ void TstControladorRelatorio::designerSoComOParCerto()
     amb.Relatorio().EditaModelo();
     QCOMPARE(pedidos, 0);
     TRegrasDesigner(acesso).DefineAcesso(QStringLiteral("Admin Relat"), QStringLiteral("s3nh4-l0ng"));
-    QVERIFY(!QFile(acesso.Arquivo()).readAll().contains("s3nh4"));
+    QFile ini(acesso.Arquivo());
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QVERIFY(!ini.readAll().contains("s3nh4"));
     for (const auto& [u, s] : {std::pair{"Admin Relat", "errada"}, std::pair{"admin relat", "s3nh4-l0ng"}}) {
         digitado = std::pair{QString::fromUtf8(u), QString::fromUtf8(s)};
         amb.Relatorio().EditaModelo();
@@ -690,7 +697,7 @@ void TstControladorRelatorio::pdfCompletoDoMAPA()
                                .arg(total->PegaMediaFC());
     QVERIFY2(texto.contains(medias), qPrintable(medias));
     const QString descenso =
-        QStringLiteral("Descenso noturno da PAS: %1%").arg(FormataNumero(e.PegaDescensoPAS(), QStringLiteral("0.0")));
+        QStringLiteral("Descenso noturno da PAS: %1%").arg(formato::FormataNumero(e.PegaDescensoPAS(), QStringLiteral("0.0")));
     QVERIFY2(texto.contains(descenso), qPrintable(descenso));
     QVERIFY(e.PegaDescensoPAS() > 5);
     const QString info = InfoPdf(arquivo);
