@@ -724,22 +724,25 @@ void TstControladorRelatorio::pdfsDosOutrosTipos()
     QString t = gera(QStringLiteral("mrpa.pdf"), [&] { amb.Relatorio().Visualiza(false); });
     QVERIFY2(t.contains(QStringLiteral("Maria Aparecida Souza")), qPrintable(t.left(300)));
 
-    amb.AbreITB();
+    amb.AbreITB().AjustaObsPaciente(QStringLiteral("tabagista\r\nsedentário"));
     amb.opcoes = TOpcoesRelatorio();
     amb.Relatorio().AjustaOpcoesRelatorio();
     t = gera(QStringLiteral("itb.pdf"), [&] { amb.Relatorio().Visualiza(false); });
+    QVERIFY2(t.contains(QStringLiteral("tabagista, sedentário")), qPrintable(t.left(600)));
     QVERIFY2(t.contains(QStringLiteral("Maria Aparecida Souza")), qPrintable(t.left(300)));
-    QVERIFY2(t.contains(QStringLiteral("130")), qPrintable(t));
+    QVERIFY2(t.contains(QStringLiteral("MEDIDAS E RESULTADO")) && t.contains(QStringLiteral("130")), qPrintable(t));
 
     amb.AbreAFR();
     amb.opcoes = TOpcoesRelatorio();
     amb.Relatorio().AjustaOpcoesRelatorio();
     t = gera(QStringLiteral("afr.pdf"), [&] { amb.Relatorio().Visualiza(false); });
     QVERIFY2(t.contains(QStringLiteral("Maria Aparecida Souza")), qPrintable(t.left(300)));
+    QVERIFY2(t.contains(QStringLiteral("AVALIAÇÃO DA FUNÇÃO RENAL")), qPrintable(t.left(600)));
 
     amb.FechaExame();
-    t = gera(QStringLiteral("diario.pdf"), [&] { amb.Relatorio().ImprimeDiario(true, {}); });
+    t = gera(QStringLiteral("diario.pdf"), [&] { amb.Relatorio().ImprimeDiario(false, {}); });
     QVERIFY2(t.contains(QStringLiteral("Paciente:")), qPrintable(t.left(300)));
+    QVERIFY2(t.contains(QStringLiteral("(MRPA)")) && !t.contains(QStringLiteral("(MAPA)")), qPrintable(t.left(300)));
 }
 
 QTEST_MAIN(TstControladorRelatorio)
