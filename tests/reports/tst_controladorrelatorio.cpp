@@ -121,6 +121,8 @@ private slots:
     void iaraSegueAPermissao();
     void laudoSemTextoFicaDesmarcado();
     void assinaturaSoComResponsavelEImagem();
+    void botoesDeEnvio_data();
+    void botoesDeEnvio();
     void designerSoComOParCerto();
     void parDoDesignerPeloTerminalSemEco();
     void pdfCompletoDoMAPA();
@@ -580,6 +582,49 @@ void TstControladorRelatorio::assinaturaSoComResponsavelEImagem()
     amb.Relatorio().IniciaOpcoesRelatorio(o);
     QVERIFY(!o.pCheckBoxImprimeAssinatura.habilitada);
     pControladorExame->Exame->AjustaResponsavel(nullptr);
+}
+
+void TstControladorRelatorio::botoesDeEnvio_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("central");
+    QTest::addColumn<bool>("laudoEnviado");
+    QTest::addColumn<bool>("dicom");
+    QTest::addColumn<int>("exameDicom");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("esperado"); // "Enviar", "Enviar DICOM": visible/enabled as "vh"
+    QTest::newRow("central, MAPA TC") << 21 << true << false << false << 0 << 2 << "vh -h";
+    QTest::newRow("central, laudo já enviado") << 21 << true << true << false << 0 << 2 << "v- -h";
+    QTest::newRow("central, MAPA") << 0 << true << false << false << 0 << 2 << "-h -h";
+    QTest::newRow("fora da central") << 21 << false << false << false << 0 << 2 << "-h -h";
+    QTest::newRow("DICOM, medidas lidas") << 0 << false << false << true << 1 << 2 << "-h vh";
+    QTest::newRow("DICOM, sem medidas") << 0 << false << false << true << 1 << 1 << "-h v-";
+    QTest::newRow("DICOM, sem worklist") << 0 << false << false << true << 0 << 2 << "-h -h";
+    QTest::newRow("DICOM desligado") << 0 << false << false << false << 1 << 2 << "-h -h";
+}
+
+void TstControladorRelatorio::botoesDeEnvio()
+{
+    QFETCH(int, tipo);
+    QFETCH(bool, central);
+    QFETCH(bool, laudoEnviado);
+    QFETCH(bool, dicom);
+    QFETCH(int, exameDicom);
+    QFETCH(int, status);
+    QFETCH(QString, esperado);
+    TAmbienteRelatorio amb;
+    amb.janela.central = central;
+    amb.Config()->DicomDisponivel = dicom;
+    TExameMRPA& e = amb.AbreMRPA(tipo, 6);
+    e.AjustaLaudoEnviado(laudoEnviado);
+    e.AjustaDcmExameDicom(exameDicom);
+    e.AjustaStatusExame(status);
+    TOpcoesRelatorio o;
+    amb.Relatorio().IniciaOpcoesRelatorio(o);
+    const auto estado = [](const TEstadoBotao& b) {
+        return QString(b.visivel ? u'v' : u'-') + (b.habilitado ? u'h' : u'-');
+    };
+    QCOMPARE(estado(o.pBotaoEnviaTelemedicina) + u' ' + estado(o.pButtonEnviaDicom), esperado);
 }
 
 void TstControladorRelatorio::designerSoComOParCerto()
