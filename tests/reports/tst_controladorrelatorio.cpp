@@ -669,7 +669,8 @@ void TstControladorRelatorio::parDoDesignerPeloTerminalSemEco()
 {
     QTemporaryDir pasta;
     senhas::AjustaCusto(senhas::CustoMinimo());
-    TAcessoDesignerInstalacao acesso(pasta.filePath(QStringLiteral("Designer.ini")));
+    // A new installation: the shared-data folder is made when the pair is saved.
+    TAcessoDesignerInstalacao acesso(pasta.filePath(QStringLiteral("Velantis/Pressoria/Designer.ini")));
     int mestre = -1, escravo = -1;
     QVERIFY(::openpty(&mestre, &escravo, nullptr, nullptr, nullptr) == 0);
     std::FILE* saida = ::fdopen(::dup(escravo), "w");
