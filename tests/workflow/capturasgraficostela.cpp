@@ -1,6 +1,7 @@
 // Not a test: the charts of an open MAPA and MRPA exam in the real main
-// window, with thumbnails on and off, each chart group, the IARA layouts
-// and the reading pop-up, saved as pictures for a person to look at:
+// window, with thumbnails on and off, each chart group, the IARA layouts,
+// the reading pop-up and the exam panel's bottom bar, saved as pictures for
+// a person to look at:
 // capturas_graficos_tela <pasta de saída> (under xvfb-run, with
 // PRESSORIA_TEMPLATE_DB pointing at the template database of the tests).
 #include "exameamostra.h"
@@ -14,6 +15,7 @@
 #include "store/solvira.h"
 #include "workflow/controladorexame.h"
 #include "workflow/graficosexame.h"
+#include "workflow/ui/barraexame.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -130,6 +132,17 @@ int main(int argc, char** argv)
             pagina->pTabSheetIARAShow();
             w.MostraGrafico(6);
             Captura(&w, QStringLiteral("iara_dois_graficos"));
+            TCamposExame campos = j.Dados()->PegaCamposExame();
+            campos.hipertensoPrimario = 0;
+            j.Dados()->MostraCamposExame(campos);
+            pagina->pTabSheetIARAShow();
+            w.MostraGrafico(6);
+            Captura(&w, QStringLiteral("iara_um_grafico"));
+            // The bottom bar under the exam data page, and alone.
+            abas->setCurrentIndex(PaginaAnamnese);
+            Captura(&w, QStringLiteral("anamnese_com_barra"));
+            Captura(j.Pagina<TBarraExame>(paginas::BarraExame), QStringLiteral("barra_exame"));
+            abas->setCurrentIndex(PaginaGraficos);
         }
         pSolvira->PegaConfiguracao()->AjustaMostrarGraficosThumb(false);
         pControladorExame->MostraGraficos();

@@ -8,6 +8,7 @@
 #include "workflow/controladorexame.h"
 #include "workflow/graficosexame.h"
 #include "workflow/layoutanalise.h"
+#include "workflow/ui/barraexame.h"
 #include "workflow/ui/moldurafluxo.h"
 
 #include <QApplication>
@@ -114,8 +115,6 @@ TPaginaGraficos::TPaginaGraficos(TMolduraFluxo& moldura, TGraficosExame& grafico
             if (pJanelaFluxo)
                 pJanelaFluxo->AjustaEstadoTela(estados::Analise);
         });
-    moldura.LigaAcao("pBotaoVoltar", [this] { pBotaoVoltarClick(); });
-    moldura.LigaAcao("pBotaoProximo", [this] { pBotaoProximoClick(); });
     Constroi();
     qApp->installEventFilter(this);
 }
@@ -575,27 +574,9 @@ void TPaginaGraficos::pTabSheetIARAShow()
     suiPageControlAnaliseResize();
 }
 
-void TPaginaGraficos::pBotaoVoltarClick()
-{
-    if (QTabWidget* a = Abas("suiPageControlAnalise")) {
-        std::vector<bool> visiveis;
-        for (int i = 0; i < a->count(); ++i)
-            visiveis.push_back(a->isTabVisible(i));
-        a->setCurrentIndex(PaginaAnterior(a->currentIndex(), visiveis));
-    }
-    QApplication::beep();
-}
+void TPaginaGraficos::pBotaoVoltarClick() { VoltaPaginaAnalise(Abas("suiPageControlAnalise")); }
 
-void TPaginaGraficos::pBotaoProximoClick()
-{
-    if (QTabWidget* a = Abas("suiPageControlAnalise")) {
-        std::vector<bool> visiveis;
-        for (int i = 0; i < a->count(); ++i)
-            visiveis.push_back(a->isTabVisible(i));
-        a->setCurrentIndex(PaginaProxima(a->currentIndex(), visiveis));
-    }
-    QApplication::beep();
-}
+void TPaginaGraficos::pBotaoProximoClick() { AvancaPaginaAnalise(Abas("suiPageControlAnalise")); }
 
 void TPaginaGraficos::TrataTecla(int tecla, Qt::KeyboardModifiers modificadores)
 {
