@@ -95,26 +95,30 @@ void TstBarraExame::barraSobAsPaginas()
 
 void TstBarraExame::voltarProximoPulamOcultas()
 {
-    MostraSo({0, 1, 2, 5, 6});
-    Abas()->setCurrentIndex(2);
+    // Pages the moves themselves leave alone ("Medidas" refills its grid
+    // and sets which tabs show).
+    MostraSo({0, 3, 4, 6, 8});
+    Abas()->setCurrentIndex(3);
     Barra()->pBotaoProximo->click();
-    QCOMPARE(Abas()->currentIndex(), 5);
+    QCOMPARE(Abas()->currentIndex(), 4);
     QTest::keyClick(m_j->janela.get(), Qt::Key_Right, Qt::AltModifier);
     QCOMPARE(Abas()->currentIndex(), 6);
+    Barra()->pBotaoProximo->click();
+    QCOMPARE(Abas()->currentIndex(), 8);
     Barra()->pBotaoProximo->click(); // the last: stays
-    QCOMPARE(Abas()->currentIndex(), 6);
+    QCOMPARE(Abas()->currentIndex(), 8);
     Barra()->pBotaoVoltar->click();
-    QCOMPARE(Abas()->currentIndex(), 5);
+    QCOMPARE(Abas()->currentIndex(), 6);
     QTest::keyClick(m_j->janela.get(), Qt::Key_Left, Qt::AltModifier);
-    QCOMPARE(Abas()->currentIndex(), 2);
+    QCOMPARE(Abas()->currentIndex(), 4);
     Abas()->setCurrentIndex(0);
     Barra()->pBotaoVoltar->click(); // the first: stays
     QCOMPARE(Abas()->currentIndex(), 0);
-    QCOMPARE(m_bipes, 6);
+    QCOMPARE(m_bipes, 7);
     // Alt with another key held is no page move.
     QTest::keyClick(m_j->janela.get(), Qt::Key_Right, Qt::AltModifier | Qt::ControlModifier);
     QCOMPARE(Abas()->currentIndex(), 0);
-    QCOMPARE(m_bipes, 6);
+    QCOMPARE(m_bipes, 7);
 }
 
 void TstBarraExame::paginaOcultaNaoFica()

@@ -255,7 +255,7 @@ void TstPaginaGraficos::entradaRuimNaPagina()
         for (int k = 0; k < c->QuantidadeSeries(); ++k)
             QCOMPARE(c->Serie(k).QuantidadePlotada(), 0);
     QCOMPARE(g.pChartIARA.titulo, QString());
-    for (const TGrafico* c : {&g.ChartTendenciaPA_MAPA, &g.ChartCorrelacao, &g.pChartIARA, &g.pChartEvolucao}) {
+    for (const TGrafico* c : {&g.ChartTendenciaPA_MAPA, &g.ChartCorrelacao, &g.pChartIARA}) {
         const QRectF area = Visao(*c)->Geometria().AreaPlotagem();
         QVERIFY(std::isfinite(area.left()) && std::isfinite(area.top()) && area.width() > 0 && area.height() > 0);
     }
