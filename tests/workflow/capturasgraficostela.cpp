@@ -65,7 +65,8 @@ void PreencheExame(bool domiciliar)
         amostra::Leitura(*exame, t, pas, pad, 66 + (i % 11), -1);
     }
     amostra::Recalcula(*exame);
-    pControladorExame->MostraGraficos();
+    // As after a recorder's reading: the grid, the tabs and the charts.
+    pControladorExame->MostraExame();
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 // laid out on the eighths of its width, "Voltar"/"Próximo" (buttons and
 // Alt+arrows) over hidden pages with a beep each, a hidden page never left
 // on screen, and F8 pressing the report editor's "Ok_F8" only in the editor.
+#include "exameamostra.h"
 #include "janelafluxoreal.h"
 
 #include "app/paginalaudo.h"
@@ -30,6 +31,7 @@ private slots:
     void barraSobAsPaginas();
     void voltarProximoPulamOcultas();
     void paginaOcultaNaoFica();
+    void medidasFicamNaFrente();
     void f8SoNoEditor();
 
 private:
@@ -44,6 +46,7 @@ private:
 
     // Pages of suiPageControlAnalise.
     static constexpr int kGraficos = 1;
+    static constexpr int kIARA = 3;
     static constexpr int kMedidas = 5;
     std::unique_ptr<TJanelaFluxoReal> m_j;
     int m_bipes = 0;
@@ -132,6 +135,25 @@ void TstBarraExame::paginaOcultaNaoFica()
     Abas()->setCurrentIndex(kGraficos);
     QCOMPARE(Abas()->currentIndex(), 0);
     QCOMPARE(graficos->currentIndex(), 0);
+    Abas()->setCurrentIndex(kMedidas);
+    QCOMPARE(Abas()->currentIndex(), kMedidas);
+}
+
+void TstBarraExame::medidasFicamNaFrente()
+{
+    // Readings enough for IARA; each chart group in its own sheet.
+    auto* exame = dynamic_cast<TExameMRPA*>(pControladorExame->Exame);
+    QVERIFY(exame);
+    for (int i = 0; i < 8; ++i)
+        amostra::Leitura(*exame, exame->PegaDataExame() + (i + 1) / 48.0, 120 + 3 * i, 78 + i);
+    amostra::Recalcula(*exame);
+    pSolvira->PegaConfiguracao()->AjustaMostrarGraficosThumb(false);
+    pControladorExame->IARAPermitido = true;
+    pControladorExame->MostraExame();
+    QVERIFY(Abas()->isTabVisible(kMedidas));
+    QVERIFY(Abas()->isTabVisible(kIARA));
+    // The grid refilled on the way in asks for the IARA group too: the
+    // measurements stay in front.
     Abas()->setCurrentIndex(kMedidas);
     QCOMPARE(Abas()->currentIndex(), kMedidas);
 }

@@ -480,7 +480,11 @@ void TPaginaGraficos::MostraGrafico(int n)
         if (miniaturas)
             pPanelGraficosCentro->setCurrentWidget(Grupo(n));
         else if (lugar)
-            if (auto* abas = qobject_cast<QTabWidget*>(lugar->parentWidget()->parentWidget()))
+            // The chart sheets' own page control; the analysis pages are the
+            // user's to change (the measurements grid asks for the IARA
+            // group while its page is shown).
+            if (auto* abas = qobject_cast<QTabWidget*>(lugar->parentWidget()->parentWidget());
+                abas && abas->objectName() != QLatin1String("suiPageControlAnalise"))
                 abas->setCurrentWidget(lugar);
         Grupo(n)->raise();
     }
