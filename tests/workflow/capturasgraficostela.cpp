@@ -91,6 +91,12 @@ int main(int argc, char** argv)
     auto* abas = w.findChild<QTabWidget*>(QStringLiteral("suiPageControlAnalise"));
     auto* pagina = dynamic_cast<TPaginaGraficos*>(w.Pagina(QLatin1String(paginas::Graficos)));
 
+    // The whole-exam limits a clinic sets in its settings (a new database
+    // has none), so the total period's charts have their limit lines.
+    const TLimites limites{.maiorPAS = 130, .menorPAS = 100, .maiorPAD = 80, .menorPAD = 60, .maiorFC = 100,
+                           .menorFC = 50};
+    pSolvira->PegaConfiguracao()->AjustaLimitesTOT(limites);
+    pSolvira->PegaConfiguracao()->AjustaLimitesPT(limites);
     for (const bool domiciliar : {false, true}) {
         const QString tipo = domiciliar ? QStringLiteral("mrpa") : QStringLiteral("mapa");
         AjustaEscolheTipoExame([domiciliar](int) { return int(domiciliar ? ExameMRPA : ExameMAPA); });
@@ -153,6 +159,8 @@ int main(int argc, char** argv)
         if (!domiciliar) {
             w.MostraGrafico(2);
             Captura(&w, tipo + QStringLiteral("_sem_miniaturas_correlacao"));
+            // A new exam shows its evolution once reopened; shown here at once.
+            w.MostraAba(QStringLiteral("pTabSheetEvolucao"), true);
             abas->setCurrentIndex(4); // "Evolução"
             Captura(&w, QStringLiteral("evolucao"));
         }
