@@ -20,19 +20,23 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 
 // The program's main window, started and logged in, with the workflow
-// wired as at start.
+// wired as at start. 'antesDoInicio' runs on the fresh database and the
+// wired window just before the start (settings store, command line).
 class TJanelaFluxoReal {
 public:
-    TJanelaFluxoReal()
+    explicit TJanelaFluxoReal(const std::function<void(TJanelaFluxoReal&)>& antesDoInicio = {})
     {
         m_banco.GravaDbcIni();
         RegistraControladoresConfiguracao();
         RegistraControladoresFluxo();
         janela = std::make_unique<TpFrmPrincipal>();
         LigaJanelaFluxo(*janela, m_servicos);
+        if (antesDoInicio)
+            antesDoInicio(*this);
         janela->show();
         janela->FormShow();
         AjustaEscolheTipoExame([](int) { return int(ExameMAPA); });
