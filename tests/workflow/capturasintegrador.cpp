@@ -10,6 +10,7 @@
 
 #include "exchange/ui/frmconfigtelemedicina.h"
 #include "platform/registro.h"
+#include "settings/controladorconfiguracao.h"
 #include "settings/ui/frmambiente.h"
 #include "settings/ui/janelasconfiguracao.h"
 #include "shell/ui/apresentadormensagem.h"
@@ -86,16 +87,17 @@ int main(int argc, char** argv)
         TpFrmPrincipal& w = *j.janela;
         Captura(&w, QStringLiteral("exame_importado"));
 
-        // The settings dialog, then its telemedicine window on Shift+F11.
+        // The settings dialog (its menu is for the home state; here it is
+        // opened as that menu does), then its telemedicine window on Shift+F11.
         TpFrmAmbiente ambiente(&w);
-        QTimer::singleShot(300, [&ambiente] {
+        QTimer::singleShot(300, &ambiente, [&ambiente] {
             Captura(&ambiente, QStringLiteral("ambiente"));
             CapturaModal("TpFrmConfigTelemedicina", QStringLiteral("config_telemedicina"));
             QKeyEvent tecla(QEvent::KeyPress, Qt::Key_F11, Qt::ShiftModifier);
             QCoreApplication::sendEvent(&ambiente, &tecla);
             ambiente.reject();
         });
-        w.Acao(QStringLiteral("pMenuAmbiente"))->trigger();
+        pControladorConfiguracao->ConfiguraAmbiente();
     }
     {
         // The companion refuses the file: its message, then the home state.
