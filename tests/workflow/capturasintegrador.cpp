@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     {
         // The companion imports the file as exam 17: it opens on screen.
         TCompanheiroFalso companheiro({{{QByteArray("OK;17\r\n")}}});
-        TJanelaFluxoReal j([&](TJanelaFluxoReal& f) {
+        TJanelaFluxoReal j(nullptr, [&](TJanelaFluxoReal& f) {
             LigaIntegrador();
             PreparaExameImportado(f, companheiro.Porta(), arquivo);
         });
@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     {
         // The companion refuses the file: its message, then the home state.
         TCompanheiroFalso companheiro({{{QByteArray("NOK;;Falhou;\r\n")}}});
-        TJanelaFluxoReal j([&](TJanelaFluxoReal& f) {
+        TJanelaFluxoReal j(nullptr, [&](TJanelaFluxoReal& f) {
             PreparaExameImportado(f, companheiro.Porta(), arquivo);
             InstalaApresentadorMensagem();
             CapturaModal("QMessageBox", QStringLiteral("importacao_recusada"));

@@ -28,12 +28,17 @@
 // wired window just before the start (settings store, command line).
 class TJanelaFluxoReal {
 public:
-    explicit TJanelaFluxoReal(const std::function<void(TJanelaFluxoReal&)>& antesDoInicio = {})
+    // 'antes' joins other parts to the window before the workflow, as
+    // main() does with the report-text page.
+    explicit TJanelaFluxoReal(const std::function<void(TpFrmPrincipal&)>& antes = {},
+                              const std::function<void(TJanelaFluxoReal&)>& antesDoInicio = {})
     {
         m_banco.GravaDbcIni();
         RegistraControladoresConfiguracao();
         RegistraControladoresFluxo();
         janela = std::make_unique<TpFrmPrincipal>();
+        if (antes)
+            antes(*janela);
         LigaJanelaFluxo(*janela, m_servicos);
         if (antesDoInicio)
             antesDoInicio(*this);

@@ -46,7 +46,7 @@ private slots:
     {
         m_servidor = std::make_unique<TServidorTeste>();
         m_porta = PortaLivre();
-        m_j = std::make_unique<TJanelaFluxoReal>([this](TJanelaFluxoReal&) {
+        m_j = std::make_unique<TJanelaFluxoReal>(nullptr, [this](TJanelaFluxoReal&) {
             TRegistro r;
             r.AbreChave(QStringLiteral("Software\\Velantis\\Pressoria\\Integrador"), true);
             r.EscreveTexto(QStringLiteral("Ativado"), QStringLiteral("1"));
