@@ -23,6 +23,7 @@
 #include "settings/portasseriais.h"
 #include "shell/ui/popups.h"
 #include "shell/ui/popupgraficofluxo.h"
+#include "shell/ui/popupresumoprincipal.h"
 #include "shell/ui/dialogosfrases.h"
 #include "app/paginalaudo.h"
 #include "workflow/controladoresfluxo.h"
@@ -105,6 +106,9 @@ int main(int argc, char** argv)
         TPopupGraficoMedidasFluxo popupGraficoFluxo(popupGrafico);
         pPopupGraficoFluxo = &popupGraficoFluxo;
         TpFrmPopupResumo popupResumo;
+        TPopupResumoJanela popupResumoFluxo(popupResumo);
+        pPopupResumoFluxo = &popupResumoFluxo;
+        LigaGradeResumoPrincipal(janela);
         // The exam workflow's side of the main window.
         LigaJanelaFluxo(janela, servicosFluxo);
         LigaGravadorPrincipal(janela);
@@ -124,6 +128,7 @@ int main(int argc, char** argv)
         QTimer::singleShot(0, &janela, &TpFrmPrincipal::FormShow);
         app.exec();
         pPopupGraficoFluxo = nullptr;
+        pPopupResumoFluxo = nullptr;
     } catch (const std::exception& e) {
         MostraExcecao(e);
     }
