@@ -15,10 +15,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFrame>
+#include <QGroupBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocale>
-#include <QPainter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextStream>

@@ -8,6 +8,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
@@ -27,10 +28,15 @@ void TPopupResumoJanela::Preenche(const TConteudoResumo& c)
     PreencheGradeTexto(p.pGridEstatisticasResumo, c.estatisticas);
     PreencheGradeTexto(p.pGridDescensoAcenso, c.descenso);
     PreencheGradeTexto(p.pGridCargaPressorica, c.cargas);
-    for (QTableWidget* g : {p.pGridEstatisticasResumo, p.pGridDescensoAcenso, p.pGridCargaPressorica})
+    for (QTableWidget* g : {p.pGridTituloEstatisticas, p.pGridEstatisticasResumo, p.pGridDescensoAcenso,
+                            p.pGridCargaPressorica}) {
+        g->verticalHeader()->setDefaultSectionSize(20);
         g->resizeColumnsToContents();
+    }
     p.pGroupBoxDescensoAscenso->setVisible(c.descensoVisivel);
-    p.adjustSize();
+    // Every row of the grids in sight: one line per period.
+    const int linhas = int(c.estatisticas.linhas.size()) + 1;
+    p.resize(720, 470 + 2 * 20 * linhas + (c.descensoVisivel ? 100 : 0));
 }
 
 void TPopupResumoJanela::Mostra()

@@ -169,7 +169,7 @@ void TPaginaEstatisticas::ConstroiExame(QWidget* aba)
     pGridDescensoAcenso = CriaGradeTexto(descenso, "pGridDescensoAcenso");
     Registra("pGridDescensoAcenso", pGridDescensoAcenso);
     pGridDescensoAcenso->setMinimumHeight(70);
-    ld->addWidget(pGridDescensoAcenso, 0, 2, 4, 1);
+    ld->addWidget(pGridDescensoAcenso, 4, 0, 1, 3);
     ld->setColumnStretch(2, 1);
     l->addWidget(descenso, 1, 0);
     QGroupBox* ascensao = Grupo(aba, "pGroupBoxAscesaoMatinal", QStringLiteral("Ascensão Matinal"));
@@ -302,6 +302,7 @@ void TPaginaEstatisticas::MostraEstatisticas(const TConteudoEstatisticas& c)
     PreencheGradeTexto(pStringGridEstatisticaPrincipal, c.principal);
     PreencheGradeTexto(pStringGridMediaHoraria, c.mediaHoraria);
     PreencheGradeTexto(pGridDescensoAcenso, c.descenso);
+    pGridDescensoAcenso->resizeColumnsToContents();
     // The class columns coloured as the hourly-means rule says.
     if (c.mediaHoraria.titulos.value(3) == QLatin1String("PAS"))
         for (int r = 1; r < pStringGridMediaHoraria->rowCount(); ++r)
@@ -321,6 +322,7 @@ void TPaginaEstatisticas::MostraGradesPeriodos(const TGradesPeriodos& g)
     PreencheGradeTexto(pGridEstatisticasResumo, g.resumo);
     PreencheGradeTexto(pGridCargaPressorica, g.cargas);
     pGridEstatisticasResumo->resizeColumnsToContents();
+    pGridCargaPressorica->resizeColumnsToContents();
     for (auto [nome, valor] : {std::pair{"PASMediaPeriodoTotal", g.pasMediaTotal},
                                std::pair{"PADMediaPeriodoTotal", g.padMediaTotal},
                                std::pair{"PPMediaPeriodoTotal", g.ppMediaTotal}})
