@@ -99,6 +99,8 @@ int main(int argc, char** argv)
         j.Cadastro()->pBotaoNovoExame->click();
         PreencheExame(domiciliar);
         w.Acao(QStringLiteral("pMenuItemVisualizarMedidas"))->trigger();
+        // The analysis state again, now that the exam has valid readings.
+        w.AjustaEstadoTela(estados::Analise);
         abas->setCurrentIndex(2);
         for (int i = 0; i < 5; ++i) {
             resumo->setCurrentIndex(i);

@@ -27,7 +27,8 @@ struct TLinha {
 void Linhas(QGridLayout* l, QWidget* pai, const std::vector<TLinha>& linhas,
             const std::function<QWidget*(QWidget*, const char*, bool)>& campo, int coluna = 0)
 {
-    int r = l->rowCount();
+    // An empty grid layout still answers one row.
+    int r = l->count() == 0 ? 0 : l->rowCount();
     for (const TLinha& x : linhas) {
         l->addWidget(new QLabel(QString::fromUtf8(x.legenda), pai), r, coluna);
         l->addWidget(campo(pai, x.campo, false), r, coluna + 1);
@@ -169,13 +170,13 @@ void TPaginaEstatisticas::ConstroiExame(QWidget* aba)
     pGridDescensoAcenso = CriaGradeTexto(descenso, "pGridDescensoAcenso");
     Registra("pGridDescensoAcenso", pGridDescensoAcenso);
     pGridDescensoAcenso->setMinimumHeight(70);
-    ld->addWidget(pGridDescensoAcenso, 4, 0, 1, 3);
+    ld->addWidget(pGridDescensoAcenso, ld->rowCount(), 0, 1, 3);
     ld->setColumnStretch(2, 1);
     l->addWidget(descenso, 1, 0);
     QGroupBox* ascensao = Grupo(aba, "pGroupBoxAscesaoMatinal", QStringLiteral("Ascensão Matinal"));
     auto* la = new QGridLayout(ascensao);
     Linhas(la, ascensao, {{"PAS (mmHg)", "pEditAscensaoPAS"}}, campo);
-    la->setRowStretch(1, 1);
+    la->setRowStretch(la->rowCount(), 1);
     l->addWidget(ascensao, 1, 1);
     l->setRowStretch(2, 1);
 }
