@@ -4,6 +4,7 @@
 // class (a TMolduraFluxo with a static RegistraFabricaPagina and the
 // Servicos, AjustaExameTelemedicina and EventosIntegrador of the shell), named by its caller,
 // which knows it.
+#include "workflow/ui/barraexame.h"
 #include "workflow/ui/paginacadastro.h"
 #include "workflow/ui/paginadadosexame.h"
 #include "workflow/ui/paginaestatisticas.h"
@@ -15,7 +16,8 @@
 #include "workflow/ui/servicosfluxo.h"
 
 // The patient, register, exam data, measurements, ITB, AFR, charts,
-// evolution, statistics and periods pages; once at start.
+// evolution, statistics and periods pages and the exam panel's bottom bar;
+// once at start.
 template <class TMoldura>
 void RegistraPaginasFluxo()
 {
@@ -50,6 +52,8 @@ void RegistraPaginasFluxo()
             pagina->Aba(i)->show();
             return pagina->Aba(i);
         });
+    TMoldura::RegistraFabricaPagina(QLatin1String(paginas::BarraExame),
+                                    [](TMoldura& j) { return new TBarraExame(j); });
 }
 
 // The window's open exam, patients list and telemedicine exam answered by
