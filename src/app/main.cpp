@@ -30,8 +30,10 @@
 #include "reports/acessodesigner.h"
 #include "reports/controladorrelatorio.h"
 #include "reports/ui/frmconfiguracoesrelatorio.h"
+#include "reports/ui/frmrelatoriogerencial.h"
 #include "workflow/controladoresfluxo.h"
 #include "workflow/controladorexame.h"
+#include "workflow/ui/graficosrelatoriopagina.h"
 #include "workflow/ui/paginasfluxo.h"
 
 #include <QApplication>
@@ -139,6 +141,13 @@ int main(int argc, char** argv)
         // The exam workflow's side of the main window.
         LigaJanelaFluxo(janela, servicosFluxo);
         LigaGravadorPrincipal(janela);
+        janela.LigaAcao(ctl::Gerencial1, [&janela] { AbreRelatorioGerencial(&janela); });
+        // The report copies the charts page's charts, period by period.
+        std::unique_ptr<TGraficosRelatorio> graficosRelatorio;
+        if (auto* pagina = qobject_cast<TPaginaGraficos*>(janela.Pagina(QLatin1String(paginas::Graficos))))
+            graficosRelatorio = GraficosRelatorioDaPagina(*pagina);
+        if (pControladorRelatorio)
+            pControladorRelatorio->AjustaGraficos(graficosRelatorio.get());
         if (respostaRepasse != 0 && pControladorDeLogin)
             pControladorDeLogin->IdUsuarioRepassado = respostaRepasse;
         janela.ArquivoExameLinhaComando = arquivoExame;
@@ -156,6 +165,8 @@ int main(int argc, char** argv)
         app.exec();
         pPopupGraficoFluxo = nullptr;
         pPopupResumoFluxo = nullptr;
+        if (pControladorRelatorio)
+            pControladorRelatorio->AjustaGraficos(nullptr);
     } catch (const std::exception& e) {
         MostraExcecao(e);
     }
