@@ -24,6 +24,7 @@
 #include "settings/portasseriais.h"
 #include "shell/ui/popups.h"
 #include "shell/ui/popupgraficofluxo.h"
+#include "shell/ui/popupresumoprincipal.h"
 #include "shell/ui/dialogosfrases.h"
 #include "app/paginalaudo.h"
 #include "reports/acessodesigner.h"
@@ -134,6 +135,9 @@ int main(int argc, char** argv)
         TPopupGraficoMedidasFluxo popupGraficoFluxo(popupGrafico);
         pPopupGraficoFluxo = &popupGraficoFluxo;
         TpFrmPopupResumo popupResumo;
+        TPopupResumoJanela popupResumoFluxo(popupResumo);
+        pPopupResumoFluxo = &popupResumoFluxo;
+        LigaGradeResumoPrincipal(janela);
         // The exam workflow's side of the main window.
         LigaJanelaFluxo(janela, servicosFluxo);
         LigaGravadorPrincipal(janela);
@@ -160,6 +164,7 @@ int main(int argc, char** argv)
         QTimer::singleShot(0, &janela, &TpFrmPrincipal::FormShow);
         app.exec();
         pPopupGraficoFluxo = nullptr;
+        pPopupResumoFluxo = nullptr;
         if (pControladorRelatorio)
             pControladorRelatorio->AjustaGraficos(nullptr);
     } catch (const std::exception& e) {

@@ -21,6 +21,7 @@
 #include "platform/datahora.h"
 #include "recorders/abpm04memoria.h"
 #include "store/controlador.h"
+#include "workflow/estatisticaspagina.h"
 #include "workflow/formulariomedida.h"
 #include "workflow/grademedidas.h"
 #include "workflow/graficosexame.h"
@@ -145,13 +146,20 @@ public:
 
     // ------------------------------------------------ statistics and periods
     void MostraEstatisticas(int indicePeriodo);
-    static void SeparaHorasCentesimos(double horas, int casas, int& inteiras, int& centesimos);
+    // A span in hours as whole hours and minutes (0 to 59) of its rounded
+    // minutes; 'casas' is not used.
+    static void SeparaHorasCentesimos(double horas, int casas, int& inteiras, int& minutos);
     void MostraPeriodo(int indice);
     void AtualizaPeriodo(bool ajustaVizinhos);
     void AdicionaPeriodo(const QString& nome);
     void ExcluiPeriodo();
     void MostraResumoExame();
     int PegaLimitePorHorario(double horario, bool pas) const;
+    // What the statistics page, the period editor and the summary pop-up
+    // show (set by the operations above).
+    TConteudoEstatisticas Estatisticas;
+    TEditorPeriodo EditorPeriodo;
+    TConteudoResumo Resumo;
 
     // ------------------------------------------------ charts
     void MostraGraficos();

@@ -20,6 +20,7 @@
 #include "platform/formato.h"
 #include "platform/mensagens.h"
 #include "exam/mediamedidas.h"
+#include "workflow/estatisticaspagina.h"
 #include "workflow/janelasfluxo.h"
 
 namespace {
@@ -252,37 +253,18 @@ void TControladorExame::PreencheGradePeriodos()
         MostraEstatisticas(0);
         MostraGraficos();
     } else {
-        TGradesPeriodos g;
+        TGradesPeriodos g = MontaGradesResumo(*mrpa);
         g.periodos.titulos = {QStringLiteral("Período"), QStringLiteral("Hora Inicial"), QStringLiteral("Hora Final"),
                               QStringLiteral("Intervalo")};
-        g.resumo.titulos = LeiauteTelaPorTipo(ExameMAPA, false, false).titulosResumo;
-        g.cargas.titulos = {QStringLiteral("Períodos"), QStringLiteral("PAS"), QStringLiteral("PAD")};
         const bool comBanco = pControladorConfiguracao && pDataModule && pDataModule->pSQLConnection.Aberta();
         for (int i = 0; i < mrpa->PegaPeriodos().PegaQuantidade(); ++i) {
             const TMediaMedidas* p = mrpa->PegaPeriodo(i);
-            g.nomes << p->PegaNome();
             g.periodos.linhas << QStringList{p->PegaNome(), p->PegaHoraInicial(), p->PegaHoraFinal(),
                                              comBanco ? pControladorConfiguracao->PegaDescricaoIntervalo(p->PegaIntervalo())
                                                       : QString()};
-            const bool vazio = p->PegaNroDeMedidas() < 1;
-            QStringList resumo{p->PegaNome()};
-            for (int v : {p->PegaMaiorPAS(), p->PegaMediaPAS(), p->PegaMenorPAS(), p->PegaMaiorPAD(), p->PegaMediaPAD(),
-                          p->PegaMenorPAD(), p->PegaMaiorMAP(), p->PegaMediaMAP(), p->PegaMenorMAP(), p->PegaMaiorFC(),
-                          p->PegaMediaFC(), p->PegaMenorFC(), p->PegaMediaPP()})
-                resumo << (vazio ? kSemValor : QString::number(v));
-            g.resumo.linhas << resumo;
-            auto carga = [&](float v) {
-                return vazio ? kSemValor : formato::FormataNumero(v, QStringLiteral("0.00")) + QLatin1Char('%');
-            };
-            g.cargas.linhas << QStringList{p->PegaNome(), carga(p->PegaCargaPASAlta()), carga(p->PegaCargaPADAlta())};
-            if (i == 0) {
-                g.pasMediaTotal = QString::number(p->PegaMediaPAS());
-                g.padMediaTotal = QString::number(p->PegaMediaPAD());
-                g.ppMediaTotal = QString::number(p->PegaMediaPP());
-            }
         }
         GradesPeriodos = g;
-        for (const char* nome : {paginas::Periodos, "pTabSheetEstatisticas"})
+        for (const char* nome : {paginas::Periodos, paginas::Estatisticas})
             if (auto* t = Pagina<TTelaGradesPeriodos>(nome))
                 t->MostraGradesPeriodos(GradesPeriodos);
         MostraPeriodo(0);

@@ -7,6 +7,7 @@
 #include "shell/ui/frmsobre.h"
 #include "shell/ui/gradesprincipal.h"
 #include "shell/ui/imagemproduto.h"
+#include "shell/ui/popupresumoprincipal.h"
 #include "store/configuracao.h"
 #include "store/datamodule.h"
 #include "store/solvira.h"
@@ -108,10 +109,7 @@ TpFrmPrincipal::TpFrmPrincipal(QWidget* owner)
     TimerPopupResumo = new QTimer(this);
     TimerPopupResumo->setObjectName(QStringLiteral("TimerPopupResumo"));
     TimerPopupResumo->setInterval(500);
-    connect(TimerPopupResumo, &QTimer::timeout, this, [] {
-        if (pControladorExame)
-            pControladorExame->MostraResumoExame();
-    });
+    connect(TimerPopupResumo, &QTimer::timeout, this, [this] { TimerPopupResumoTimer(*this); });
 
     m_encaixes.Encaixa(*this);
 

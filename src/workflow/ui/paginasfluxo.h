@@ -7,14 +7,17 @@
 #include "workflow/ui/barraexame.h"
 #include "workflow/ui/paginacadastro.h"
 #include "workflow/ui/paginadadosexame.h"
+#include "workflow/ui/paginaestatisticas.h"
 #include "workflow/ui/paginagraficos.h"
 #include "workflow/ui/paginamedidas.h"
 #include "workflow/ui/paginapaciente.h"
+#include "workflow/ui/paginaperiodos.h"
 #include "workflow/ui/paginasitbafr.h"
 #include "workflow/ui/servicosfluxo.h"
 
-// The patient, register, exam data, measurements, ITB, AFR, charts and
-// evolution pages and the exam panel's bottom bar; once at start.
+// The patient, register, exam data, measurements, ITB, AFR, charts,
+// evolution, statistics and periods pages and the exam panel's bottom bar;
+// once at start.
 template <class TMoldura>
 void RegistraPaginasFluxo()
 {
@@ -35,6 +38,20 @@ void RegistraPaginasFluxo()
                                     [](TMoldura& j) { return new TPaginaGraficos(j, GraficosDaJanela()); });
     TMoldura::RegistraFabricaPagina(QLatin1String(paginas::Evolucao),
                                     [](TMoldura& j) { return new TPaginaEvolucao(j, GraficosDaJanela()); });
+    TMoldura::RegistraFabricaPagina(QLatin1String(paginas::Periodos),
+                                    [](TMoldura& j) { return new TPaginaPeriodos(j); });
+    TMoldura::RegistraFabricaPagina(QLatin1String(paginas::Estatisticas),
+                                    [](TMoldura& j) { return new TPaginaEstatisticas(j); });
+    // The statistics page's five tabs go into the inner sheets (made after
+    // the page, in the frame's order).
+    for (int i = 0; i < int(TPaginaEstatisticas::kAbas.size()); ++i)
+        TMoldura::RegistraFabricaPagina(QLatin1String(TPaginaEstatisticas::kAbas[i]), [i](TMoldura& j) -> QWidget* {
+            auto* pagina = dynamic_cast<TPaginaEstatisticas*>(j.Pagina(QLatin1String(paginas::Estatisticas)));
+            if (!pagina)
+                return nullptr;
+            pagina->Aba(i)->show();
+            return pagina->Aba(i);
+        });
     TMoldura::RegistraFabricaPagina(QLatin1String(paginas::BarraExame),
                                     [](TMoldura& j) { return new TBarraExame(j); });
 }

@@ -1,0 +1,76 @@
+#include "shell/ui/popupresumoprincipal.h"
+
+#include "shell/ui/frmprincipal.h"
+#include "shell/ui/popups.h"
+#include "store/solvira.h"
+#include "workflow/controladorexame.h"
+#include "workflow/ui/gradetexto.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScreen>
+#include <QTableWidget>
+#include <algorithm>
+
+void TPopupResumoJanela::Preenche(const TConteudoResumo& c)
+{
+    TpFrmPopupResumo& p = m_popup;
+    p.pEditTotalMedidasResumo->setText(c.Texto(QStringLiteral("pEditTotalMedidasResumo")));
+    p.pEditPercentualMedidasValidasResumo->setText(c.Texto(QStringLiteral("pEditPercentualMedidasValidasResumo")));
+    p.pEditTempoGravacaoResumo->setText(c.Texto(QStringLiteral("pEditTempoGravacaoResumo")));
+    p.PASMediaPeriodoTotal->setText(c.Texto(QStringLiteral("PASMediaPeriodoTotal")));
+    p.PADMediaPeriodoTotal->setText(c.Texto(QStringLiteral("PADMediaPeriodoTotal")));
+    p.PPMediaPeriodoTotal->setText(c.Texto(QStringLiteral("PPMediaPeriodoTotal")));
+    PreencheGradeTexto(p.pGridTituloEstatisticas, {c.titulos.titulos, {}, {}});
+    PreencheGradeTexto(p.pGridEstatisticasResumo, c.estatisticas);
+    PreencheGradeTexto(p.pGridDescensoAcenso, c.descenso);
+    PreencheGradeTexto(p.pGridCargaPressorica, c.cargas);
+    for (QTableWidget* g : {p.pGridTituloEstatisticas, p.pGridEstatisticasResumo, p.pGridDescensoAcenso,
+                            p.pGridCargaPressorica}) {
+        g->verticalHeader()->setDefaultSectionSize(20);
+        g->resizeColumnsToContents();
+    }
+    p.pGroupBoxDescensoAscenso->setVisible(c.descensoVisivel);
+    // Every row of the grids in sight: one line per period.
+    const int linhas = int(c.estatisticas.linhas.size()) + 1;
+    p.resize(720, 470 + 2 * 20 * linhas + (c.descensoVisivel ? 100 : 0));
+}
+
+void TPopupResumoJanela::Mostra()
+{
+    if (!m_popup.isVisible()) {
+        // Beside the mouse, inside its screen.
+        QPoint pos = QCursor::pos() + QPoint(24, -m_popup.height() / 2);
+        if (const QScreen* tela = QGuiApplication::screenAt(QCursor::pos())) {
+            const QRect area = tela->availableGeometry();
+            pos.setX(std::clamp(pos.x(), area.left(), std::max(area.left(), area.right() - m_popup.width())));
+            pos.setY(std::clamp(pos.y(), area.top(), std::max(area.top(), area.bottom() - m_popup.height())));
+        }
+        m_popup.move(pos);
+    }
+    m_popup.show();
+    m_popup.raise();
+}
+
+void TPopupResumoJanela::Esconde() { m_popup.hide(); }
+
+void TimerPopupResumoTimer(TpFrmPrincipal& j)
+{
+    if (!pSolvira || !pControladorExame || !ResumoSegueMouse(pSolvira->PegaTipoExameAtual(), j.isMinimized()))
+        return;
+    const TAreaResumo area =
+        AreaPopupResumo(j.frameGeometry().topLeft(), j.suiSideChannel->x(), j.pGroupMediaTotal->geometry());
+    if (area.Contem(QCursor::pos()))
+        pControladorExame->MostraResumoExame();
+    else if (pPopupResumoFluxo)
+        pPopupResumoFluxo->Esconde();
+}
+
+void LigaGradeResumoPrincipal(TpFrmPrincipal& j)
+{
+    if (auto* g = qobject_cast<QTableWidget*>(j.Widget(QStringLiteral("pGridEstatisticasResumo"))))
+        g->setItemDelegate(new TDelegadoResumo(g));
+}

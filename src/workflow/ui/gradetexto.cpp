@@ -1,0 +1,61 @@
+#include "workflow/ui/gradetexto.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableWidget>
+#include <algorithm>
+
+QTableWidget* CriaGradeTexto(QWidget* pai, const char* nome)
+{
+    auto* g = new QTableWidget(pai);
+    g->setObjectName(QLatin1String(nome));
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(20);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return g;
+}
+
+void PreencheGradeTexto(QTableWidget* g, const TConteudoGrade& c)
+{
+    const QSignalBlocker bloqueio(g);
+    qsizetype colunas = c.titulos.size();
+    for (const QStringList& l : c.linhas)
+        colunas = std::max(colunas, l.size());
+    g->clearContents();
+    g->setColumnCount(int(colunas));
+    g->setRowCount(int(c.linhas.size()) + 1);
+    QFont negrito = g->font();
+    negrito.setBold(true);
+    for (int col = 0; col < c.titulos.size(); ++col) {
+        auto* item = new QTableWidgetItem(c.titulos.at(col));
+        item->setFont(negrito);
+        g->setItem(0, col, item);
+    }
+    for (int r = 0; r < c.linhas.size(); ++r)
+        for (int col = 0; col < c.linhas.at(r).size(); ++col)
+            g->setItem(r + 1, col, new QTableWidgetItem(c.linhas.at(r).at(col)));
+    for (int col = 0; col < c.larguras.size() && col < colunas; ++col)
+        if (c.larguras.at(col) > 0)
+            g->setColumnWidth(col, c.larguras.at(col));
+}
+
+bool TFiltroDigitos::Aceita(const QString& texto)
+{
+    for (QChar c : texto)
+        if (!(c >= u'0' && c <= u'9') && c != u'\b')
+            return false;
+    return true;
+}
+
+bool TFiltroDigitos::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        // Control characters (Ctrl+C, Ctrl+A) are no typed text: they pass.
+        const QString texto = tecla->text();
+        if (!texto.isEmpty() && texto.at(0).isPrint() && !Aceita(texto))
+            return true;
+    }
+    return QObject::eventFilter(objeto, evento);
+}

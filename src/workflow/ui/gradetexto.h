@@ -1,0 +1,27 @@
+#pragma once
+// Grids that show texts made by a controller with their title row inside
+// the grid (row 0, bold), as the statistics grids and the pop-up's have it,
+// and the digit filter of the numeric edits.
+#include "workflow/grademedidas.h"
+
+#include <QObject>
+
+class QTableWidget;
+class QWidget;
+
+// A read-only grid without headers of its own, named 'nome'.
+QTableWidget* CriaGradeTexto(QWidget* pai, const char* nome);
+// Row 0 ← the titles, then one row per line; column widths where given.
+void PreencheGradeTexto(QTableWidget* grade, const TConteudoGrade& conteudo);
+
+// Lets through only digits and backspace typed into the edits it watches;
+// keys that type no printable character (arrows, tab, Ctrl+C) pass.
+class TFiltroDigitos : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    static bool Aceita(const QString& texto);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+};
