@@ -328,11 +328,12 @@ void TControladorRelatorio::PreencheVariaveis(TPainelProgresso* progresso)
 
     const int atual = TipoExameAtual();
     if (atual == kMAPA || atual == kMAPATC) {
-        // Whole minutes of the span, then hours and minutes 0 to 59.
-        const double dias = std::fabs(exame->PegaDataFinalExame() - exame->PegaDataExame());
-        const qint64 minutos = std::llround(dias * 24.0 * 60.0);
-        texto(QStringLiteral("MemoDuracao"),
-              QStringLiteral("%1 hs %2 min").arg(minutos / 60).arg(minutos % 60));
+        // The same hours and minutes as the statistics page.
+        const double horas = std::fabs(exame->PegaDataFinalExame() - exame->PegaDataExame()) * 24.0;
+        int inteiras = 0;
+        int minutos = 0;
+        TControladorExame::SeparaHorasCentesimos(horas, 2, inteiras, minutos);
+        texto(QStringLiteral("MemoDuracao"), QStringLiteral("%1 hs %2 min").arg(inteiras).arg(minutos));
     }
 
     if (const TConfiguracao* c = Configuracao()) {
