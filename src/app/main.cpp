@@ -8,6 +8,7 @@
 #include "exam/exclusaoexames.h"
 #include "shell/ui/frmprincipal.h"
 #include "shell/ui/gravadorprincipal.h"
+#include "shell/ui/worklistprincipal.h"
 #include "shell/ui/frmsplash.h"
 #include "shell/inicio.h"
 #include "shell/instanciaunica.h"
@@ -108,6 +109,8 @@ int main(int argc, char** argv)
         // The exam workflow's side of the main window.
         LigaJanelaFluxo(janela, servicosFluxo);
         LigaGravadorPrincipal(janela);
+        // The worklist dialog, "Worklist", "Enviar DICOM" and the recorder label.
+        TWorklistPrincipal worklistPrincipal(janela);
         if (respostaRepasse != 0 && pControladorDeLogin)
             pControladorDeLogin->IdUsuarioRepassado = respostaRepasse;
         janela.ArquivoExameLinhaComando = arquivoExame;
