@@ -10,6 +10,7 @@
 #include "shell/ui/gravadorprincipal.h"
 #include "shell/ui/worklistprincipal.h"
 #include "shell/ui/frmsplash.h"
+#include "shell/estadotela.h"
 #include "shell/inicio.h"
 #include "shell/instanciaunica.h"
 #include "settings/ui/frmambiente.h"
@@ -26,7 +27,11 @@
 #include "shell/ui/popupgraficofluxo.h"
 #include "shell/ui/dialogosfrases.h"
 #include "app/paginalaudo.h"
+#include "reports/acessodesigner.h"
+#include "reports/controladorrelatorio.h"
+#include "reports/ui/frmconfiguracoesrelatorio.h"
 #include "workflow/controladoresfluxo.h"
+#include "workflow/controladorexame.h"
 #include "workflow/ui/paginasfluxo.h"
 
 #include <QApplication>
@@ -43,6 +48,13 @@ constexpr int kPrazoLiberacaoMs = 60000;
 
 int main(int argc, char** argv)
 {
+    // "Pressoria --designer": the report designer's access pair, asked on
+    // the terminal; no window opens.
+    if (argc == 2 && qstrcmp(argv[1], kArgumentoDesigner) == 0) {
+        QCoreApplication nucleo(argc, argv);
+        TAcessoDesignerInstalacao acesso;
+        return DefineAcessoDesigner(acesso, 0, stdout);
+    }
     QApplication app(argc, argv);
     // Before anything opens the database.
     db::UsaConfiguracaoDoMotor(pastas::PastaPrograma());
@@ -63,6 +75,7 @@ int main(int argc, char** argv)
     RegistraDialogosFrases();
     // The pages of the main window's work panels and exam sheets.
     RegistraPaginaLaudo();
+    RegistraControladorRelatorio();
     RegistraPaginasFluxo<TpFrmPrincipal>();
     // The settings dialog lists the recorders' serial ports.
     AjustaListaPortasSeriais([] { return ListaPortas(PortasPresentes(), tpSeriais, tpAPI); });
@@ -99,9 +112,23 @@ int main(int argc, char** argv)
         TServicosFluxo servicosFluxo;
         TpFrmPrincipal janela;
         LigaPaginaLaudo(janela);
+        // The controllers exist once the main window does.
+        RegistraJanelasRelatorio();
         // The settings dialog lives for the whole run; its controls are
         // refilled at every opening.
         TpFrmAmbiente ambiente(&janela);
+        // The diaries: menu items, the side button and the settings' preview.
+        const auto diario = [](int tipo, const QByteArray& texto) {
+            if (pControladorExame)
+                pControladorExame->ImprimeDiario(tipo, texto);
+        };
+        ambiente.VisualizaDiario = diario;
+        janela.LigaAcao(ctl::pMenuItemDiarioMapa, [diario] { diario(1, {}); });
+        janela.LigaAcao(ctl::pMenuItemDiarioMrpa, [diario] { diario(0, {}); });
+        janela.LigaAcao(ctl::pBotaoImprimeDiario, [] {
+            if (pControladorExame)
+                pControladorExame->ImprimeDiarioDoExame();
+        });
         TpFrmPopupGraficoMedidas popupGrafico;
         TPopupGraficoMedidasFluxo popupGraficoFluxo(popupGrafico);
         pPopupGraficoFluxo = &popupGraficoFluxo;

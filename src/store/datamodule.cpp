@@ -6,6 +6,8 @@
 #include "store/solvira.h"
 #include "store/tipoexame.h"
 
+#include "platform/report/relatorio.h"
+
 TpDataModule* pDataModule = nullptr;
 
 namespace {
@@ -34,6 +36,35 @@ const QString kSqlFrases = QStringLiteral(
     "select ID, IDSUPERGRUPO, IDGRUPO, TITULO, TEXTO from FRASES where IDSUPERGRUPO=:SUPERGRUPO and IDGRUPO=:GRUPO");
 const QString kSqlExportarFrases = QStringLiteral("select * from FRASES WHERE IDGRUPO > 0 AND IDSUPERGRUPO > 0");
 const QString kSqlConfig = QStringLiteral("SELECT * FROM CONFIG");
+const QString kSqlMedidas = QStringLiteral("SELECT * FROM MEDIDAS WHERE IDEXAME=:IDEXAME ORDER BY DATAHORA");
+// The total period (TIPOPERIODO -1) first, then the periods as stored.
+const QString kSqlEstatisticas =
+    QStringLiteral("SELECT * FROM ESTATISTICAS WHERE IDEXAME=:IDEXAME "
+                   "ORDER BY CASE WHEN TIPOPERIODO = -1 THEN 0 ELSE 1 END, ID");
+QString SqlResponsavel(const QString& tabela)
+{
+    return QStringLiteral("SELECT U.NOME, U.CRM, U.ASSINATURA FROM USUARIOS U WHERE U.ID = "
+                          "(SELECT E.IDRESPONSAVEL FROM %1 E WHERE E.ID=:IDEXAME)")
+        .arg(tabela);
+}
+
+// A report row set read through its model (the rows stay the model's).
+class TConjuntoModelo : public TConjuntoDados {
+public:
+    explicit TConjuntoModelo(const TModeloConsulta& m) : m_modelo(m) {}
+    QStringList Campos() const override { return m_modelo.Ativo() ? m_modelo.Campos() : QStringList(); }
+    int Linhas() const override { return m_modelo.Ativo() ? m_modelo.Quantidade() : 0; }
+    QVariant Valor(int linha, int coluna) const override
+    {
+        const QStringList campos = Campos();
+        if (coluna < 0 || coluna >= campos.size())
+            return {};
+        return m_modelo.Valor(linha, campos[coluna]);
+    }
+
+private:
+    const TModeloConsulta& m_modelo;
+};
 } // namespace
 
 TpDataModule::TpDataModule()
@@ -46,6 +77,9 @@ TpDataModule::TpDataModule()
       pSQLSelecionaPaciente(pSQLConnection, QStringLiteral("SELECT * FROM PACIENTES\nWHERE\nID = :IDPACIENTE")),
       pSQLSelecionaExame(pSQLConnection),
       pSQLSelecionaConfig(pSQLConnection, kSqlConfig),
+      pSQLSelecionaResponsavel(pSQLConnection),
+      pSQLSelecionaMedidas(pSQLConnection, kSqlMedidas),
+      pSQLSelecionaEstatisticas(pSQLConnection, kSqlEstatisticas),
       pSQLClientDataSetPorData(pSQLConnection, kSqlConfig),
       pSQLPorData(pSQLConnection, kSqlConfig),
       pSQLQtdPorData(pSQLConnection, kSqlConfig),
@@ -102,6 +136,7 @@ void TpDataModule::FechaDataSets()
          {&pSQLClientDataSetPacientes, &pQueryMostraResponsavelExame, &pSQLClientDataSetExames,
           &pSQLClientDataSetAndamento, static_cast<TModeloConsulta*>(&pClientDataSetFrases),
           &pSQLDataSetExportarFrases, &pSQLSelecionaPaciente, &pSQLSelecionaExame, &pSQLSelecionaConfig,
+          &pSQLSelecionaResponsavel, &pSQLSelecionaMedidas, &pSQLSelecionaEstatisticas,
           &pSQLClientDataSetPorData, &pSQLPorData, &pSQLQtdPorData, &pSQLQtdPorConvenio})
         m->Fecha();
 }
@@ -122,18 +157,40 @@ void TpDataModule::SelecionaDadosRelatorio(int idPaciente, int idExame, int tipo
         pSQLSelecionaExame.AjustaSql(
             tabela.isEmpty() ? QString()
                              : QStringLiteral("SELECT * FROM %1 WHERE IDPACIENTE =:IDPACIENTE AND ID=:IDEXAME").arg(tabela));
+        pSQLSelecionaResponsavel.AjustaSql(tabela.isEmpty() ? QString() : SqlResponsavel(tabela));
         pSQLSelecionaPaciente.Param(QStringLiteral("IDPACIENTE")).AjustaInteiro(idPaciente);
         // An unknown kind has no statement: this raises.
         pSQLSelecionaExame.Param(QStringLiteral("IDPACIENTE")).AjustaInteiro(idPaciente);
         pSQLSelecionaExame.Param(QStringLiteral("IDEXAME")).AjustaInteiro(idExame);
+        for (TModeloConsulta* m : {&pSQLSelecionaResponsavel, &pSQLSelecionaMedidas, &pSQLSelecionaEstatisticas})
+            m->Param(QStringLiteral("IDEXAME")).AjustaInteiro(idExame);
         pSQLSelecionaConfig.Abre();
         pSQLSelecionaPaciente.Abre();
         pSQLSelecionaExame.Abre();
+        pSQLSelecionaResponsavel.Abre();
+        pSQLSelecionaMedidas.Abre();
+        pSQLSelecionaEstatisticas.Abre();
     } else if (modo == 1) {
         pSQLSelecionaConfig.Fecha();
         pSQLSelecionaPaciente.Fecha();
         pSQLSelecionaExame.Fecha();
+        pSQLSelecionaResponsavel.Fecha();
+        pSQLSelecionaMedidas.Fecha();
+        pSQLSelecionaEstatisticas.Fecha();
     }
+}
+
+void TpDataModule::LigaConjuntosRelatorio(TRelatorio& relatorio)
+{
+    const std::pair<const char*, const TModeloConsulta*> conjuntos[] = {
+        {"DBDatasetConfig", &pSQLSelecionaConfig},
+        {"DBDatasetPacientes", &pSQLSelecionaPaciente},
+        {"DBDatasetExames", &pSQLSelecionaExame},
+        {"DBDatasetResponsavel", &pSQLSelecionaResponsavel},
+        {"DBDatasetMedidas", &pSQLSelecionaMedidas},
+        {"DBDatasetEstatisticas", &pSQLSelecionaEstatisticas}};
+    for (const auto& [nome, modelo] : conjuntos)
+        relatorio.LigaConjunto(QString::fromLatin1(nome), std::make_shared<TConjuntoModelo>(*modelo));
 }
 
 void TpDataModule::pSQLClientDataSetPacientesAfterScroll()

@@ -10,6 +10,7 @@
 #include "store/modelos.h"
 
 class TJanelaGrades;
+class TRelatorio;
 
 class TpDataModule {
 public:
@@ -40,6 +41,11 @@ public:
     TModeloConsulta pSQLSelecionaPaciente;
     TModeloConsulta pSQLSelecionaExame;
     TModeloConsulta pSQLSelecionaConfig;
+    // The exam's responsible physician (NOME, CRM, ASSINATURA), its readings
+    // in the exam's order and its period statistics, the total period first.
+    TModeloConsulta pSQLSelecionaResponsavel;
+    TModeloConsulta pSQLSelecionaMedidas;
+    TModeloConsulta pSQLSelecionaEstatisticas;
 
     // Management report: statements set by the report itself.
     TModeloConsulta pSQLClientDataSetPorData;
@@ -53,8 +59,13 @@ public:
 
     // Mode 0 opens the settings, patient and exam rows of one report (the
     // exam table by the kind: 0, 1, 20, 21 EXAMES, 2 EXAMESITB, 3 EXAMESAFR;
-    // another kind raises); mode 1 closes them; other modes do nothing.
+    // another kind raises) with the exam's physician, readings and
+    // statistics; mode 1 closes them; other modes do nothing.
     void SelecionaDadosRelatorio(int idPaciente, int idExame, int tipoExame, int modo);
+    // Binds the report rows to 'relatorio' by their report names
+    // (DBDatasetConfig, DBDatasetPacientes, DBDatasetExames,
+    // DBDatasetResponsavel, DBDatasetMedidas, DBDatasetEstatisticas).
+    void LigaConjuntosRelatorio(TRelatorio& relatorio);
 
     // The main window, when there is one (not owned).
     void AjustaJanelaGrades(TJanelaGrades* janela) { m_janela = janela; }

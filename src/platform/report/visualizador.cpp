@@ -7,10 +7,12 @@
 #include "platform/mensagens.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -211,13 +213,37 @@ void TJanelaVisualizacao::Imprime()
     }
 }
 
+void TJanelaVisualizacao::AjustaPadroesExportacao(const QString& pasta, const QString& nome, bool mostraDialogo)
+{
+    m_pastaExportacao = pasta;
+    m_nomeExportacao = nome;
+    m_mostraDialogo = mostraDialogo;
+}
+
+QString TJanelaVisualizacao::ArquivoPadrao(int filtro) const
+{
+    const auto& filtros = exportacao::Filtros();
+    if (m_nomeExportacao.isEmpty() || filtro < 0 || filtro >= filtros.size())
+        return {};
+    return m_pastaExportacao + m_nomeExportacao + filtros[filtro].extensao;
+}
+
 void TJanelaVisualizacao::Exporta()
 {
     QStringList filtros;
     for (const auto& f : exportacao::Filtros())
         filtros.append(f.descricao);
+    if (!m_mostraDialogo && !m_nomeExportacao.isEmpty()) {
+        QMenu menu(this);
+        for (int i = 0; i < filtros.size(); ++i)
+            menu.addAction(filtros[i])->setData(i);
+        if (QAction* a = menu.exec(QCursor::pos()))
+            Exporta(a->data().toInt(), ArquivoPadrao(a->data().toInt()));
+        return;
+    }
     QString escolhido;
-    const QString caminho = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar"), QString(),
+    const QString caminho = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar"),
+                                                         m_pastaExportacao + m_nomeExportacao,
                                                          filtros.join(QStringLiteral(";;")), &escolhido);
     if (caminho.isEmpty())
         return;

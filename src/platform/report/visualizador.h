@@ -27,6 +27,12 @@ public:
     // Exports to 'caminho' with the filter of that index in
     // exportacao::Filtros(); errors are shown in a message box.
     bool Exporta(int filtro, const QString& caminho);
+    // Where "Exportar" proposes to write: 'pasta' + 'nome' + the filter's
+    // extension. Without the save dialog it writes there at once, after
+    // the filter is chosen from a menu.
+    void AjustaPadroesExportacao(const QString& pasta, const QString& nome, bool mostraDialogo);
+    // The file a filter writes to without the dialog (empty: no default).
+    QString ArquivoPadrao(int filtro) const;
 
 public slots:
     void Imprime();
@@ -47,6 +53,8 @@ private:
     QComboBox* m_zoom;
     QLabel* m_rotulo;
     QToolButton *m_primeira, *m_anterior, *m_proxima, *m_ultima;
+    QString m_pastaExportacao, m_nomeExportacao;
+    bool m_mostraDialogo = true;
 };
 
 class TRelatorio;

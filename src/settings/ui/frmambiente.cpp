@@ -441,8 +441,12 @@ QWidget* TpFrmAmbiente::PaginaDiarios()
         barra = new TBarraFormatacao(sufixo, p);
         visualizar = Botao(p, nomeVisualizar, QStringLiteral("Visualizar"));
         visualizar->setToolTip(QStringLiteral("Visualizar Diário"));
-        // The diary print comes with the report production.
+        // Enabled once the program hands the diary print over (FormShow).
         visualizar->setEnabled(false);
+        connect(visualizar, &QPushButton::clicked, this, [this, &editor, sufixo] {
+            if (VisualizaDiario)
+                VisualizaDiario(sufixo.isEmpty() ? 1 : 0, rtf::GravaRtf(*editor->document()));
+        });
         auto* topo = new QHBoxLayout;
         topo->addWidget(barra);
         topo->addStretch();
@@ -857,6 +861,8 @@ void TpFrmAmbiente::FormShow()
     pPageControlRelatorios->setTabVisible(1, true);
     pToolBarMAPA->Sincroniza();
     pToolBarMRPA->Sincroniza();
+    pBotaoVisualizarDiarioMAPA->setEnabled(bool(VisualizaDiario));
+    pBotaoVisualizarDiarioMRPA->setEnabled(bool(VisualizaDiario));
 }
 
 bool TpFrmAmbiente::Executa()

@@ -35,6 +35,9 @@ public:
     // Seams of the file, font and colour dialogs (tests answer them).
     std::function<QString()> EscolheLogo;
     std::function<bool(QColor& cor)> EscolheCor;
+    // The diary print ("Visualizar" of "Diários"): kind 1 MAPA, 0 MRPA and
+    // the editor's text as RTF. None: the two buttons stay disabled.
+    std::function<void(int tipo, const QByteArray& diario)> VisualizaDiario;
 
     // "&Ok": checks the model and closes; a refusal keeps the dialog open.
     void pBotaoOkClick();
