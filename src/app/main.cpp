@@ -29,6 +29,7 @@
 #include "app/paginalaudo.h"
 #include "reports/acessodesigner.h"
 #include "reports/controladorrelatorio.h"
+#include "reports/enviodicomrelatorio.h"
 #include "reports/ui/frmconfiguracoesrelatorio.h"
 #include "workflow/controladoresfluxo.h"
 #include "workflow/controladorexame.h"
@@ -138,6 +139,13 @@ int main(int argc, char** argv)
         LigaGravadorPrincipal(janela);
         // The worklist dialog, "Worklist", "Enviar DICOM" and the recorder label.
         TWorklistPrincipal worklistPrincipal(janela);
+        // "Enviar todos" sends through the report production; the report's
+        // telemedicine folder and a remote exam's pages come from the shell.
+        TEnvioDicomRelatorio envioDicom;
+        pEnvioDicomFluxo = &envioDicom;
+        envio_relatorio::AjustaPastaTelemedicina([] { return PegaDiretorioTelemedicina(); });
+        envio_relatorio::AjustaConvertePdf(
+            [&janela](int idExame, const QString& nomeBase) { return janela.ConvertePdf(idExame, nomeBase); });
         if (respostaRepasse != 0 && pControladorDeLogin)
             pControladorDeLogin->IdUsuarioRepassado = respostaRepasse;
         janela.ArquivoExameLinhaComando = arquivoExame;
@@ -154,6 +162,8 @@ int main(int argc, char** argv)
         QTimer::singleShot(0, &janela, &TpFrmPrincipal::FormShow);
         app.exec();
         pPopupGraficoFluxo = nullptr;
+        pEnvioDicomFluxo = nullptr;
+        envio_relatorio::AjustaConvertePdf({});
     } catch (const std::exception& e) {
         MostraExcecao(e);
     }
