@@ -6,6 +6,7 @@
 #include "../reports/ambienterelatorio.h"
 #include "reports/enviodicomrelatorio.h"
 #include "servidoresdicom.h"
+#include "workflow/controladorpacientesexames.h"
 
 #include <QDir>
 #include <QImage>
@@ -80,6 +81,8 @@ private slots:
     void dicomDeExameRemoto();
     void falhasApagamOsArquivos_data();
     void falhasApagamOsArquivos();
+    void exameEnviadoPeloId_data();
+    void exameEnviadoPeloId();
 };
 
 void TstEnvioRelatorio::limpaNomeArquivo_data()
@@ -290,6 +293,47 @@ void TstEnvioRelatorio::falhasApagamOsArquivos()
     QVERIFY(!c.painel.visivel);
     QVERIFY(c.loja.Recebidos().isEmpty());
     QVERIFY(Arquivos(TCenario::Trabalho()).isEmpty());
+}
+
+void TstEnvioRelatorio::exameEnviadoPeloId_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<bool>("pdf");
+    QTest::addColumn<int>("status");
+    QTest::newRow("PDF") << int(TArmazenamentoTeste::AceitaJpeg) << true << 2;
+    QTest::newRow("JPEG") << int(TArmazenamentoTeste::AceitaJpeg) << false << 2;
+    QTest::newRow("JPEG, servidor sem JPEG") << int(TArmazenamentoTeste::SemCompressao) << false << 1;
+    QTest::newRow("PDF, servidor recusa") << int(TArmazenamentoTeste::Recusa) << true << 1;
+}
+
+// "Enviar todos" on one exam: the stored exam opened, its report built with
+// options of its own and sent; the status 2 only after a success.
+void TstEnvioRelatorio::exameEnviadoPeloId()
+{
+    QFETCH(int, modo);
+    QFETCH(bool, pdf);
+    QFETCH(int, status);
+    TCenario c{TArmazenamentoTeste::TModo(modo)};
+    c.Config()->AjustaEncapsulamentoDicom(pdf ? 1 : 0);
+    c.Config()->DicomDisponivel = true;
+    TExameMRPA& e = c.Exame();
+    e.AjustaDcmStatusExame(1);
+    e.AjustaDcmExameDicom(1);
+    e.Grava();
+    const int id = e.PegaID();
+    c.FechaExame();
+    TEnvioDicomRelatorio envio;
+    pEnvioDicomFluxo = &envio;
+    pOpcoesRelatorio = nullptr; // no dialog open
+    const bool enviado = pControladorPacientesExames->EnviaExameDicom(id);
+    pEnvioDicomFluxo = nullptr;
+    QCOMPARE(enviado, status == 2);
+    QVERIFY(!pOpcoesRelatorio);
+    TExameMRPA gravado;
+    gravado.Recupera(id);
+    QCOMPARE(gravado.PegaDcmStatusExame(), status);
+    QCOMPARE(c.loja.Recebidos().isEmpty(), status != 2);
+    QCOMPARE(c.mensagens.Quantidade(), 0);
 }
 
 QTEST_MAIN(TstEnvioRelatorio)
