@@ -47,6 +47,8 @@ TWorklistPrincipal::TWorklistPrincipal(TpFrmPrincipal& janela) : m_janela(janela
     janela.LigaAcao(ctl::pBotaoEnviarDicom, [this] { pBotaoEnviarDicomClick(); });
 }
 
+QLabel* TWorklistPrincipal::lblGravador() const { return m_lblGravador; }
+
 TWorklistPrincipal::~TWorklistPrincipal()
 {
     if (m_janela.Servicos.worklist == this)

@@ -47,7 +47,7 @@ public:
     void AbreExameEmAndamento() override;
     bool EnviaExameDicom(int idExame) override;
 
-    QLabel* lblGravador() const { return m_lblGravador; }
+    QLabel* lblGravador() const;
 
 private:
     // Name, record number, birth date and sex of the item on the patient page.
