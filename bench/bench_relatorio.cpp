@@ -12,6 +12,8 @@
 #include "settings/controladoresconfiguracao.h"
 #include "store/configuracao.h"
 #include "store/paciente.h"
+#include "store/perfil.h"
+#include "store/usuario.h"
 #include "store/solvira.h"
 #include "workflow/controladoresfluxo.h"
 #include "workflow/controladorexame.h"
@@ -28,6 +30,7 @@ struct TCenario {
     TpDataModule dm;
     std::unique_ptr<TSolvira> solvira;
     TPaciente paciente;
+    TUsuario medico;
     TExameMRPA exame;
     TOpcoesRelatorio opcoes;
     QString pdf;
@@ -46,8 +49,13 @@ struct TCenario {
         paciente.AjustaDataNascimento(datahora::CodificaData(1960, 1, 1));
         paciente.Grava();
         const TDateTime inicio = datahora::CodificaData(2026, 3, 10) + datahora::CodificaHora(8, 0);
+        medico.AjustaNome(QStringLiteral("Dra. Bancada"));
+        medico.AjustaIdent(QStringLiteral("bancada"));
+        medico.AjustaPerfil(pSolvira->PegaConfiguracao()->Perfis.Item<TPerfilDeUsuario>(0));
+        medico.Grava();
         exame.AjustaPaciente(&paciente);
         exame.AjustaIdPaciente(paciente.PegaID());
+        exame.AjustaResponsavel(&medico);
         exame.AjustaDataExame(inicio);
         exame.AjustaProtocolo(pSolvira->PegaConfiguracao()->PegaProtocoloPorId(2));
         exame.AjustaTipoExame(0);

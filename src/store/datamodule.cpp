@@ -48,22 +48,24 @@ QString SqlResponsavel(const QString& tabela)
         .arg(tabela);
 }
 
-// A report row set read through its model (the rows stay the model's).
+// A report row set read through its model (the rows stay the model's). It
+// is bound right after the rows are opened, so the column list is taken
+// once; a closed model shows no rows.
 class TConjuntoModelo : public TConjuntoDados {
 public:
-    explicit TConjuntoModelo(const TModeloConsulta& m) : m_modelo(m) {}
-    QStringList Campos() const override { return m_modelo.Ativo() ? m_modelo.Campos() : QStringList(); }
+    explicit TConjuntoModelo(const TModeloConsulta& m) : m_modelo(m), m_campos(m.Campos()) {}
+    QStringList Campos() const override { return m_modelo.Ativo() ? m_campos : QStringList(); }
     int Linhas() const override { return m_modelo.Ativo() ? m_modelo.Quantidade() : 0; }
     QVariant Valor(int linha, int coluna) const override
     {
-        const QStringList campos = Campos();
-        if (coluna < 0 || coluna >= campos.size())
+        if (!m_modelo.Ativo() || coluna < 0 || coluna >= m_campos.size())
             return {};
-        return m_modelo.Valor(linha, campos[coluna]);
+        return m_modelo.Valor(linha, m_campos[coluna]);
     }
 
 private:
     const TModeloConsulta& m_modelo;
+    QStringList m_campos;
 };
 } // namespace
 

@@ -125,27 +125,27 @@ TpFrmConfiguracoesRelatorio::TpFrmConfiguracoesRelatorio(QWidget* pai) : QDialog
     pCheckBoxImprimeTendenciasTotal =
         Caixa(g, "pCheckBoxImprimeTendenciasTotal", QStringLiteral("Tendências Total"), 15, 24, 170);
     pCheckBoxImprimeTendenciasTotalEPeriodos =
-        Caixa(g, "pCheckBoxImprimeTendenciasTotalEPeriodos", QStringLiteral("Total e Períodos"), 190, 24, 130);
+        Caixa(g, "pCheckBoxImprimeTendenciasTotalEPeriodos", QStringLiteral("Total e Períodos"), 180, 24, 120);
     pCheckBoxImprimeCorrelacaoTotal =
         Caixa(g, "pCheckBoxImprimeCorrelacaoTotal", QStringLiteral("Correlação Total"), 15, 54, 170);
     pCheckBoxImprimeCorrelacaoTotalEPeriodos =
-        Caixa(g, "pCheckBoxImprimeCorrelacaoTotalEPeriodos", QStringLiteral("Total e Períodos"), 190, 54, 130);
+        Caixa(g, "pCheckBoxImprimeCorrelacaoTotalEPeriodos", QStringLiteral("Total e Períodos"), 180, 54, 120);
     pCheckBoxImprimeHistogramasTotal =
         Caixa(g, "pCheckBoxImprimeHistogramasTotal", QStringLiteral("Histogramas Total"), 15, 84, 170);
     pCheckBoxImprimeHistogramasTotalEPeriodos =
-        Caixa(g, "pCheckBoxImprimeHistogramasTotalEPeriodos", QStringLiteral("Total e Períodos"), 190, 84, 130);
+        Caixa(g, "pCheckBoxImprimeHistogramasTotalEPeriodos", QStringLiteral("Total e Períodos"), 180, 84, 120);
     pCheckBoxImprimeCargasPressoricasTotal = Caixa(g, "pCheckBoxImprimeCargasPressoricasTotal",
                                                    QStringLiteral("Distrib. Percentual Total"), 15, 114, 170);
     pCheckBoxImprimeCargasPressoricasTotalEPeriodos = Caixa(g, "pCheckBoxImprimeCargasPressoricasTotalEPeriodos",
-                                                            QStringLiteral("Total e Períodos"), 190, 114, 130);
+                                                            QStringLiteral("Total e Períodos"), 180, 114, 120);
     pRadioGroupGraficosHachurados =
         GrupoEscolha(g, "pRadioGroupGraficosHachurados", QStringLiteral("Imprimir Gráficos ?"),
                      {QStringLiteral("Sólidos"), QStringLiteral("Hachurados")}, m_hachurados);
-    pRadioGroupGraficosHachurados->setGeometry(330, 18, 130, 78);
+    pRadioGroupGraficosHachurados->setGeometry(304, 18, 120, 78);
     pRadioImprimirAbaixoLimites =
         GrupoEscolha(g, "pRadioImprimirAbaixoLimites", QStringLiteral("Imprimir Abaixo dos Limites ?"),
                      {QStringLiteral("Não"), QStringLiteral("Sim")}, m_abaixoLimites);
-    pRadioImprimirAbaixoLimites->setGeometry(466, 18, 150, 78);
+    pRadioImprimirAbaixoLimites->setGeometry(430, 18, 186, 78);
 
     pGroupBoxOpcoes = new QGroupBox(QStringLiteral("Opções"), this);
     pGroupBoxOpcoes->setObjectName(QStringLiteral("pGroupBoxOpcoes"));
