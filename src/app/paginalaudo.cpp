@@ -22,6 +22,8 @@ void RegistraPaginaLaudo()
         janela.RegistraControle(ctl::pArvoreFrases, pagina->pArvoreFrases);
         janela.RegistraControle(ctl::pRichEditLaudo, pagina->pRichEditLaudo);
         janela.RegistraControle(ctl::pPanelListaVariaveis, pagina->pPanelListaVariaveis);
+        // F8 presses it.
+        janela.RegistraControle("pBotaoOkLaudo", pagina->pBotaoOkLaudo);
         QObject::connect(&janela, &TpFrmPrincipal::RecolheListaVariaveis, pagina,
                          &TPainelLaudo::pPanelListaVariaveisPush);
         return pagina;

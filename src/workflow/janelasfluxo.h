@@ -229,6 +229,7 @@ inline constexpr char ResultadosITB[] = "pTabSheetResultadosITB";
 inline constexpr char AFR[] = "pTabSheetAFR";
 inline constexpr char Graficos[] = "pTabSheetGraficos";
 inline constexpr char Evolucao[] = "pTabSheetEvolucao";
+inline constexpr char BarraExame[] = "suiPanelBaseMedidas";
 } // namespace paginas
 
 // What the exam controller asks of the report production (a higher

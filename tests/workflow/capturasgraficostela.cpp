@@ -1,6 +1,7 @@
 // Not a test: the charts of an open MAPA and MRPA exam in the real main
-// window, with thumbnails on and off, each chart group, the IARA layouts
-// and the reading pop-up, saved as pictures for a person to look at:
+// window, with thumbnails on and off, each chart group, the IARA layouts,
+// the reading pop-up and the exam panel's bottom bar, saved as pictures for
+// a person to look at:
 // capturas_graficos_tela <pasta de saída> (under xvfb-run, with
 // PRESSORIA_TEMPLATE_DB pointing at the template database of the tests).
 #include "exameamostra.h"
@@ -14,6 +15,7 @@
 #include "store/solvira.h"
 #include "workflow/controladorexame.h"
 #include "workflow/graficosexame.h"
+#include "workflow/ui/barraexame.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -63,7 +65,8 @@ void PreencheExame(bool domiciliar)
         amostra::Leitura(*exame, t, pas, pad, 66 + (i % 11), -1);
     }
     amostra::Recalcula(*exame);
-    pControladorExame->MostraGraficos();
+    // As after a recorder's reading: the grid, the tabs and the charts.
+    pControladorExame->MostraExame();
 }
 } // namespace
 
@@ -88,6 +91,12 @@ int main(int argc, char** argv)
     auto* abas = w.findChild<QTabWidget*>(QStringLiteral("suiPageControlAnalise"));
     auto* pagina = dynamic_cast<TPaginaGraficos*>(w.Pagina(QLatin1String(paginas::Graficos)));
 
+    // The whole-exam limits a clinic sets in its settings (a new database
+    // has none), so the total period's charts have their limit lines.
+    const TLimites limites{.maiorPAS = 130, .menorPAS = 100, .maiorPAD = 80, .menorPAD = 60, .maiorFC = 100,
+                           .menorFC = 50};
+    pSolvira->PegaConfiguracao()->AjustaLimitesTOT(limites);
+    pSolvira->PegaConfiguracao()->AjustaLimitesPT(limites);
     for (const bool domiciliar : {false, true}) {
         const QString tipo = domiciliar ? QStringLiteral("mrpa") : QStringLiteral("mapa");
         AjustaEscolheTipoExame([domiciliar](int) { return int(domiciliar ? ExameMRPA : ExameMAPA); });
@@ -130,6 +139,17 @@ int main(int argc, char** argv)
             pagina->pTabSheetIARAShow();
             w.MostraGrafico(6);
             Captura(&w, QStringLiteral("iara_dois_graficos"));
+            TCamposExame campos = j.Dados()->PegaCamposExame();
+            campos.hipertensoPrimario = 0;
+            j.Dados()->MostraCamposExame(campos);
+            pagina->pTabSheetIARAShow();
+            w.MostraGrafico(6);
+            Captura(&w, QStringLiteral("iara_um_grafico"));
+            // The bottom bar under the exam data page, and alone.
+            abas->setCurrentIndex(PaginaAnamnese);
+            Captura(&w, QStringLiteral("anamnese_com_barra"));
+            Captura(j.Pagina<TBarraExame>(paginas::BarraExame), QStringLiteral("barra_exame"));
+            abas->setCurrentIndex(PaginaGraficos);
         }
         pSolvira->PegaConfiguracao()->AjustaMostrarGraficosThumb(false);
         pControladorExame->MostraGraficos();
@@ -139,6 +159,8 @@ int main(int argc, char** argv)
         if (!domiciliar) {
             w.MostraGrafico(2);
             Captura(&w, tipo + QStringLiteral("_sem_miniaturas_correlacao"));
+            // A new exam shows its evolution once reopened; shown here at once.
+            w.MostraAba(QStringLiteral("pTabSheetEvolucao"), true);
             abas->setCurrentIndex(4); // "Evolução"
             Captura(&w, QStringLiteral("evolucao"));
         }

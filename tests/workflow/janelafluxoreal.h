@@ -20,18 +20,23 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 
 // The program's main window, started and logged in, with the workflow
 // wired as at start.
 class TJanelaFluxoReal {
 public:
-    TJanelaFluxoReal()
+    // 'antes' joins other parts to the window before the workflow, as
+    // main() does with the report-text page.
+    explicit TJanelaFluxoReal(const std::function<void(TpFrmPrincipal&)>& antes = {})
     {
         m_banco.GravaDbcIni();
         RegistraControladoresConfiguracao();
         RegistraControladoresFluxo();
         janela = std::make_unique<TpFrmPrincipal>();
+        if (antes)
+            antes(*janela);
         LigaJanelaFluxo(*janela, m_servicos);
         janela->show();
         janela->FormShow();

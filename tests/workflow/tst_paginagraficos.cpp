@@ -1,6 +1,7 @@
 // The charts page driven with the exam controller on a real database: the
 // pop-up and the exclusion by a click on a trend point, the chart keys, the
-// IARA question and the "Exame" command.
+// IARA question, the "Exame" command, and what the charts and evolution
+// pages show for an exam with nothing to draw.
 #include "ambientefluxo.h"
 #include "exameamostra.h"
 #include "relogioteste.h"
@@ -35,10 +36,13 @@ public:
 class TJanelaComGraficos : public TJanelaFluxoFalsa {
 public:
     TTelaGraficos* graficos = nullptr;
+    TTelaGraficos* evolucao = nullptr;
     TTelaFluxo* Tela(const QString& nome) const override
     {
         if (nome == QLatin1String(paginas::Graficos))
             return graficos;
+        if (nome == QLatin1String(paginas::Evolucao) && evolucao)
+            return evolucao;
         return TJanelaFluxoFalsa::Tela(nome);
     }
 };
@@ -69,6 +73,8 @@ private slots:
     void teclasDosGraficos();
     void perguntaDoIARAUmaVez();
     void exameAbreAAnalise();
+    void entradaRuimNaPagina_data();
+    void entradaRuimNaPagina();
 
 private:
     TExameMRPA* Mapa() const { return dynamic_cast<TExameMRPA*>(m_amb->Pacientes().PegaExameAtual()); }
@@ -206,6 +212,62 @@ void TstPaginaGraficos::exameAbreAAnalise()
         m_moldura.acoes.value(QLatin1String(nome))();
         QCOMPARE(m_janela.estado, int(estados::Analise));
     }
+}
+
+void TstPaginaGraficos::entradaRuimNaPagina_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("sem leituras") << "vazio";
+    QTest::newRow("todas excluídas") << "excluidas";
+    QTest::newRow("só o período total") << "total";
+}
+
+void TstPaginaGraficos::entradaRuimNaPagina()
+{
+    QFETCH(QString, caso);
+    TExameMRPA& exame = *Mapa();
+    m_amb->Config()->AjustaMostrarGraficosThumb(true);
+    if (caso == u"vazio") {
+        while (exame.PegaMedidas().PegaQuantidade() > 0)
+            exame.RemoveMedida(exame.PegaMedida(0));
+    } else if (caso == u"excluidas") {
+        for (int i = 0; i < exame.PegaMedidas().PegaQuantidade(); ++i)
+            exame.PegaMedida(i)->AjustaEstatisticas(false);
+    } else {
+        while (exame.PegaPeriodos().PegaQuantidade() > 1)
+            exame.RemovePeriodo(1);
+    }
+    amostra::Recalcula(exame);
+    TPaginaEvolucao evolucao(m_moldura, m_amb->Exames().Graficos);
+    m_janela.evolucao = &evolucao;
+    m_amb->Exames().MostraGraficos();
+    m_janela.evolucao = nullptr;
+    m_pagina->show();
+    evolucao.resize(600, 400);
+    evolucao.show();
+    TGraficosExame& g = m_amb->Exames().Graficos;
+    for (int n : {1, 2, 6}) {
+        m_pagina->MostraGrafico(n);
+        QTest::qWait(10);
+    }
+    // Cleared charts: nothing plotted, no title left, no odd axis.
+    for (const TGrafico* c : {&g.ChartTendenciaPA_MAPA, &g.ChartCorrelacao, &g.pChartIARA, &g.pThumbPressaoArterial})
+        for (int k = 0; k < c->QuantidadeSeries(); ++k)
+            QCOMPARE(c->Serie(k).QuantidadePlotada(), 0);
+    QCOMPARE(g.pChartIARA.titulo, QString());
+    for (const TGrafico* c : {&g.ChartTendenciaPA_MAPA, &g.ChartCorrelacao, &g.pChartIARA}) {
+        const QRectF area = Visao(*c)->Geometria().AreaPlotagem();
+        QVERIFY(std::isfinite(area.left()) && std::isfinite(area.top()) && area.width() > 0 && area.height() > 0);
+    }
+    // The correlation captions and the evolution labels stay inside their pages.
+    for (QLabel* l : m_pagina->RotulosCorrelacao)
+        QVERIFY(QRect(QPoint(), Visao(g.ChartCorrelacao)->size()).contains(l->geometry().center()));
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(evolucao.Valores[i]->text(), QStringLiteral(" -- /"));
+        QCOMPARE(evolucao.Anteriores[i]->text(), QStringLiteral(" -- "));
+        QVERIFY(evolucao.rect().contains(evolucao.Legendas[i]->geometry()));
+    }
+    QVERIFY(!m_pagina->grab().isNull());
 }
 
 QTEST_MAIN(TstPaginaGraficos)

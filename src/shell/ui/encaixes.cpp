@@ -38,6 +38,8 @@ const TFolha kFolhas[] = {
 };
 // The work panels whose contents are pages (the exam pages' panel holds the sheets).
 const char* const kPaineis[] = {ctl::suiPanelPaciente, ctl::suiPanelCadastro, ctl::suiPanelLaudo};
+// The exam panel's bottom bar, under the sheets.
+constexpr char kBarraExame[] = "suiPanelBaseMedidas";
 
 QHash<QString, TEncaixes::TFabricaPagina>& Fabricas()
 {
@@ -71,6 +73,7 @@ QStringList TEncaixes::Nomes()
         r << QLatin1String(nome);
     for (const TFolha& f : kFolhas)
         r << QLatin1String(f.nome);
+    r << QLatin1String(kBarraExame);
     return r;
 }
 
@@ -91,6 +94,11 @@ TEncaixes::TAbasExame TEncaixes::ConstroiAbasExame(QWidget* painel)
         else if (qstrcmp(f.nome, ctl::pTabSheetEstatisticas) == 0)
             r.resumo = ControleAbas(folha, "suiPageControlResumo");
     }
+    auto* barra = new QWidget(painel);
+    barra->setObjectName(QStringLiteral("pEncaixeBarraExame"));
+    (new QVBoxLayout(barra))->setContentsMargins(0, 0, 0, 0);
+    painel->layout()->addWidget(barra);
+    Adiciona(QLatin1String(kBarraExame), barra);
     return r;
 }
 

@@ -24,7 +24,8 @@ public:
 
     // The exam pages: the analysis page control in 'painel' with its sheets
     // (page 0 "Anamnese", page 1 "Gráficos"), and the inner page controls of
-    // the charts and of the statistics. Each sheet becomes a plug-in point.
+    // the charts and of the statistics. Each sheet becomes a plug-in point,
+    // and so does the bar under them ("suiPanelBaseMedidas").
     struct TAbasExame {
         QTabWidget* analise = nullptr;
         QTabWidget* graficos = nullptr;

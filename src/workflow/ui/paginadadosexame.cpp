@@ -219,23 +219,11 @@ TPaginaDadosExame::TPaginaDadosExame(TMolduraFluxo& moldura, QWidget* pai) : QWi
     pMemoObservacoesExame = memo("pMemoObservacoesExame");
     direita->addWidget(pMemoObservacoesExame);
 
-    auto* barra = new QHBoxLayout;
-    pBotaoOkExame = moldura.CriaBotao(this, "pBotaoOkExame", QStringLiteral("Ok"), true);
-    pBotaoCancelarExame = moldura.CriaBotao(this, "pBotaoCancelarExame", QStringLiteral("Cancelar"), true);
-    barra->addStretch();
-    barra->addWidget(pBotaoOkExame);
-    barra->addStretch();
-    barra->addWidget(pBotaoCancelarExame);
-    barra->addStretch();
-    l->addLayout(barra);
-
     pCalendario = registra("pCalendario", new QCalendarWidget(this));
     pCalendario->setGridVisible(true);
     pCalendario->hide();
 
     // ---- wiring
-    moldura.LigaAcao("pBotaoOkExame", comandos::OkExame);
-    moldura.LigaAcao("pBotaoCancelarExame", comandos::CancelarExame);
     moldura.LigaAcao("pBotaoAlterarDataInicialExame", [this] { AbreCalendario(); });
     // A phrase of the pick list appended as a new line of its memo.
     auto acrescenta = [](QComboBox* frases, QPlainTextEdit* texto) {

@@ -2,10 +2,10 @@
 // The exam data page (sheet pTabSheetExame, "Anamnese"): the patient at the
 // top, the exam parameters (responsible physician, protocol, start and end
 // with the start-date calendar), the pick lists and memos, weight, height
-// and body-mass index, the recorder settings of the ambulatory kinds and
-// the exam page's "Ok" and "Cancelar". Every field exit passes the page to
-// the exam controller; the controller reads and writes it through
-// TTelaDadosExame.
+// and body-mass index, the recorder settings of the ambulatory kinds (the
+// exam's "Ok" and "Cancelar" sit in the bar under the pages, TBarraExame).
+// Every field exit passes the page to the exam controller; the controller
+// reads and writes it through TTelaDadosExame.
 #include "workflow/janelasfluxo.h"
 
 #include <QHash>
@@ -92,8 +92,6 @@ public:
     QLabel* pLabelDataInicioExame = nullptr;
     QGroupBox* pPacienteHipertensoPrimario = nullptr;
 
-    QPushButton* pBotaoOkExame = nullptr;
-    QPushButton* pBotaoCancelarExame = nullptr;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -8,6 +8,7 @@
 #include "workflow/controladorexame.h"
 #include "workflow/graficosexame.h"
 #include "workflow/layoutanalise.h"
+#include "workflow/ui/barraexame.h"
 #include "workflow/ui/moldurafluxo.h"
 
 #include <QApplication>
@@ -114,8 +115,6 @@ TPaginaGraficos::TPaginaGraficos(TMolduraFluxo& moldura, TGraficosExame& grafico
             if (pJanelaFluxo)
                 pJanelaFluxo->AjustaEstadoTela(estados::Analise);
         });
-    moldura.LigaAcao("pBotaoVoltar", [this] { pBotaoVoltarClick(); });
-    moldura.LigaAcao("pBotaoProximo", [this] { pBotaoProximoClick(); });
     Constroi();
     qApp->installEventFilter(this);
 }
@@ -481,7 +480,11 @@ void TPaginaGraficos::MostraGrafico(int n)
         if (miniaturas)
             pPanelGraficosCentro->setCurrentWidget(Grupo(n));
         else if (lugar)
-            if (auto* abas = qobject_cast<QTabWidget*>(lugar->parentWidget()->parentWidget()))
+            // The chart sheets' own page control; the analysis pages are the
+            // user's to change (the measurements grid asks for the IARA
+            // group while its page is shown).
+            if (auto* abas = qobject_cast<QTabWidget*>(lugar->parentWidget()->parentWidget());
+                abas && abas->objectName() != QLatin1String("suiPageControlAnalise"))
                 abas->setCurrentWidget(lugar);
         Grupo(n)->raise();
     }
@@ -575,27 +578,9 @@ void TPaginaGraficos::pTabSheetIARAShow()
     suiPageControlAnaliseResize();
 }
 
-void TPaginaGraficos::pBotaoVoltarClick()
-{
-    if (QTabWidget* a = Abas("suiPageControlAnalise")) {
-        std::vector<bool> visiveis;
-        for (int i = 0; i < a->count(); ++i)
-            visiveis.push_back(a->isTabVisible(i));
-        a->setCurrentIndex(PaginaAnterior(a->currentIndex(), visiveis));
-    }
-    QApplication::beep();
-}
+void TPaginaGraficos::pBotaoVoltarClick() { VoltaPaginaAnalise(Abas("suiPageControlAnalise")); }
 
-void TPaginaGraficos::pBotaoProximoClick()
-{
-    if (QTabWidget* a = Abas("suiPageControlAnalise")) {
-        std::vector<bool> visiveis;
-        for (int i = 0; i < a->count(); ++i)
-            visiveis.push_back(a->isTabVisible(i));
-        a->setCurrentIndex(PaginaProxima(a->currentIndex(), visiveis));
-    }
-    QApplication::beep();
-}
+void TPaginaGraficos::pBotaoProximoClick() { AvancaPaginaAnalise(Abas("suiPageControlAnalise")); }
 
 void TPaginaGraficos::TrataTecla(int tecla, Qt::KeyboardModifiers modificadores)
 {
@@ -636,11 +621,20 @@ void TPaginaGraficos::TrataTecla(int tecla, Qt::KeyboardModifiers modificadores)
 bool TPaginaGraficos::eventFilter(QObject* objeto, QEvent* evento)
 {
     // The window previews every key; the key still reaches its control.
-    if (evento->type() == QEvent::KeyPress && evento != m_ultimaTecla && objeto->isWidgetType() &&
+    // A press travels up the parents of its control and passes here once
+    // for each: the first pass counts. Presses are events made anew each
+    // time, often at the same address (a modifier's press, then the key's),
+    // so a press counts again for another key or after a release.
+    if (evento->type() == QEvent::KeyRelease)
+        m_ultimaTecla = nullptr;
+    if (evento->type() == QEvent::KeyPress && objeto->isWidgetType() &&
         static_cast<QWidget*>(objeto)->window() == window() && window() != this) {
-        m_ultimaTecla = evento;
         const auto* k = static_cast<QKeyEvent*>(evento);
-        TrataTecla(k->key(), k->modifiers());
+        if (evento != m_ultimaTecla || k->key() != m_codigoUltimaTecla) {
+            m_ultimaTecla = evento;
+            m_codigoUltimaTecla = k->key();
+            TrataTecla(k->key(), k->modifiers());
+        }
     }
     return QWidget::eventFilter(objeto, evento);
 }
@@ -652,8 +646,7 @@ TPaginaEvolucao::TPaginaEvolucao(TMolduraFluxo& moldura, TGraficosExame& grafico
     setObjectName(QStringLiteral("pPanelEvolucao"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    m_visao = new TVisaoGrafico(graficos.pChartEvolucao, this);
-    l->addWidget(m_visao);
+    l->addWidget(NovaVisao(graficos.pChartEvolucao));
     Legendas = {Rotulo(this, "pLabelEvolucaoNormal", QStringLiteral("PAS e PAD normais")),
                 Rotulo(this, "pLabelEvolucaoPASAlta", QStringLiteral("PAS alta e PAD normal")),
                 Rotulo(this, "pLabelEvolucaoPASPADAltas", QStringLiteral("PAS e PAD altas")),
@@ -675,8 +668,7 @@ void TPaginaEvolucao::AtualizaGraficos(const TGraficosExame& graficos)
     if (&m_visao->Grafico() != &graficos.pChartEvolucao) {
         // The controller was made after the window: show its chart.
         delete m_visao;
-        m_visao = new TVisaoGrafico(const_cast<TGrafico&>(graficos.pChartEvolucao), this);
-        layout()->addWidget(m_visao);
+        layout()->addWidget(NovaVisao(const_cast<TGrafico&>(graficos.pChartEvolucao)));
     }
     for (size_t i = 0; i < 4; ++i) {
         Valores[i]->setText(graficos.RotulosQuadrante[i]);
@@ -690,6 +682,23 @@ void TPaginaEvolucao::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     Posiciona();
+}
+
+TVisaoGrafico* TPaginaEvolucao::NovaVisao(TGrafico& grafico)
+{
+    m_visao = new TVisaoGrafico(grafico, this);
+    // The captions follow the plot area, which changes with the chart's own
+    // size: shown for the first time, the chart takes its size after the page.
+    m_visao->installEventFilter(this);
+    return m_visao;
+}
+
+bool TPaginaEvolucao::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // After the chart has laid itself out for its new size.
+    if (objeto == m_visao && evento->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, &TPaginaEvolucao::Posiciona);
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void TPaginaEvolucao::Posiciona()

@@ -98,6 +98,7 @@ private:
     QWidget* m_lateralIARA = nullptr;
     bool m_doisGraficosIARA = true;
     const QEvent* m_ultimaTecla = nullptr;
+    int m_codigoUltimaTecla = 0;
 };
 
 // The evolution sheet: pChartEvolucao with its quadrant captions and the
@@ -119,8 +120,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    TVisaoGrafico* NovaVisao(TGrafico& grafico);
     void Posiciona();
     TVisaoGrafico* m_visao = nullptr;
 };

@@ -4,6 +4,7 @@
 // class (a TMolduraFluxo with a static RegistraFabricaPagina and the
 // Servicos, AjustaExameTelemedicina and EventosIntegrador of the shell), named by its caller,
 // which knows it.
+#include "workflow/ui/barraexame.h"
 #include "workflow/ui/paginacadastro.h"
 #include "workflow/ui/paginadadosexame.h"
 #include "workflow/ui/paginagraficos.h"
@@ -13,7 +14,7 @@
 #include "workflow/ui/servicosfluxo.h"
 
 // The patient, register, exam data, measurements, ITB, AFR, charts and
-// evolution pages; once at start.
+// evolution pages and the exam panel's bottom bar; once at start.
 template <class TMoldura>
 void RegistraPaginasFluxo()
 {
@@ -34,6 +35,8 @@ void RegistraPaginasFluxo()
                                     [](TMoldura& j) { return new TPaginaGraficos(j, GraficosDaJanela()); });
     TMoldura::RegistraFabricaPagina(QLatin1String(paginas::Evolucao),
                                     [](TMoldura& j) { return new TPaginaEvolucao(j, GraficosDaJanela()); });
+    TMoldura::RegistraFabricaPagina(QLatin1String(paginas::BarraExame),
+                                    [](TMoldura& j) { return new TBarraExame(j); });
 }
 
 // The window's open exam, patients list and telemedicine exam answered by
