@@ -4,6 +4,8 @@
 #include "platform/pastas.h"
 #include "platform/report/erro.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <termios.h>
 #include <unistd.h>
 
@@ -47,6 +49,8 @@ QString TAcessoDesignerInstalacao::HashSenha() const
 
 void TAcessoDesignerInstalacao::Grava(const QString& usuario, const QString& hashSenha)
 {
+    // The shared-data folder may not exist yet on a new installation.
+    QDir().mkpath(QFileInfo(m_arquivo).absolutePath());
     TArquivoIni ini(m_arquivo);
     ini.Carrega();
     ini.EscreveTexto(kSecao, kUsuario, usuario);

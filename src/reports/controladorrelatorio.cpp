@@ -287,6 +287,14 @@ void TControladorRelatorio::PreencheVariaveis(TPainelProgresso* progresso)
     Legenda(progresso, QStringLiteral("Aguarde. Carregando... 30%"));
 
     const int tipo = TipoDoExame();
+    // The clinical texts: the ankle and renal templates carry them too, so
+    // they are filled for every kind (else those reports print "-").
+    if (exame && (Ambulatorial(tipo) || tipo == kITB || tipo == kAFR)) {
+        const QString separador = QStringLiteral(", ");
+        texto(QStringLiteral("Anamnese"), SubstituiQuebrasDeLinha(exame->PegaObsPaciente(), separador));
+        texto(QStringLiteral("IndicacaoClinica"), SubstituiQuebrasDeLinha(exame->PegaIndicacao(), separador));
+        texto(QStringLiteral("Medicamentos"), SubstituiQuebrasDeLinha(exame->PegaMedicamentosEmUso(), separador));
+    }
     if (tipo == kITB) {
         opcional("pCheckExamesITB", o.pCheckBoxImprimeMedidas.marcada);
         opcional("pMetodoMedidaITB", pControladorExame && pControladorExame->MetodoITBTornozelo());
@@ -295,11 +303,6 @@ void TControladorRelatorio::PreencheVariaveis(TPainelProgresso* progresso)
     }
     if (!Ambulatorial(tipo))
         return;
-
-    const QString separador = QStringLiteral(", ");
-    texto(QStringLiteral("Anamnese"), SubstituiQuebrasDeLinha(exame->PegaObsPaciente(), separador));
-    texto(QStringLiteral("IndicacaoClinica"), SubstituiQuebrasDeLinha(exame->PegaIndicacao(), separador));
-    texto(QStringLiteral("Medicamentos"), SubstituiQuebrasDeLinha(exame->PegaMedicamentosEmUso(), separador));
 
     opcional("pCheckMedidas", o.pCheckBoxImprimeMedidas.marcada);
     Legenda(progresso, QStringLiteral("Aguarde. Carregando... 30%"));

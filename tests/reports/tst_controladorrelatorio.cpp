@@ -121,6 +121,8 @@ private slots:
     void iaraSegueAPermissao();
     void laudoSemTextoFicaDesmarcado();
     void assinaturaSoComResponsavelEImagem();
+    void botoesDeEnvio_data();
+    void botoesDeEnvio();
     void designerSoComOParCerto();
     void parDoDesignerPeloTerminalSemEco();
     void pdfCompletoDoMAPA();
@@ -582,6 +584,49 @@ void TstControladorRelatorio::assinaturaSoComResponsavelEImagem()
     pControladorExame->Exame->AjustaResponsavel(nullptr);
 }
 
+void TstControladorRelatorio::botoesDeEnvio_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("central");
+    QTest::addColumn<bool>("laudoEnviado");
+    QTest::addColumn<bool>("dicom");
+    QTest::addColumn<int>("exameDicom");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("esperado"); // "Enviar", "Enviar DICOM": visible/enabled as "vh"
+    QTest::newRow("central, MAPA TC") << 21 << true << false << false << 0 << 2 << "vh -h";
+    QTest::newRow("central, laudo já enviado") << 21 << true << true << false << 0 << 2 << "v- -h";
+    QTest::newRow("central, MAPA") << 0 << true << false << false << 0 << 2 << "-h -h";
+    QTest::newRow("fora da central") << 21 << false << false << false << 0 << 2 << "-h -h";
+    QTest::newRow("DICOM, medidas lidas") << 0 << false << false << true << 1 << 2 << "-h vh";
+    QTest::newRow("DICOM, sem medidas") << 0 << false << false << true << 1 << 1 << "-h v-";
+    QTest::newRow("DICOM, sem worklist") << 0 << false << false << true << 0 << 2 << "-h -h";
+    QTest::newRow("DICOM desligado") << 0 << false << false << false << 1 << 2 << "-h -h";
+}
+
+void TstControladorRelatorio::botoesDeEnvio()
+{
+    QFETCH(int, tipo);
+    QFETCH(bool, central);
+    QFETCH(bool, laudoEnviado);
+    QFETCH(bool, dicom);
+    QFETCH(int, exameDicom);
+    QFETCH(int, status);
+    QFETCH(QString, esperado);
+    TAmbienteRelatorio amb;
+    amb.janela.central = central;
+    amb.Config()->DicomDisponivel = dicom;
+    TExameMRPA& e = amb.AbreMRPA(tipo, 6);
+    e.AjustaLaudoEnviado(laudoEnviado);
+    e.AjustaDcmExameDicom(exameDicom);
+    e.AjustaStatusExame(status);
+    TOpcoesRelatorio o;
+    amb.Relatorio().IniciaOpcoesRelatorio(o);
+    const auto estado = [](const TEstadoBotao& b) {
+        return QString(b.visivel ? u'v' : u'-') + (b.habilitado ? u'h' : u'-');
+    };
+    QCOMPARE(estado(o.pBotaoEnviaTelemedicina) + u' ' + estado(o.pButtonEnviaDicom), esperado);
+}
+
 void TstControladorRelatorio::designerSoComOParCerto()
 {
     TAmbienteRelatorio amb;
@@ -624,7 +669,8 @@ void TstControladorRelatorio::parDoDesignerPeloTerminalSemEco()
 {
     QTemporaryDir pasta;
     senhas::AjustaCusto(senhas::CustoMinimo());
-    TAcessoDesignerInstalacao acesso(pasta.filePath(QStringLiteral("Designer.ini")));
+    // A new installation: the shared-data folder is made when the pair is saved.
+    TAcessoDesignerInstalacao acesso(pasta.filePath(QStringLiteral("Velantis/Pressoria/Designer.ini")));
     int mestre = -1, escravo = -1;
     QVERIFY(::openpty(&mestre, &escravo, nullptr, nullptr, nullptr) == 0);
     std::FILE* saida = ::fdopen(::dup(escravo), "w");
@@ -724,22 +770,25 @@ void TstControladorRelatorio::pdfsDosOutrosTipos()
     QString t = gera(QStringLiteral("mrpa.pdf"), [&] { amb.Relatorio().Visualiza(false); });
     QVERIFY2(t.contains(QStringLiteral("Maria Aparecida Souza")), qPrintable(t.left(300)));
 
-    amb.AbreITB();
+    amb.AbreITB().AjustaObsPaciente(QStringLiteral("tabagista\r\nsedentário"));
     amb.opcoes = TOpcoesRelatorio();
     amb.Relatorio().AjustaOpcoesRelatorio();
     t = gera(QStringLiteral("itb.pdf"), [&] { amb.Relatorio().Visualiza(false); });
+    QVERIFY2(t.contains(QStringLiteral("tabagista, sedentário")), qPrintable(t.left(600)));
     QVERIFY2(t.contains(QStringLiteral("Maria Aparecida Souza")), qPrintable(t.left(300)));
-    QVERIFY2(t.contains(QStringLiteral("130")), qPrintable(t));
+    QVERIFY2(t.contains(QStringLiteral("MEDIDAS E RESULTADO")) && t.contains(QStringLiteral("130")), qPrintable(t));
 
     amb.AbreAFR();
     amb.opcoes = TOpcoesRelatorio();
     amb.Relatorio().AjustaOpcoesRelatorio();
     t = gera(QStringLiteral("afr.pdf"), [&] { amb.Relatorio().Visualiza(false); });
     QVERIFY2(t.contains(QStringLiteral("Maria Aparecida Souza")), qPrintable(t.left(300)));
+    QVERIFY2(t.contains(QStringLiteral("AVALIAÇÃO DA FUNÇÃO RENAL")), qPrintable(t.left(600)));
 
     amb.FechaExame();
-    t = gera(QStringLiteral("diario.pdf"), [&] { amb.Relatorio().ImprimeDiario(true, {}); });
+    t = gera(QStringLiteral("diario.pdf"), [&] { amb.Relatorio().ImprimeDiario(false, {}); });
     QVERIFY2(t.contains(QStringLiteral("Paciente:")), qPrintable(t.left(300)));
+    QVERIFY2(t.contains(QStringLiteral("(MRPA)")) && !t.contains(QStringLiteral("(MAPA)")), qPrintable(t.left(300)));
 }
 
 QTEST_MAIN(TstControladorRelatorio)

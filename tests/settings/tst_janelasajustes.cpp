@@ -340,6 +340,23 @@ void TstJanelasAjustes::ambienteTelemedicinaETestar()
     QCOMPARE(C().PegaTelemedicina(), 1);
     QVERIFY(rtf::EhRtf(C().PegaDiarioMRPA()));
     QVERIFY(C().PegaDiarioMRPA().contains("\\b"));
+    // With the diary print handed over, "Visualizar" previews the text being
+    // edited: kind 1 for MAPA, 0 for MRPA.
+    QList<std::pair<int, QByteArray>> diarios;
+    TRoteiroJanelas roteiroDiario({[](QDialog& j) {
+        Filho<QTextEdit>(j, "pRichEditMRPA")->setPlainText(QStringLiteral("Anote o sono"));
+        Clica(j, "pBotaoVisualizarDiarioMRPA");
+        Clica(j, "pBotaoVisualizarDiarioMAPA");
+        Clica(j, "pBotaoCalcelar");
+    }});
+    TAmbienteRoteirizado comDiario(roteiroDiario);
+    comDiario.VisualizaDiario = [&diarios](int tipo, const QByteArray& texto) { diarios.append({tipo, texto}); };
+    pControladorConfiguracao->ConfiguraAmbiente();
+    QVERIFY(roteiroDiario.Concluido());
+    QCOMPARE(diarios.size(), 2);
+    QCOMPARE(diarios[0].first, 0);
+    QCOMPARE(rtf::TextoPuro(diarios[0].second).trimmed(), QStringLiteral("Anote o sono"));
+    QCOMPARE(diarios[1].first, 1);
     // With an echo handed over, "Testar" may run.
     AjustaEcoDicom(std::make_shared<TEcoPronto>());
     TRoteiroJanelas roteiro2({[](QDialog& j) {

@@ -498,7 +498,13 @@ void RegistraJanelasRelatorio()
         return;
     TJanelasRelatorio janelas;
     janelas.Visualiza = [](const TRelatorio& relatorio, const TPadroesExportacao& padroes) {
-        TJanelaVisualizacao* janela = MostraRelatorio(relatorio, QApplication::activeWindow());
+        // The options dialog closes once the preview is up: the preview
+        // belongs to the dialog's owner. From a resident dialog ("Ambiente")
+        // it stays that dialog's, so it can be used while that one is open.
+        QWidget* dono = QApplication::activeWindow();
+        if (qobject_cast<TpFrmConfiguracoesRelatorio*>(dono))
+            dono = dono->parentWidget();
+        TJanelaVisualizacao* janela = MostraRelatorio(relatorio, dono);
         janela->AjustaPadroesExportacao(padroes.pasta, padroes.nome, padroes.mostraDialogo);
     };
     janelas.Imprime = [](const TRelatorio& relatorio) {
