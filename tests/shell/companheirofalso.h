@@ -3,6 +3,8 @@
 // it reads one command line, records it and answers the scripted parts.
 // It runs on its own thread because the channel blocks the caller; each
 // command is also reported by a signal delivered on the test's thread.
+#include "shell/canalauxiliar.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
@@ -97,3 +99,17 @@ private:
     QList<QByteArray> m_recebidos;
     int m_conexoes = 0;
 };
+
+// The program's channel to the companion, pointed at a fake on 'porta':
+// installed, nothing started, no wait between attempts.
+inline TCanalAuxiliar CanalParaFalso(quint16 porta)
+{
+    TConfiguracaoCanal cfg;
+    cfg.porta = porta;
+    cfg.prazoRespostaMs = 5000;
+    TCanalAuxiliar::TOperacoes op;
+    op.instalado = [] { return true; };
+    op.inicia = [] {};
+    op.espera = [](int) {};
+    return TCanalAuxiliar(cfg, op);
+}

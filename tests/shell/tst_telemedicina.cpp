@@ -79,18 +79,6 @@ struct TJanelaFalsa : TJanelaTelemedicina {
     QString EscolheArquivoImportacao() override { return escolha; }
 };
 
-TCanalAuxiliar Canal(quint16 porta)
-{
-    TConfiguracaoCanal cfg;
-    cfg.porta = porta;
-    cfg.prazoRespostaMs = 5000;
-    TCanalAuxiliar::TOperacoes op;
-    op.instalado = [] { return true; };
-    op.inicia = [] {};
-    op.espera = [](int) {};
-    return TCanalAuxiliar(cfg, op);
-}
-
 QStringList Textos() { return g_mensagens->Textos(); }
 
 } // namespace
@@ -136,7 +124,7 @@ void TstTelemedicina::perguntaEnviarExameCondicoes()
     QFETCH(bool, pergunta);
     TAmbienteTeste amb;
     TCompanheiroFalso falso({{{QByteArray("OK\r\n")}}});
-    TCanalAuxiliar canal = Canal(falso.Porta());
+    TCanalAuxiliar canal = CanalParaFalso(falso.Porta());
     TExameFalso exame;
     exame.enviado = enviado;
     exame.status = status;
@@ -155,7 +143,7 @@ void TstTelemedicina::enviaExameEFecha()
 {
     TAmbienteTeste amb;
     TCompanheiroFalso falso({{{QByteArray("OK\r\n")}}});
-    TCanalAuxiliar canal = Canal(falso.Porta());
+    TCanalAuxiliar canal = CanalParaFalso(falso.Porta());
     TExameFalso exame;
     exame.salvo = false;
     TJanelaFalsa janela;
@@ -194,7 +182,7 @@ void TstTelemedicina::perguntaEnviarLaudo()
     QFETCH(bool, pergunta);
     TAmbienteTeste amb;
     TCompanheiroFalso falso({{{QByteArray("OK\r\n")}}});
-    TCanalAuxiliar canal = Canal(falso.Porta());
+    TCanalAuxiliar canal = CanalParaFalso(falso.Porta());
     TExameFalso exame;
     exame.tipo = tipo;
     exame.tipoAtual = tipo;
@@ -229,7 +217,7 @@ void TstTelemedicina::botaoImprimirOutrosTipos()
     QFETCH(QStringList, estados);
     TAmbienteTeste amb;
     TCompanheiroFalso falso({{{QByteArray("OK\r\n")}}});
-    TCanalAuxiliar canal = Canal(falso.Porta());
+    TCanalAuxiliar canal = CanalParaFalso(falso.Porta());
     TExameFalso exame;
     exame.tipo = 0;
     TJanelaFalsa janela;
@@ -246,7 +234,7 @@ void TstTelemedicina::reenvioRecusadoNaoFazNada()
 {
     TAmbienteTeste amb;
     TCompanheiroFalso falso({{{QByteArray("OK\r\n")}}});
-    TCanalAuxiliar canal = Canal(falso.Porta());
+    TCanalAuxiliar canal = CanalParaFalso(falso.Porta());
     TExameFalso exame;
     exame.enviado = true;
     TJanelaFalsa janela;
@@ -264,7 +252,7 @@ void TstTelemedicina::enviaPeloBotaoSalvandoAntes()
 {
     TAmbienteTeste amb;
     TCompanheiroFalso falso({{{QByteArray("OK\r\n")}}});
-    TCanalAuxiliar canal = Canal(falso.Porta());
+    TCanalAuxiliar canal = CanalParaFalso(falso.Porta());
     TExameFalso exame;
     TJanelaFalsa janela;
     janela.exame = &exame;
@@ -286,7 +274,7 @@ void TstTelemedicina::falhaNoEnvioPeloBotao()
 {
     TAmbienteTeste amb;
     TCompanheiroFalso falso({{{QByteArray("NOK;Central fora do ar;\r\n")}}});
-    TCanalAuxiliar canal = Canal(falso.Porta());
+    TCanalAuxiliar canal = CanalParaFalso(falso.Porta());
     TExameFalso exame;
     TJanelaFalsa janela;
     janela.exame = &exame;
@@ -301,7 +289,7 @@ void TstTelemedicina::exportaEImporta()
 {
     TAmbienteTeste amb;
     TCompanheiroFalso falso({{{QByteArray("OK\r\n")}}, {{QByteArray("OK;17\r\n")}}});
-    TCanalAuxiliar canal = Canal(falso.Porta());
+    TCanalAuxiliar canal = CanalParaFalso(falso.Porta());
     TExameFalso exame;
     TJanelaFalsa janela;
     janela.exame = &exame;

@@ -24,12 +24,14 @@
 #include <memory>
 
 // The program's main window, started and logged in, with the workflow
-// wired as at start.
+// wired as at start. 'antesDoInicio' runs on the fresh database and the
+// wired window just before the start (settings store, command line).
 class TJanelaFluxoReal {
 public:
     // 'antes' joins other parts to the window before the workflow, as
     // main() does with the report-text page.
-    explicit TJanelaFluxoReal(const std::function<void(TpFrmPrincipal&)>& antes = {})
+    explicit TJanelaFluxoReal(const std::function<void(TpFrmPrincipal&)>& antes = {},
+                              const std::function<void(TJanelaFluxoReal&)>& antesDoInicio = {})
     {
         m_banco.GravaDbcIni();
         RegistraControladoresConfiguracao();
@@ -38,6 +40,8 @@ public:
         if (antes)
             antes(*janela);
         LigaJanelaFluxo(*janela, m_servicos);
+        if (antesDoInicio)
+            antesDoInicio(*this);
         janela->show();
         janela->FormShow();
         AjustaEscolheTipoExame([](int) { return int(ExameMAPA); });

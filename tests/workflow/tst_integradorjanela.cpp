@@ -6,6 +6,7 @@
 #include "../exchange/pontaintegrador.h"
 
 #include "exam/exame.h"
+#include "platform/registro.h"
 #include "store/configuracao.h"
 #include "store/paciente.h"
 #include "store/solvira.h"
@@ -39,18 +40,21 @@ class TstIntegradorJanela : public QObject {
     }
 
 private slots:
+    // Integration turned on in the settings store, as a clinic does: the
+    // start opens the listener.
     void init()
     {
-        m_j = std::make_unique<TJanelaFluxoReal>();
         m_servidor = std::make_unique<TServidorTeste>();
         m_porta = PortaLivre();
-        TConfiguracao* cfg = pSolvira->PegaConfiguracao();
-        cfg->AjustaIntegradorAtivado(true);
-        cfg->AjustaPortaServidorLocal(m_porta);
-        cfg->AjustaPortaServidorRemoto(m_servidor->Porta());
-        // What the start sequence does when integration is on.
-        Janela().AbreIntegrador();
-        Janela().Aplica();
+        m_j = std::make_unique<TJanelaFluxoReal>(nullptr, [this](TJanelaFluxoReal&) {
+            TRegistro r;
+            r.AbreChave(QStringLiteral("Software\\Velantis\\Pressoria\\Integrador"), true);
+            r.EscreveTexto(QStringLiteral("Ativado"), QStringLiteral("1"));
+            r.EscreveTexto(QStringLiteral("PortaServidorLocal"), QString::number(m_porta));
+            r.EscreveTexto(QStringLiteral("PortaServidorRemoto"), QString::number(m_servidor->Porta()));
+            r.Sincroniza();
+        });
+        QCOMPARE(Janela().PainelStatus(1), QStringLiteral(" Integrador : Ativado."));
         QVERIFY(Janela().pIntegrador().Escutando());
         QCOMPARE(Janela().EstadoTela(), 0);
     }

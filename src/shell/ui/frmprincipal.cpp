@@ -5,6 +5,7 @@
 #include "shell/ui/customversao.h"
 #include "shell/ui/frmlocalbasedados.h"
 #include "shell/ui/frmsobre.h"
+#include "shell/ui/gradesprincipal.h"
 #include "shell/ui/imagemproduto.h"
 #include "store/configuracao.h"
 #include "store/datamodule.h"
@@ -15,12 +16,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QFileDialog>
+#include <QDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -28,18 +28,11 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableView>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include <algorithm>
-
-namespace {
-// Not one of the screen states' controls: its own rule (AplicaItemIntegrador).
-constexpr char kItemEnviarLaudoIntegrador[] = "pMenuItemEnviarLaudoIntegrador";
-} // namespace
+#include <utility>
 
 TpFrmPrincipal* pFrmPrincipal = nullptr;
 
@@ -56,9 +49,9 @@ TpFrmPrincipal::TpFrmPrincipal(QWidget* owner)
                  },
                  [this] { close(); }})
 {
-    m_integrador = std::make_unique<TEventosIntegrador>(*this);
-    // After the order's handler: its exam is open now, with its id.
-    connect(&m_integrador->Integrador(), &TIntegrador::Exame, this, [this] { AplicaItemIntegrador(); });
+    m_integrador = std::make_unique<TIntegradorPrincipal>(
+        *this, [this] { return PegaExame(); },
+        [this] { return AcaoLigada(QLatin1String(TIntegradorPrincipal::NomeItemEnviarLaudo)); });
     if (!pFrmPrincipal)
         pFrmPrincipal = this;
     if (!pJanelaFluxo)
@@ -252,11 +245,11 @@ void TpFrmPrincipal::ConstroiMenus()
     pMenuItemRelatorio->addSeparator();
     Item(pMenuItemRelatorio, ctl::pMenuItemVisualizarImpressao, QStringLiteral("Relatórios"));
     Item(pMenuItemRelatorio, ctl::Gerencial1, QStringLiteral("Gerencial"));
-    Item(pMenuItemRelatorio, kItemEnviarLaudoIntegrador, QStringLiteral("Enviar Laudo ao Integrador"))
-        ->setVisible(false);
+    m_integrador->AjustaItem(Item(pMenuItemRelatorio, TIntegradorPrincipal::NomeItemEnviarLaudo,
+                                  QStringLiteral("Enviar Laudo ao Integrador")));
     // The open exam's integration id changes without a change of state (an
     // order sets it once its exam is open): asked again at every opening.
-    connect(pMenuItemRelatorio, &QMenu::aboutToShow, this, &TpFrmPrincipal::AplicaItemIntegrador);
+    connect(pMenuItemRelatorio, &QMenu::aboutToShow, m_integrador.get(), &TIntegradorPrincipal::AplicaItem);
 
     pMenuItemConfiguracao = menu(barra, ctl::pMenuItemConfiguracao, QStringLiteral("Configuração"));
     Item(pMenuItemConfiguracao, ctl::pMenuAmbiente, QStringLiteral("Ambiente"));
@@ -397,8 +390,8 @@ void TpFrmPrincipal::AjustaEstadoTela(int estado) { m_modelo.AjustaEstadoTela(es
 
 void TpFrmPrincipal::AplicaControle(const QString& nome)
 {
-    if (nome == QLatin1String(kItemEnviarLaudoIntegrador)) {
-        AplicaItemIntegrador();
+    if (nome == QLatin1String(TIntegradorPrincipal::NomeItemEnviarLaudo)) {
+        m_integrador->AplicaItem();
         return;
     }
     const auto c = m_modelo.Controles().value(nome);
@@ -444,26 +437,7 @@ void TpFrmPrincipal::Aplica()
     const QString foco = m_modelo.TomaFoco();
     if (QWidget* w = m_widgets.value(foco))
         w->setFocus();
-    AplicaItemIntegrador();
-}
-
-void TpFrmPrincipal::AplicaItemIntegrador()
-{
-    QAction* item = m_acoes.value(QLatin1String(kItemEnviarLaudoIntegrador));
-    if (!item)
-        return;
-    const TConfiguracao* cfg = pSolvira ? pSolvira->PegaConfiguracao() : nullptr;
-    const bool ativo = cfg && cfg->PegaIntegradorAtivado();
-    item->setVisible(ativo);
-    const TExameNaTela exame = ativo ? PegaExame() : TExameNaTela{};
-    item->setEnabled(ativo && exame.aberto && exame.idIntegrador >= 1 &&
-                     m_acoesLigadas.contains(QLatin1String(kItemEnviarLaudoIntegrador)));
-}
-
-void TpFrmPrincipal::AbreIntegrador()
-{
-    if (const TConfiguracao* cfg = pSolvira ? pSolvira->PegaConfiguracao() : nullptr)
-        m_integrador->AbreIntegrador(*cfg);
+    m_integrador->AplicaItem();
 }
 
 TPermissoes TpFrmPrincipal::PegaDireitos() const { return pSolvira ? pSolvira->PegaPermissoes() : TPermissoes{}; }
@@ -489,38 +463,9 @@ void TpFrmPrincipal::AjustaDicomDisponivel(bool disponivel)
         pSolvira->PegaConfiguracao()->DicomDisponivel = disponivel;
 }
 
-int TpFrmPrincipal::ExecutaWorklist() { return Servicos.worklist ? Servicos.worklist->ExecutaWorklist() : 0; }
-
-void TpFrmPrincipal::RecarregaPacientes()
-{
-    if (Servicos.pacientes)
-        Servicos.pacientes->RecarregaPacientes();
-}
-
 void TpFrmPrincipal::LimpaBuscasCadastro()
 {
-    for (const char* nome : {ctl::pEditLocalizarNomePaciente, ctl::pMaskEditLocalizarPacienteDataNasc,
-                             ctl::pEditLocalizarPacienteProntuario})
-        if (auto* busca = qobject_cast<QLineEdit*>(Widget(QLatin1String(nome))))
-            busca->setText(QString());
-}
-
-void TpFrmPrincipal::MostraGravadorExame()
-{
-    if (Servicos.worklist)
-        Servicos.worklist->MostraGravadorExame();
-}
-
-void TpFrmPrincipal::MostraGraficos()
-{
-    if (Servicos.exame)
-        Servicos.exame->MostraGraficos();
-}
-
-void TpFrmPrincipal::CarregaVariaveis()
-{
-    if (Servicos.laudo)
-        Servicos.laudo->CarregaVariaveis();
+    ::LimpaBuscasCadastro([this](const QString& n) { return Widget(n); });
 }
 
 void TpFrmPrincipal::Repinta() { repaint(); }
@@ -556,79 +501,23 @@ void TpFrmPrincipal::MostraGrafico(int painel)
 
 void TpFrmPrincipal::ProcessaEventos() { QCoreApplication::processEvents(); }
 
-void TpFrmPrincipal::FechaLaudo(int estado)
-{
-    if (Servicos.laudo)
-        Servicos.laudo->FechaLaudo(estado);
-}
-
 TTelaFluxo* TpFrmPrincipal::Tela(const QString& nome) const { return dynamic_cast<TTelaFluxo*>(Pagina(nome)); }
 
 // ------------------------------------------------------------------ telemedicine
-
-void TpFrmPrincipal::AjustaExameTelemedicina(TExameTelemedicina* exame)
-{
-    if (Servicos.linhaComando == m_telemedicina.get())
-        Servicos.linhaComando = nullptr;
-    m_telemedicina = exame ? std::make_unique<TTelemedicina>(m_canal, *this, *exame) : nullptr;
-    if (!m_telemedicina)
-        return;
-    LigaAcao(ctl::pMenuItemExportarExame, [this] { m_telemedicina->ExportaExame(); });
-    LigaAcao(ctl::pMenuItemImportarExame, [this] { m_telemedicina->ImportaExame(); });
-    LigaAcao(ctl::pBotaoImprimir, [this] { m_telemedicina->BotaoImprimir(); });
-    LigaAcao(ctl::pMenuItemVisualizarImpressao, [this] { m_telemedicina->BotaoImprimir(); });
-    if (!Servicos.linhaComando)
-        Servicos.linhaComando = m_telemedicina.get();
-}
-
-void TpFrmPrincipal::PerguntaEnviarExame()
-{
-    if (m_telemedicina)
-        m_telemedicina->PerguntaEnviarExame();
-}
-
-void TpFrmPrincipal::PerguntaEnviarLaudo()
-{
-    if (m_telemedicina)
-        m_telemedicina->PerguntaEnviarLaudo();
-}
-
-void TpFrmPrincipal::VerificaEnviosTelemedicina()
-{
-    if (m_telemedicina)
-        m_telemedicina->VerificaEnviosTelemedicina();
-}
 
 bool TpFrmPrincipal::SalvarHabilitado() const { return pBotaoSalvarExame->isEnabled(); }
 
 void TpFrmPrincipal::ClicaSalvar() { Executa(QLatin1String(ctl::pBotaoSalvarExame)); }
 
-namespace {
-QString EscolheArquivoExame(QWidget* pai, const char* nome, QFileDialog::AcceptMode modo,
-                            const QString& proposto, const std::function<bool(QDialog&)>& exibe)
-{
-    QFileDialog dialogo(pai);
-    dialogo.setObjectName(QLatin1String(nome));
-    dialogo.setAcceptMode(modo);
-    if (modo == QFileDialog::AcceptOpen)
-        dialogo.setFileMode(QFileDialog::ExistingFile);
-    dialogo.setNameFilter(QStringLiteral("Exames do Pressoria (*.PMXML *.pmxml)"));
-    dialogo.setDefaultSuffix(QStringLiteral("PMXML"));
-    if (!proposto.isEmpty())
-        dialogo.selectFile(proposto);
-    return exibe(dialogo) ? dialogo.selectedFiles().value(0) : QString();
-}
-} // namespace
-
 QString TpFrmPrincipal::EscolheArquivoExportacao(const QString& proposto)
 {
-    return EscolheArquivoExame(this, "pSaveDialogExportaExame", QFileDialog::AcceptSave, proposto,
+    return EscolheArquivoExame(this, "pSaveDialogExportaExame", true, proposto,
                                [this](QDialog& d) { return ExibeDialogo(d); });
 }
 
 QString TpFrmPrincipal::EscolheArquivoImportacao()
 {
-    return EscolheArquivoExame(this, "pOpenDialogImportaExame", QFileDialog::AcceptOpen, QString(),
+    return EscolheArquivoExame(this, "pOpenDialogImportaExame", false, QString(),
                                [this](QDialog& d) { return ExibeDialogo(d); });
 }
 
@@ -636,20 +525,8 @@ QString TpFrmPrincipal::EscolheArquivoImportacao()
 
 void TpFrmPrincipal::AjustaBotoesPacientesExames(const TBotoesPacientesExames& botoes)
 {
-    const std::pair<const char*, bool> estados[] = {
-        {"pBotaoEditarPaciente", botoes.editarPaciente}, {ctl::pBotaoExcluirPaciente, botoes.excluirPaciente},
-        {ctl::pBotaoNovoExame, botoes.novoExame},        {"pBotaoEditarExame", botoes.editarExame},
-        {ctl::pBotaoExcluirExame, botoes.excluirExame},
-    };
-    for (const auto& [nome, habilitado] : estados)
-        if (QWidget* b = Widget(QLatin1String(nome)))
-            b->setEnabled(habilitado && AcaoLigada(QLatin1String(nome)));
-}
-
-void TpFrmPrincipal::AtualizaBotoesWorklist()
-{
-    if (Servicos.worklist)
-        Servicos.worklist->AtualizaBotoesWorklist();
+    AjustaBotoesCadastro(botoes, [this](const QString& n) { return Widget(n); },
+                         [this](const QString& n) { return AcaoLigada(n); });
 }
 
 void TpFrmPrincipal::MostraPainelInformacao(bool visivel)
@@ -744,12 +621,7 @@ bool TpFrmPrincipal::Fecha()
     return true;
 }
 
-void TpFrmPrincipal::DesligaGrades()
-{
-    for (QTableView* grade : findChildren<QTableView*>())
-        if (grade->property("gradeDados").toBool())
-            grade->setModel(nullptr);
-}
+void TpFrmPrincipal::DesligaGrades() { DesligaGradesDados(this); }
 
 void TpFrmPrincipal::ExecutaLocalBaseDados()
 {
@@ -810,19 +682,7 @@ bool TpFrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == centralWidget() && evento->type() == QEvent::Resize)
         PosicionaLogo();
-    if (evento->type() == QEvent::Wheel) {
-        // The wheel moves the current row of a data grid that has the focus.
-        auto* grade = qobject_cast<QTableView*>(QApplication::focusWidget());
-        if (grade && grade->window() == this && grade->property("gradeDados").toBool() && grade->model()) {
-            const int passos = -static_cast<QWheelEvent*>(evento)->angleDelta().y() / 120;
-            const QModelIndex atual = grade->currentIndex();
-            const int linhas = grade->model()->rowCount();
-            if (linhas > 0) {
-                const int linha = std::clamp(atual.isValid() ? atual.row() + passos : 0, 0, linhas - 1);
-                grade->setCurrentIndex(grade->model()->index(linha, std::max(0, atual.column())));
-            }
-            return true;
-        }
-    }
+    if (evento->type() == QEvent::Wheel && RodaGradeDados(this, static_cast<QWheelEvent*>(evento)))
+        return true;
     return QMainWindow::eventFilter(objeto, evento);
 }

@@ -9,15 +9,15 @@
 // says. The start, close and new-login sequences are TSequenciaPrincipal's;
 // the parts of the program above the shell answer through the interfaces
 // handed over in Servicos.
-#include "exchange/integradoreventos.h"
 #include "settings/janelaprincipalconfiguracao.h"
 #include "shell/canalauxiliar.h"
 #include "shell/estadotela.h"
 #include "shell/instanciaunica.h"
 #include "shell/sequenciaprincipal.h"
 #include "shell/servicosprincipal.h"
-#include "shell/telemedicina.h"
 #include "shell/ui/encaixes.h"
+#include "shell/ui/integradorprincipal.h"
+#include "shell/ui/telemedicinaprincipal.h"
 #include "store/janelagrades.h"
 #include "workflow/janelasfluxo.h"
 #include "workflow/ui/moldurafluxo.h"
@@ -89,7 +89,7 @@ public:
     QString ArquivoExameLinhaComando;
     // What the outgoing integration connection carries when it comes up:
     // 1 report, 2 status, -1 nothing.
-    int& TipoEnvioIntegrador() { return m_integrador->TipoEnvioIntegrador; }
+    int& TipoEnvioIntegrador() { return m_integrador->Eventos().TipoEnvioIntegrador; }
 
     void AjustaEstadoTela(int estado) override;
     const TModeloEstadoTela& ModeloEstadoTela() const { return m_modelo; }
@@ -122,10 +122,10 @@ public:
     // The exam workflow's side of the telemedicine sends; once given, the
     // report button, "Importar Exame", "Exportar Exame" and the command-line
     // exam are wired.
-    void AjustaExameTelemedicina(TExameTelemedicina* exame);
-    void PerguntaEnviarExame();
-    void PerguntaEnviarLaudo();
-    void VerificaEnviosTelemedicina() override;
+    void AjustaExameTelemedicina(TExameTelemedicina* exame) { m_telemedicina.AjustaExame(exame); }
+    void PerguntaEnviarExame() { m_telemedicina.PerguntaEnviarExame(); }
+    void PerguntaEnviarLaudo() { m_telemedicina.PerguntaEnviarLaudo(); }
+    void VerificaEnviosTelemedicina() override { m_telemedicina.VerificaEnviosTelemedicina(); }
 
     // ------------------------------------------------ TJanelaTelemedicina
     bool SalvarHabilitado() const override;
@@ -168,21 +168,22 @@ public:
     bool PegaMostrarListaVariaveisExame() const override;
     void AjustaDicomDisponivel(bool disponivel) override;
     void Aplica() override;
-    int ExecutaWorklist() override;
-    void RecarregaPacientes() override;
+    // What the parts above the shell answer (nothing without them).
+    int ExecutaWorklist() override { return Servicos.worklist ? Servicos.worklist->ExecutaWorklist() : 0; }
+    void RecarregaPacientes() override { if (Servicos.pacientes) Servicos.pacientes->RecarregaPacientes(); }
     void LimpaBuscasCadastro() override;
-    void MostraGravadorExame() override;
-    void MostraGraficos() override;
-    void CarregaVariaveis() override;
+    void MostraGravadorExame() override { if (Servicos.worklist) Servicos.worklist->MostraGravadorExame(); }
+    void MostraGraficos() override { if (Servicos.exame) Servicos.exame->MostraGraficos(); }
+    void CarregaVariaveis() override { if (Servicos.laudo) Servicos.laudo->CarregaVariaveis(); }
     void Repinta() override;
 
     // ------------------------------------------------ integration
     // The component pIntegrador and its seven handlers; the exam workflow
     // gives it its receptor of orders.
-    TEventosIntegrador& EventosIntegrador() { return *m_integrador; }
-    TIntegrador& pIntegrador() { return m_integrador->Integrador(); }
+    TEventosIntegrador& EventosIntegrador() { return m_integrador->Eventos(); }
+    TIntegrador& pIntegrador() { return m_integrador->Eventos().Integrador(); }
     // TTelaIntegrador: the listening side on the settings' local port.
-    void AbreIntegrador() override;
+    void AbreIntegrador() override { m_integrador->AbreIntegrador(); }
 
     // ------------------------------------------------ TJanelaFluxo
     void AjustaLegendaJanela(const QString& legenda) override { setWindowTitle(legenda); }
@@ -192,7 +193,7 @@ public:
     void MostraAba(const QString& nome, bool visivel) override;
     void MostraGrafico(int painel) override;
     void ProcessaEventos() override;
-    void FechaLaudo(int estado) override;
+    void FechaLaudo(int estado) override { if (Servicos.laudo) Servicos.laudo->FechaLaudo(estado); }
     TTelaFluxo* Tela(const QString& nome) const override;
     using TJanelaFluxo::Tela;
     // The summary pop-up timer (500 ms, off until an exam turns it on).
@@ -200,7 +201,11 @@ public:
 
     // ------------------------------------------------ TJanelaGrades
     void AjustaBotoesPacientesExames(const TBotoesPacientesExames& botoes) override;
-    void AtualizaBotoesWorklist() override;
+    void AtualizaBotoesWorklist() override
+    {
+        if (Servicos.worklist)
+            Servicos.worklist->AtualizaBotoesWorklist();
+    }
 
     // ------------------------------------------------ TJanelaPrincipalConfiguracao
     void MostraPainelInformacao(bool visivel) override;
@@ -272,16 +277,16 @@ private:
     void AplicaControle(const QString& nome);
     void Executa(const QString& nome);
     void PosicionaLogo();
-    // The report-to-integration item: shown while integration is on,
-    // enabled while the open exam came from an order.
-    void AplicaItemIntegrador();
 
     TModeloEstadoTela m_modelo;
     TCanalAuxiliar m_canal;
     std::unique_ptr<TSolvira> m_contexto;
     std::unique_ptr<TSequenciaPrincipal> m_sequencia;
-    std::unique_ptr<TTelemedicina> m_telemedicina;
-    std::unique_ptr<TEventosIntegrador> m_integrador;
+    TTelemedicinaPrincipal m_telemedicina{m_canal, *this, Servicos,
+                                          [this](const char* nome, std::function<void()> acao) {
+                                              LigaAcao(nome, std::move(acao));
+                                          }};
+    std::unique_ptr<TIntegradorPrincipal> m_integrador;
     TRepasse m_repasse;
     QHash<QString, QAction*> m_acoes;
     QHash<QString, QWidget*> m_widgets;
