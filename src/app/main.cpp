@@ -31,8 +31,10 @@
 #include "reports/controladorrelatorio.h"
 #include "reports/enviodicomrelatorio.h"
 #include "reports/ui/frmconfiguracoesrelatorio.h"
+#include "reports/ui/frmrelatoriogerencial.h"
 #include "workflow/controladoresfluxo.h"
 #include "workflow/controladorexame.h"
+#include "workflow/ui/graficosrelatoriopagina.h"
 #include "workflow/ui/paginasfluxo.h"
 
 #include <QApplication>
@@ -146,6 +148,13 @@ int main(int argc, char** argv)
         envio_relatorio::AjustaPastaTelemedicina([] { return PegaDiretorioTelemedicina(); });
         envio_relatorio::AjustaConvertePdf(
             [&janela](int idExame, const QString& nomeBase) { return janela.ConvertePdf(idExame, nomeBase); });
+        janela.LigaAcao(ctl::Gerencial1, [&janela] { AbreRelatorioGerencial(&janela); });
+        // The report copies the charts page's charts, period by period.
+        std::unique_ptr<TGraficosRelatorio> graficosRelatorio;
+        if (auto* pagina = qobject_cast<TPaginaGraficos*>(janela.Pagina(QLatin1String(paginas::Graficos))))
+            graficosRelatorio = GraficosRelatorioDaPagina(*pagina);
+        if (pControladorRelatorio)
+            pControladorRelatorio->AjustaGraficos(graficosRelatorio.get());
         if (respostaRepasse != 0 && pControladorDeLogin)
             pControladorDeLogin->IdUsuarioRepassado = respostaRepasse;
         janela.ArquivoExameLinhaComando = arquivoExame;
@@ -164,6 +173,8 @@ int main(int argc, char** argv)
         pPopupGraficoFluxo = nullptr;
         pEnvioDicomFluxo = nullptr;
         envio_relatorio::AjustaConvertePdf({});
+        if (pControladorRelatorio)
+            pControladorRelatorio->AjustaGraficos(nullptr);
     } catch (const std::exception& e) {
         MostraExcecao(e);
     }

@@ -2,23 +2,258 @@
 // template's pictures, period by period.
 #include "reports/controladorrelatorio.h"
 
+#include "exam/examemrpa.h"
+#include "platform/chart/desenhografico.h"
 #include "platform/chart/grafico.h"
 #include "reports/graficosrelatorio.h"
+#include "store/solvira.h"
 
-void TControladorRelatorio::CopiaGrafico(const TGrafico&, const QString&, bool) {}
+#include <algorithm>
+#include <vector>
 
-void TControladorRelatorio::InsereGraficosTendencia(bool, bool) {}
+namespace {
 
-void TControladorRelatorio::InsereGraficoCorrelacao(bool, bool) {}
+// A chart part with its band copied once per further period.
+struct TParteGraficos {
+    const char* variavel;
+    // Trends write their variable without looking for it first.
+    bool variavelSemTeste;
+    const char* pagina;
+    const char* banda;
+    const char* prefixoCopias;
+    // Picture → source chart, in the band.
+    std::vector<std::pair<const char*, const char*>> figuras;
+    const char* legenda;
+    const char* textoLegenda;
+    bool rotulosVerticais;
+    // Correlation: every picture of a copy takes the (one) chart.
+    bool todasFigurasMesmoGrafico;
+};
 
-void TControladorRelatorio::InsereGraficosHistograma(bool, bool) {}
+const TParteGraficos kTendencias{
+    "pCheckTendencias", true, "FrpTendencias", "MDTendencias", "MDTendencia",
+    {{"pGraficoTendenciaPA", "ChartTendenciaPA"}, {"pGraficoTendenciaFC", "ChartTendenciaFC"}},
+    "pLabelGraficoTendencias", "Gráfico de Tendências: ", false, false};
+const TParteGraficos kCorrelacao{
+    "pCheckCorrelacao", false, "FrpCorrelacao", "MDCorrelacao", "MDCorrelacao",
+    {{"pGraficoCorrelacao", "ChartCorrelacao"}},
+    "pLabelGraficoCorrelacao", "Gráfico de Correlação: ", false, true};
+const TParteGraficos kHistogramas{
+    "pCheckHistogramas", false, "FrpHistograma", "MDHistogramas", "MDHistograma",
+    {{"pGraficoHistoPas", "ChartHistoPAS"}, {"pGraficoHistoPad", "ChartHistoPAD"}, {"pGraficoHistoFc", "ChartHistoFC"}},
+    "pLabelGraficoHistograma", "Gráfico de Histograma: ", true, false};
+const TParteGraficos kDistribuicao{
+    "pCheckCargasPressoricas", false, "FrpCargaPressorica", "MDCargasPressoricas", "MDCargaPressorica",
+    {{"pGraficoCargaPas", "ChartCargaPAS"}, {"pGraficoCargaPad", "ChartCargaPAD"}, {"pGraficoCargaFC", "ChartCargaFC"}},
+    "pLabelGraficoCargaPressorica", "Gráfico de Distribuição Percentual: ", false, false};
 
-void TControladorRelatorio::InsereGraficosDistribuicao(bool, bool) {}
+// The period statistics of the open ambulatory or home exam (none: 0).
+TExameMRPA* ExameAberto()
+{
+    return pSolvira ? dynamic_cast<TExameMRPA*>(pSolvira->PegaExameAtual()) : nullptr;
+}
 
-void TControladorRelatorio::InsereGraficoEvolucao() {}
+QSize TamanhoFigura(const TFigura& figura)
+{
+    return QSize(int(figura.Geometria().width()), int(figura.Geometria().height()));
+}
 
-void TControladorRelatorio::InsereGraficoIARA() {}
+// The options read by the build (the dialog's, or its defaults).
+int EscolhaGraficos()
+{
+    static const TOpcoesRelatorio padrao;
+    return (pOpcoesRelatorio ? *pOpcoesRelatorio : padrao).pRadioGroupGraficosHachurados.indice;
+}
 
-void TControladorRelatorio::InsereGraficosMediaHoraria() {}
+} // namespace
 
-void TControladorRelatorio::AjustaGraficosHachurados(bool) {}
+void TControladorRelatorio::CopiaGrafico(const TGrafico& origem, const QString& nomeFigura, bool rotulosVerticais)
+{
+    auto* figura = pFastReport.Procura<TFigura>(nomeFigura);
+    if (!figura)
+        return;
+    const QSize tamanho = TamanhoFigura(*figura);
+    TOpcoesCopiaGrafico opcoes;
+    opcoes.tamanhoFixo = true;
+    TGrafico copia;
+    ::CopiaGrafico(origem, copia, tamanho.height(), tamanho.width(), opcoes);
+    if (rotulosVerticais)
+        copia.eixoInferior.anguloRotulos = 90;
+    copia.biselInterno = false;
+    copia.biselExterno = false;
+    figura->AjustaDesenho(FiguraDoGrafico(copia, tamanho), QSizeF(tamanho));
+}
+
+namespace {
+
+void InsereParte(TControladorRelatorio& c, const TParteGraficos& parte, bool total, bool periodos)
+{
+    TRelatorio& r = c.pFastReport;
+    TGraficosRelatorio* graficos = c.Graficos();
+    const QString variavel = QLatin1String(parte.variavel);
+    const bool temVariavel = r.ExisteVariavel(variavel);
+    if (!temVariavel && !parte.variavelSemTeste)
+        return;
+    // A template without it prints the part as it is.
+    if (temVariavel)
+        r.AjustaVariavel(variavel, total || periodos);
+    if (!graficos || !(total || periodos))
+        return;
+
+    auto copiaGraficos = [&](auto&& nomeDaFigura) {
+        for (const auto& [figura, grafico] : parte.figuras)
+            if (const TGrafico* g = graficos->Grafico(QLatin1String(grafico)))
+                c.CopiaGrafico(*g, nomeDaFigura(QLatin1String(figura)), parte.rotulosVerticais);
+    };
+    graficos->SelecionaPeriodo(0);
+    copiaGraficos([](const QString& n) { return n; });
+    if (!periodos)
+        return;
+
+    auto* banda = r.Procura<TBanda>(QLatin1String(parte.banda));
+    if (!banda || !r.Procura<TPagina>(QLatin1String(parte.pagina)))
+        return;
+    TExameMRPA* exame = ExameAberto();
+    int n = graficos->QuantidadePeriodos();
+    if (exame)
+        n = std::min(n, exame->PegaPeriodos().PegaQuantidade());
+    const QString legenda = QLatin1String(parte.legenda);
+    for (int i = 1; i < n; ++i) {
+        graficos->SelecionaPeriodo(i);
+        const QString nome = QLatin1String(parte.prefixoCopias) + QString::number(i);
+        if (r.ProcuraObjeto(nome))
+            continue; // the template uses the name already
+        TBanda* copia = r.CopiaBanda(banda->Nome(), nome, (i + 1) * 15.68 + 0.5);
+        const auto& origens = banda->Objetos();
+        const auto& copias = copia->Objetos();
+        for (size_t k = 0; k < origens.size() && k < copias.size(); ++k) {
+            const TObjetoRelatorio& origem = *origens[k];
+            TObjetoRelatorio& novo = *copias[k];
+            if (origem.Tipo() == TComponenteRelatorio::TTipo::Figura) {
+                for (const auto& [figura, grafico] : parte.figuras) {
+                    if (!parte.todasFigurasMesmoGrafico
+                        && origem.Nome().compare(QLatin1String(figura), Qt::CaseInsensitive) != 0)
+                        continue;
+                    if (const TGrafico* g = graficos->Grafico(QLatin1String(grafico)))
+                        c.CopiaGrafico(*g, novo.Nome(), parte.rotulosVerticais);
+                    break;
+                }
+            } else if (origem.Tipo() == TComponenteRelatorio::TTipo::Memo
+                       && origem.Nome().compare(legenda, Qt::CaseInsensitive) == 0) {
+                auto& memo = static_cast<TMemo&>(novo);
+                // A period's name is the user's text: printed as it is.
+                memo.AjustaUsaExpressoes(false);
+                memo.AjustaTexto(QString::fromUtf8(parte.textoLegenda) + graficos->NomePeriodo(i));
+            }
+        }
+    }
+    // The total period first, then the copies in period order.
+    banda->AjustaTopo(0.5);
+}
+
+} // namespace
+
+void TControladorRelatorio::InsereGraficosTendencia(bool total, bool periodos)
+{
+    InsereParte(*this, kTendencias, total, periodos);
+}
+
+void TControladorRelatorio::InsereGraficoCorrelacao(bool total, bool periodos)
+{
+    InsereParte(*this, kCorrelacao, total, periodos);
+}
+
+void TControladorRelatorio::InsereGraficosHistograma(bool total, bool periodos)
+{
+    InsereParte(*this, kHistogramas, total, periodos);
+}
+
+void TControladorRelatorio::InsereGraficosDistribuicao(bool total, bool periodos)
+{
+    InsereParte(*this, kDistribuicao, total, periodos);
+}
+
+void TControladorRelatorio::InsereGraficoEvolucao()
+{
+    if (!pFastReport.ExisteVariavel(QStringLiteral("pCheckEvolucao")) || !m_graficos)
+        return;
+    m_graficos->SelecionaPeriodo(0);
+    TGrafico* evolucao = m_graficos->Grafico(QStringLiteral("pChartEvolucao"));
+    if (!evolucao)
+        return;
+    evolucao->tituloVisivel = false;
+    CopiaGrafico(*evolucao, QStringLiteral("pGraficoEvolucao"), false);
+    evolucao->tituloVisivel = true;
+}
+
+void TControladorRelatorio::InsereGraficoIARA()
+{
+    if (!pFastReport.ExisteVariavel(QStringLiteral("pCheckIARA")) || !m_graficos)
+        return;
+    m_graficos->SelecionaPeriodo(0);
+    if (const TGrafico* iara = m_graficos->Grafico(QStringLiteral("pChartIARA")))
+        CopiaGrafico(*iara, QStringLiteral("pGraficoIARA"), false);
+}
+
+void TControladorRelatorio::InsereGraficosMediaHoraria()
+{
+    TExameMRPA* exame = ExameAberto();
+    const int dias = exame ? exame->PegaMediasHorarias().PegaQuantidade() : 0;
+    TRelatorio& r = pFastReport;
+    if (dias > 2) {
+        // The legend goes below a second row of pies.
+        if (auto* moldura = r.Procura<TObjetoRelatorio>(QStringLiteral("Shape21")))
+            moldura->AjustaTamanho(moldura->Geometria().width(), 560);
+        for (const char* nome : {"pShapeMediaHorariaAcima", "pShapeMediaHorariaNormal", "pShapeMediaHorariaAbaixo",
+                                 "Shape20", "Memo192", "Memo193", "Memo194", "Memo195"})
+            if (auto* o = r.Procura<TObjetoRelatorio>(QLatin1String(nome)))
+                o->AjustaPosicao(o->Geometria().left(), 550);
+    }
+    auto* figura = r.Procura<TFigura>(QStringLiteral("pGraficoMediaHoraria"));
+    auto* banda = figura ? dynamic_cast<TBanda*>(figura->Pai()) : nullptr;
+    if (!figura || !banda || !m_graficos)
+        return;
+    static const char* const kGraficos[] = {"pChartMediaHoraria", "pChartMediaHoraria2", "pChartMediaHoraria3",
+                                            "pChartMediaHoraria4"};
+    // Each pie is drawn at the size of the picture in the template.
+    const QSize tamanhoDesenho(317, 264);
+    for (int i = 0; i < dias && i < 4; ++i) {
+        TGrafico* grafico = m_graficos->Grafico(QLatin1String(kGraficos[i]));
+        if (!grafico)
+            continue;
+        const QSize guardado = grafico->tamanho;
+        grafico->tamanhoFixo = true;
+        grafico->tamanho = tamanhoDesenho;
+        if (i > 0) {
+            const QRectF p = figura->Geometria();
+            auto nova = std::unique_ptr<TFigura>(static_cast<TFigura*>(figura->Clona().release()));
+            nova->AjustaNome(r.NomeUnico(figura->Nome()));
+            // Two rows of two: the third pie under the first.
+            if (i == 2)
+                nova->AjustaPosicao(p.left() - p.width() - 30, p.top() + p.height() + 15);
+            else
+                nova->AjustaPosicao(p.left() + p.width() + 30, p.top());
+            figura = static_cast<TFigura*>(banda->AcrescentaObjeto(std::move(nova)));
+        }
+        const QSize tamanho = TamanhoFigura(*figura);
+        figura->AjustaDesenho(FiguraDoGrafico(*grafico, tamanho), QSizeF(tamanho));
+        grafico->tamanho = guardado;
+    }
+}
+
+void TControladorRelatorio::AjustaGraficosHachurados(bool hachurado)
+{
+    // Off always gives the window its own look back; on follows the
+    // dialog's "Imprimir Gráficos ?" ("Sólidos" changes nothing).
+    if (!m_graficos || (hachurado && EscolhaGraficos() != 1))
+        return;
+    for (const char* nome : {"ChartCargaPAS", "ChartCargaPAD", "ChartCargaFC", "ChartHistoPAS", "ChartHistoPAD",
+                             "ChartHistoFC"}) {
+        TGrafico* g = m_graficos->Grafico(QLatin1String(nome));
+        for (int k = 0; g && k < g->QuantidadeSeries(); ++k) {
+            TSerieGrafico& s = g->Serie(k);
+            if (s.tipo == TTipoSerie::Pizza || s.tipo == TTipoSerie::Barras)
+                s.hachurado = hachurado;
+        }
+    }
+}

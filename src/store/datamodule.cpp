@@ -190,7 +190,11 @@ void TpDataModule::LigaConjuntosRelatorio(TRelatorio& relatorio)
         {"DBDatasetExames", &pSQLSelecionaExame},
         {"DBDatasetResponsavel", &pSQLSelecionaResponsavel},
         {"DBDatasetMedidas", &pSQLSelecionaMedidas},
-        {"DBDatasetEstatisticas", &pSQLSelecionaEstatisticas}};
+        {"DBDatasetEstatisticas", &pSQLSelecionaEstatisticas},
+        {"DBDatasetPorData", &pSQLClientDataSetPorData},
+        {"DBDatasetPorDataRelatorio", &pSQLPorData},
+        {"DBDatasetQtdPorData", &pSQLQtdPorData},
+        {"DBDatasetQtdPorConvenio", &pSQLQtdPorConvenio}};
     for (const auto& [nome, modelo] : conjuntos)
         relatorio.LigaConjunto(QString::fromLatin1(nome), std::make_shared<TConjuntoModelo>(*modelo));
 }

@@ -64,7 +64,9 @@ public:
     void SelecionaDadosRelatorio(int idPaciente, int idExame, int tipoExame, int modo);
     // Binds the report rows to 'relatorio' by their report names
     // (DBDatasetConfig, DBDatasetPacientes, DBDatasetExames,
-    // DBDatasetResponsavel, DBDatasetMedidas, DBDatasetEstatisticas).
+    // DBDatasetResponsavel, DBDatasetMedidas, DBDatasetEstatisticas, and the
+    // management report's DBDatasetPorData, DBDatasetPorDataRelatorio,
+    // DBDatasetQtdPorData, DBDatasetQtdPorConvenio).
     void LigaConjuntosRelatorio(TRelatorio& relatorio);
 
     // The main window, when there is one (not owned).
