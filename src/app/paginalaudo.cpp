@@ -1,12 +1,14 @@
 #include "app/paginalaudo.h"
 
 #include "reports/controladorlaudo.h"
+#include "reports/ui/frmbiblioteca.h"
 #include "reports/ui/frmfraselaudo.h"
 #include "reports/ui/painellaudo.h"
 #include "settings/cursorespera.h"
 #include "shell/estadotela.h"
 #include "shell/ui/frmprincipal.h"
 #include "store/datamodule.h"
+#include "workflow/ui/bibliotecafluxo.h"
 
 #include <QPushButton>
 #include <QTextEdit>
@@ -16,6 +18,8 @@ void RegistraPaginaLaudo()
 {
     RegistraControladorLaudo();
     InstalaEditorFrase();
+    // The "..." buttons of the exam's pick lists and of the measurement dialog.
+    bibliotecafluxo::AjustaAbertura([](int tipo, QWidget* pai) { AbreBiblioteca(tipo, pai); });
     TpFrmPrincipal::RegistraFabricaPagina(QLatin1String(ctl::suiPanelLaudo), [](TpFrmPrincipal& janela) {
         auto* pagina = new TPainelLaudo(*pDataModule);
         // The screen states reach these by their names.

@@ -18,7 +18,10 @@
 #include "workflow/controladoresfluxo.h"
 #include "workflow/controladorexame.h"
 #include "workflow/controladorpacientesexames.h"
+#include "workflow/ui/bibliotecafluxo.h"
+#include "workflow/ui/frmmedida.h"
 #include "workflow/ui/paginasfluxo.h"
+#include "reports/bibliotecatextos.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -32,7 +35,7 @@
 class TstPaginasFluxo : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { RegistraPaginasFluxo<TpFrmPrincipal>(); }
+    void initTestCase();
     void init() { m_j = std::make_unique<TJanelaFluxoReal>(); }
     void cleanup() { m_j.reset(); }
     void dataDeNascimento_data();
@@ -49,10 +52,28 @@ private slots:
     void salvarDoMedicoTomaResponsavel_data();
     void salvarDoMedicoTomaResponsavel();
     void comandosLigados();
+    void bibliotecasDeTextos_data();
+    void bibliotecasDeTextos();
 
 private:
     std::unique_ptr<TJanelaFluxoReal> m_j;
+    QList<int> m_tiposAbertos;
 };
+
+void TstPaginasFluxo::initTestCase()
+{
+    RegistraPaginasFluxo<TpFrmPrincipal>();
+    // Stands for the user in the library dialog: one stock text added and
+    // confirmed through the same rows the dialog edits.
+    bibliotecafluxo::AjustaAbertura([this](int tipo, QWidget*) {
+        m_tiposAbertos << tipo;
+        TBibliotecaTextos b(*pDataModule);
+        b.AjustaTipo(tipo);
+        b.Nova();
+        b.AjustaTexto(b.PegaLinhaAtual(), QStringLiteral("Texto novo %1").arg(tipo));
+        QVERIFY(b.Ok());
+    });
+}
 
 void TstPaginasFluxo::dataDeNascimento_data()
 {
@@ -294,12 +315,56 @@ void TstPaginasFluxo::comandosLigados()
                              "pBotaoAdicionarPaciente", "pBotaoEditarPaciente", "pBotaoExcluirPaciente",
                              "pBotaoNovoExame", "pBotaoEditarExame", "pBotaoExcluirExame", "suiButtonOkCadastro",
                              "pBotaoOkPaciente", "pBotaoOKeNovoExame", "pBotaoCancelarPaciente", "pBotaoOkExame",
-                             "pBotaoCancelarExame", "pBotaoAlterarDataInicialExame"})
+                             "pBotaoCancelarExame", "pBotaoAlterarDataInicialExame", "pBotaoIndicacoes",
+                             "pBotaoMedicamentoEmUso", "pBotao_MedicoSolicitante", "pBotao_Convenio",
+                             "pBotao_IncluiFraseObsPaciente"})
         QVERIFY2(m_j->janela->AcaoLigada(QLatin1String(nome)), nome);
-    // The stock-text libraries and the reports come later: masked.
-    for (const char* nome : {"pBotaoIndicacoes", "pBotaoImprimir", "pMenuItemVisualizarImpressao",
-                             "pMenuItemDiarioMapa"})
+    // The reports are wired by the program, not by the workflow's pages.
+    for (const char* nome : {"pBotaoImprimir", "pMenuItemVisualizarImpressao", "pMenuItemDiarioMapa"})
         QVERIFY2(!m_j->janela->AcaoLigada(QLatin1String(nome)), nome);
+}
+
+void TstPaginasFluxo::bibliotecasDeTextos_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("indicação") << "pBotaoIndicacoes" << "pComboBoxIndicacao" << 0;
+    QTest::newRow("medicamentos") << "pBotaoMedicamentoEmUso" << "pComboBoxMedicamentosEmUso" << 1;
+    QTest::newRow("solicitante") << "pBotao_MedicoSolicitante" << "pComboBoxMedicoSolicitante" << 2;
+    QTest::newRow("anamnese") << "pBotao_IncluiFraseObsPaciente" << "pComboBoxObsPaciente" << 3;
+    QTest::newRow("convênio") << "pBotao_Convenio" << "pComboBoxConvenio" << 5;
+}
+
+// Each "..." opens the library of its own kind; the pick list then holds
+// what was added there and keeps the text being typed.
+void TstPaginasFluxo::bibliotecasDeTextos()
+{
+    QFETCH(QString, botao);
+    QFETCH(QString, lista);
+    QFETCH(int, tipo);
+    m_j->NovoPaciente(QStringLiteral("Lia Rocha"), QStringLiteral("01/01/1960"));
+    pControladorPacientesExames->NovoExame(ExameMAPA);
+    auto* combo = m_j->janela->findChild<QComboBox*>(lista);
+    QVERIFY(combo);
+    combo->setEditText(QStringLiteral("digitando"));
+    m_tiposAbertos.clear();
+    auto* b = m_j->janela->findChild<QPushButton*>(botao);
+    QVERIFY(b && b->isEnabled());
+    b->click();
+    QCOMPARE(m_tiposAbertos, QList<int>{tipo});
+    QVERIFY(combo->findText(QStringLiteral("Texto novo %1").arg(tipo)) >= 0);
+    QCOMPARE(combo->currentText(), QStringLiteral("digitando"));
+
+    // The measurement dialog's notes: kind 4, same rule.
+    TpFrmMedida medida(m_j->janela.get());
+    medida.pComboBoxObsMedida->setEditText(QStringLiteral("nota"));
+    m_tiposAbertos.clear();
+    QVERIFY(medida.suiButton1->isEnabled());
+    medida.suiButton1->click();
+    QCOMPARE(m_tiposAbertos, QList<int>{4});
+    QVERIFY(medida.pComboBoxObsMedida->findText(QStringLiteral("Texto novo 4")) >= 0);
+    QCOMPARE(medida.pComboBoxObsMedida->currentText(), QStringLiteral("nota"));
 }
 
 QTEST_MAIN(TstPaginasFluxo)

@@ -1,6 +1,8 @@
 #include "workflow/ui/frmmedida.h"
 
 #include "platform/mensagens.h"
+#include "workflow/controladorexame.h"
+#include "workflow/ui/bibliotecafluxo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,8 +91,18 @@ TpFrmMedida::TpFrmMedida(QWidget* owner) : QDialog(owner)
     suiButton1 = new QPushButton(QStringLiteral("..."), this);
     suiButton1->setObjectName(QStringLiteral("suiButton1"));
     suiButton1->setToolTip(QStringLiteral("Insere uma nova nota na biblioteca"));
-    // The stock-note library comes with the report-text phrase library.
-    suiButton1->setEnabled(false);
+    // The stock notes: the library, then the list read again keeping the
+    // typed text.
+    suiButton1->setEnabled(bibliotecafluxo::Disponivel());
+    connect(suiButton1, &QPushButton::clicked, this, [this] {
+        if (!bibliotecafluxo::Abre(4, this) || !pControladorExame)
+            return;
+        const QString texto = pComboBoxObsMedida->currentText();
+        pComboBoxObsMedida->clear();
+        pComboBoxObsMedida->addItems(pControladorExame->CarregaListaObsMedida());
+        pComboBoxObsMedida->setCurrentIndex(-1);
+        pComboBoxObsMedida->setEditText(texto);
+    });
     ln->addWidget(suiButton1);
     l->addLayout(ln);
     pCheckBoxVaiParaEstatisticas = new QCheckBox(QStringLiteral("Med. Válida"), this);

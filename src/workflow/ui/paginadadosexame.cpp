@@ -2,6 +2,8 @@
 
 #include "platform/datahora.h"
 #include "workflow/comandosprincipal.h"
+#include "workflow/controladorexame.h"
+#include "workflow/ui/bibliotecafluxo.h"
 #include "workflow/ui/moldurafluxo.h"
 
 #include <QApplication>
@@ -237,6 +239,22 @@ TPaginaDadosExame::TPaginaDadosExame(TMolduraFluxo& moldura, QWidget* pai) : QWi
     moldura.LigaAcao("pBotaoInsereIndicao", acrescenta(pComboBoxIndicacao, pMemoIndicacao));
     moldura.LigaAcao("pBotaoInsereMedicamento", acrescenta(pComboBoxMedicamentosEmUso, pMemoMedicamentos));
     moldura.LigaAcao("pBotaoImpObsPaciente", acrescenta(pComboBoxObsPaciente, pMemoObservacoesPaciente));
+    // The stock-text library of each pick list; the list is read again
+    // afterwards whatever the user did there (its typed text stays).
+    auto biblioteca = [this](int tipo, void (TControladorExame::*recarrega)()) {
+        return [this, tipo, recarrega] {
+            if (bibliotecafluxo::Abre(tipo, window()) && pControladorExame)
+                (pControladorExame->*recarrega)();
+        };
+    };
+    if (bibliotecafluxo::Disponivel()) {
+        moldura.LigaAcao("pBotaoIndicacoes", biblioteca(0, &TControladorExame::CarregaListaIndicacoes));
+        moldura.LigaAcao("pBotaoMedicamentoEmUso", biblioteca(1, &TControladorExame::CarregaListaMedicamentos));
+        moldura.LigaAcao("pBotao_MedicoSolicitante",
+                         biblioteca(2, &TControladorExame::CarregaListaMedicosSolicitantes));
+        moldura.LigaAcao("pBotao_IncluiFraseObsPaciente", biblioteca(3, &TControladorExame::CarregaListaObsPaciente));
+        moldura.LigaAcao("pBotao_Convenio", biblioteca(5, &TControladorExame::CarregaListaConvenios));
+    }
 
     for (QComboBox* c : {pComboBoxTempoMonitorizacao, pComboBoxTipoManguito, ComboBoxPressaoMaxima, pComboBoxConvenio,
                          pComboBoxMedicoSolicitante, pComboBoxResponsavel, pComboBoxIndicacao}) {
