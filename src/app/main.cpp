@@ -8,6 +8,7 @@
 #include "exam/exclusaoexames.h"
 #include "shell/ui/frmprincipal.h"
 #include "shell/ui/gravadorprincipal.h"
+#include "shell/ui/worklistprincipal.h"
 #include "shell/ui/frmsplash.h"
 #include "shell/estadotela.h"
 #include "shell/inicio.h"
@@ -29,6 +30,7 @@
 #include "app/paginalaudo.h"
 #include "reports/acessodesigner.h"
 #include "reports/controladorrelatorio.h"
+#include "reports/enviodicomrelatorio.h"
 #include "reports/ui/frmconfiguracoesrelatorio.h"
 #include "reports/ui/frmrelatoriogerencial.h"
 #include "workflow/controladoresfluxo.h"
@@ -141,6 +143,15 @@ int main(int argc, char** argv)
         // The exam workflow's side of the main window.
         LigaJanelaFluxo(janela, servicosFluxo);
         LigaGravadorPrincipal(janela);
+        // The worklist dialog, "Worklist", "Enviar DICOM" and the recorder label.
+        TWorklistPrincipal worklistPrincipal(janela);
+        // "Enviar todos" sends through the report production; the report's
+        // telemedicine folder and a remote exam's pages come from the shell.
+        TEnvioDicomRelatorio envioDicom;
+        pEnvioDicomFluxo = &envioDicom;
+        envio_relatorio::AjustaPastaTelemedicina([] { return PegaDiretorioTelemedicina(); });
+        envio_relatorio::AjustaConvertePdf(
+            [&janela](int idExame, const QString& nomeBase) { return janela.ConvertePdf(idExame, nomeBase); });
         janela.LigaAcao(ctl::Gerencial1, [&janela] { AbreRelatorioGerencial(&janela); });
         // The report copies the charts page's charts, period by period.
         std::unique_ptr<TGraficosRelatorio> graficosRelatorio;
@@ -165,6 +176,8 @@ int main(int argc, char** argv)
         app.exec();
         pPopupGraficoFluxo = nullptr;
         pPopupResumoFluxo = nullptr;
+        pEnvioDicomFluxo = nullptr;
+        envio_relatorio::AjustaConvertePdf({});
         if (pControladorRelatorio)
             pControladorRelatorio->AjustaGraficos(nullptr);
     } catch (const std::exception& e) {

@@ -1,14 +1,20 @@
 // The integration messages (report and status) and the DICOM send of an exam.
 #include "workflow/controladorexame.h"
 
+#include "exam/dicomexame.h"
 #include "exam/exame.h"
+#include "exam/examemrpa.h"
+#include "settings/cursorespera.h"
 #include "store/configuracao.h"
 #include "store/paciente.h"
 #include "store/solvira.h"
+#include "workflow/enviodicomfluxo.h"
 #include "workflow/integradorfluxo.h"
 
 #include <optional>
 #include <stdexcept>
+
+TEnvioDicomFluxo* pEnvioDicomFluxo = nullptr;
 
 namespace {
 
@@ -51,4 +57,41 @@ void TControladorExame::EnviaStatusIntegrador(int codigoStatus)
         SaidaIntegrador()->EnviaStatus(*envio, codigoStatus);
 }
 
-void TControladorExame::EnviaExameDicom(TExameMRPA* /*exame*/) {}
+void TControladorExame::EnviaExameDicom(TExameMRPA* exame)
+{
+    const TConfiguracao* cfg = pSolvira ? pSolvira->PegaConfiguracao() : nullptr;
+    if (!exame || !cfg || !cfg->DicomDisponivel || !pEnvioDicomFluxo)
+        return;
+    TEnvioDicomFluxo& envio = *pEnvioDicomFluxo;
+    {
+        TCursorEspera espera;
+        AbreExame(exame);
+        try {
+            envio.PreparaOpcoesRelatorio();
+            GravaExame();
+            bool envia = true;
+            if (exame->PegaDcmStudyInstanceUID().toUpper() == QLatin1String("EXAME SEM WORKLIST")) {
+                envia = !cfg->PegaAssociarWorklist();
+                if (envia) {
+                    GeraStudyInstanceUID(*exame);
+                    GravaExame();
+                }
+            }
+            if (envia && envio.EnviaDicom()) {
+                exame->AjustaDcmStatusExame(2);
+                GravaExame();
+            }
+        } catch (...) {
+            // The caller frees the exam: nothing may keep pointing at it.
+            envio.LiberaOpcoesRelatorio();
+            Exame = nullptr;
+            MedidaAtual = nullptr;
+            Graficos.AjustaExame(nullptr);
+            if (pSolvira)
+                pSolvira->AjustaExameAtual(nullptr);
+            throw;
+        }
+    }
+    ConfirmaFechamentoExame();
+    envio.LiberaOpcoesRelatorio();
+}

@@ -593,7 +593,36 @@ int TControladorPacientesExames::PegaIdExamePorStudyUID(const QString& studyInst
     return q.Vazia() ? 0 : int(q.Campo(QStringLiteral("ID")).ComoInteiro());
 }
 
-void TControladorPacientesExames::EnviaExameDicom(int /*idExame*/)
+bool TControladorPacientesExames::EnviaExameDicom(int idExame)
 {
-    // Comes with the DICOM send of the worklist dialog.
+    // Objects of their own: the controller's patient and exam stay as they are.
+    auto paciente = std::make_unique<TPaciente>();
+    auto exame = std::make_unique<TExameMRPA>();
+    exame->AjustaPaciente(paciente.get());
+    bool enviado = false;
+    try {
+        exame->Recupera(idExame);
+        // A missing row loads nothing: no exam is without its patient.
+        if (exame->PegaIdPaciente() == 0)
+            throw std::runtime_error("O exame não foi encontrado na base de dados.");
+        paciente->Recupera(exame->PegaIdPaciente());
+        if (pControladorExame)
+            pControladorExame->EnviaExameDicom(exame.get());
+        enviado = exame->PegaDcmStatusExame() == 2;
+    } catch (...) {
+        if (pSolvira) {
+            pSolvira->AjustaExameAtual(nullptr);
+            pSolvira->AjustaTipoExameAtual(-1);
+        }
+        throw;
+    }
+    if (pJanelaFluxo)
+        pJanelaFluxo->ProcessaEventos();
+    exame.reset();
+    paciente.reset();
+    if (pSolvira) {
+        pSolvira->AjustaExameAtual(nullptr);
+        pSolvira->AjustaTipoExameAtual(-1);
+    }
+    return enviado;
 }

@@ -77,8 +77,9 @@ public:
     // ------------------------------------------------ look-ups
     int PegaIdPacientePorNomeNascimento(const QString& nome, TDateTime nascimento);
     int PegaIdExamePorStudyUID(const QString& studyInstanceUID);
-    // Sends a stored exam to the DICOM store (built with the DICOM send).
-    void EnviaExameDicom(int idExame);
+    // Sends a stored exam's report to the DICOM store with objects of its
+    // own (the held patient and exam stay); true when it was sent (status 2).
+    bool EnviaExameDicom(int idExame);
 
     // ------------------------------------------------ state
     TPaciente* PegaPacienteAtual() const { return m_paciente.get(); }
