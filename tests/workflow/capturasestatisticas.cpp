@@ -3,6 +3,7 @@
 // real main window, saved as pictures for a person to look at:
 // capturas_estatisticas <pasta de saída> (under xvfb-run, with
 // PRESSORIA_TEMPLATE_DB pointing at the template database of the tests).
+#include "capturastela.h"
 #include "exameamostra.h"
 #include "janelafluxoreal.h"
 
@@ -27,44 +28,27 @@
 
 namespace {
 QString g_pasta;
-int g_numero = 0;
 
-void Espera(int ms = 0)
+void Espera(int ms = 0) { capturas::Espera(ms); }
+
+capturas::TCapturas& Capturador()
 {
-    QElapsedTimer t;
-    t.start();
-    do
-        for (int i = 0; i < 10; ++i)
-            QCoreApplication::processEvents();
-    while (t.elapsed() < ms);
+    static capturas::TCapturas c(g_pasta);
+    return c;
 }
 
-void Captura(QWidget* w, const QString& nome)
-{
-    Espera();
-    const QString arquivo = g_pasta + QStringLiteral("/%1_%2.png").arg(++g_numero, 2, 10, QLatin1Char('0')).arg(nome);
-    w->grab().save(arquivo);
-    QTextStream(stdout) << arquivo << "\n";
-}
+void Captura(QWidget* w, const QString& nome) { Capturador()(w, nome); }
 
 // Readings over the open exam's window, following the time of day.
 void PreencheExame(bool domiciliar)
 {
     auto* exame = dynamic_cast<TExameMRPA*>(pControladorExame->Exame);
-    const TDateTime inicio = exame->PegaDataExame();
-    const int n = domiciliar ? 18 : 80;
-    for (int i = 0; i < n; ++i) {
-        const TDateTime t = domiciliar ? inicio + (i / 6) + (8.0 + (i % 6) * 0.5) / 24.0 : inicio + (i + 1) * 18.0 / 1440;
-        const double fase = std::sin(i * 0.25);
-        const int pas = 128 + int(18 * fase) + (i % 7) - 3;
-        const int pad = 80 + int(10 * fase) + (i % 5) - 2;
-        amostra::Leitura(*exame, t, pas, pad, 66 + (i % 11), i % 23 == 5 ? 0 : -1);
-    }
+    capturas::LeiturasDeAmostra(*exame, domiciliar, true);
     exame->AjustaTempoMonitorizacao(3);
     pControladorExame->RecalculaExame();
-    pControladorExame->PreencheGradePeriodos();
-    pControladorExame->MostraEstatisticas(0);
-    pControladorExame->MostraGraficos();
+    // As after a recorder's reading: the grids, the tabs, the statistics
+    // and the charts.
+    pControladorExame->MostraExame();
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 // a person to look at:
 // capturas_graficos_tela <pasta de saída> (under xvfb-run, with
 // PRESSORIA_TEMPLATE_DB pointing at the template database of the tests).
+#include "capturastela.h"
 #include "exameamostra.h"
 #include "janelafluxoreal.h"
 
@@ -31,39 +32,22 @@
 
 namespace {
 QString g_pasta;
-int g_numero = 0;
 
-void Espera(int ms = 0)
+void Espera(int ms = 0) { capturas::Espera(ms); }
+
+capturas::TCapturas& Capturador()
 {
-    QElapsedTimer t;
-    t.start();
-    do
-        for (int i = 0; i < 10; ++i)
-            QCoreApplication::processEvents();
-    while (t.elapsed() < ms);
+    static capturas::TCapturas c(g_pasta);
+    return c;
 }
 
-void Captura(QWidget* w, const QString& nome)
-{
-    Espera();
-    const QString arquivo = g_pasta + QStringLiteral("/%1_%2.png").arg(++g_numero, 2, 10, QLatin1Char('0')).arg(nome);
-    w->grab().save(arquivo);
-    QTextStream(stdout) << arquivo << "\n";
-}
+void Captura(QWidget* w, const QString& nome) { Capturador()(w, nome); }
 
 // Readings over the open exam's window, following the time of day.
 void PreencheExame(bool domiciliar)
 {
     auto* exame = dynamic_cast<TExameMRPA*>(pControladorExame->Exame);
-    const TDateTime inicio = exame->PegaDataExame();
-    const int n = domiciliar ? 18 : 80;
-    for (int i = 0; i < n; ++i) {
-        const TDateTime t = domiciliar ? inicio + (i / 6) + (8.0 + (i % 6) * 0.5) / 24.0 : inicio + (i + 1) * 18.0 / 1440;
-        const double fase = std::sin(i * 0.25);
-        const int pas = 128 + int(18 * fase) + (i % 7) - 3;
-        const int pad = 80 + int(10 * fase) + (i % 5) - 2;
-        amostra::Leitura(*exame, t, pas, pad, 66 + (i % 11), -1);
-    }
+    capturas::LeiturasDeAmostra(*exame, domiciliar, false);
     amostra::Recalcula(*exame);
     // As after a recorder's reading: the grid, the tabs and the charts.
     pControladorExame->MostraExame();
@@ -132,7 +116,7 @@ int main(int argc, char** argv)
                 QPainter p(&quadro);
                 p.drawPixmap(w.mapFromGlobal(popup.pos()), popup.grab());
             }
-            quadro.save(g_pasta + QStringLiteral("/%1_janela_com_popup.png").arg(++g_numero, 2, 10, QLatin1Char('0')));
+            Capturador().Salva(quadro, QStringLiteral("janela_com_popup"));
             popup.hide();
             // IARA: both layouts.
             j.mensagens.Responde(BotaoSim);

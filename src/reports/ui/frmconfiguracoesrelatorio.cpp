@@ -366,7 +366,9 @@ bool Executa(F f)
 }
 } // namespace
 
-void TpFrmConfiguracoesRelatorio::pBtn_VisualizarClick()
+// The three ways of producing the report: buttons off, the waiting panel,
+// the build; the dialog closes only when it went through.
+void TpFrmConfiguracoesRelatorio::Produz(bool repinta, bool filtros, const std::function<void()>& acao)
 {
     if (!pControladorRelatorio)
         return;
@@ -374,47 +376,31 @@ void TpFrmConfiguracoesRelatorio::pBtn_VisualizarClick()
     pBtn_Imprimir->setEnabled(false);
     AjustaLegenda(QStringLiteral("Aguarde. Carregando... 0%"));
     Mostra(true);
-    Repinta();
-    AjustaFiltrosExportacao();
+    if (repinta)
+        Repinta();
+    if (filtros)
+        AjustaFiltrosExportacao();
     LeTela();
-    if (!Executa([] { pControladorRelatorio->Visualiza(false); }))
+    if (!Executa(acao))
         return;
     Mostra(false);
     QApplication::processEvents();
     accept();
+}
+
+void TpFrmConfiguracoesRelatorio::pBtn_VisualizarClick()
+{
+    Produz(true, true, [] { pControladorRelatorio->Visualiza(false); });
 }
 
 void TpFrmConfiguracoesRelatorio::pBotaoUmaPaginaClick()
 {
-    if (!pControladorRelatorio)
-        return;
-    pBtn_Visualizar->setEnabled(false);
-    pBtn_Imprimir->setEnabled(false);
-    AjustaLegenda(QStringLiteral("Aguarde. Carregando... 0%"));
-    Mostra(true);
-    AjustaFiltrosExportacao();
-    LeTela();
-    if (!Executa([] { pControladorRelatorio->Visualiza(true); }))
-        return;
-    Mostra(false);
-    QApplication::processEvents();
-    accept();
+    Produz(false, true, [] { pControladorRelatorio->Visualiza(true); });
 }
 
 void TpFrmConfiguracoesRelatorio::pBtn_ImprimirClick()
 {
-    if (!pControladorRelatorio)
-        return;
-    pBtn_Visualizar->setEnabled(false);
-    pBtn_Imprimir->setEnabled(false);
-    AjustaLegenda(QStringLiteral("Aguarde. Carregando... 0%"));
-    Mostra(true);
-    LeTela();
-    if (!Executa([] { pControladorRelatorio->Imprime(); }))
-        return;
-    Mostra(false);
-    QApplication::processEvents();
-    accept();
+    Produz(false, false, [] { pControladorRelatorio->Imprime(); });
 }
 
 void TpFrmConfiguracoesRelatorio::pBtn_CancelarClick()

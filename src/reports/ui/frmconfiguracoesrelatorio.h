@@ -86,6 +86,7 @@ public:
     QLabel* Pnl_Aguarde;
 
 private:
+    void Produz(bool repinta, bool filtros, const std::function<void()>& acao);
     QGroupBox* GrupoEscolha(QWidget* pai, const char* nome, const QString& titulo, const QStringList& itens,
                             QButtonGroup*& grupo);
     void Posiciona();
