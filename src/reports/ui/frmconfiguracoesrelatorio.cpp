@@ -220,10 +220,11 @@ QGroupBox* TpFrmConfiguracoesRelatorio::GrupoEscolha(QWidget* pai, const char* n
     return g;
 }
 
-void TpFrmConfiguracoesRelatorio::LeTela()
+// Each check box with the state of the options model it shows.
+std::vector<std::pair<QCheckBox*, TEstadoCaixa*>> TpFrmConfiguracoesRelatorio::Caixas()
 {
     TOpcoesRelatorio& o = m_opcoes;
-    const std::pair<QCheckBox*, TEstadoCaixa*> caixas[] = {
+    return {
         {pCheckBoxImprimeDadosExame, &o.pCheckBoxImprimeDadosExame},
         {pCheckBoxImprimeLaudo, &o.pCheckBoxImprimeLaudo},
         {pCheckBoxImprimeMedidas, &o.pCheckBoxImprimeMedidas},
@@ -244,7 +245,12 @@ void TpFrmConfiguracoesRelatorio::LeTela()
         {pCheckBoxImprimeCargasPressoricasTotal, &o.pCheckBoxImprimeCargasPressoricasTotal},
         {pCheckBoxImprimeCargasPressoricasTotalEPeriodos, &o.pCheckBoxImprimeCargasPressoricasTotalEPeriodos},
         {pCheckBoxImprimeAssinatura, &o.pCheckBoxImprimeAssinatura}};
-    for (const auto& [caixa, estado] : caixas)
+}
+
+void TpFrmConfiguracoesRelatorio::LeTela()
+{
+    TOpcoesRelatorio& o = m_opcoes;
+    for (const auto& [caixa, estado] : Caixas())
         LeCaixa(caixa, *estado);
     o.pRadioGroupTodasMedidas.indice = std::max(0, m_todasMedidas->checkedId());
     o.pRadioGroupGraficosHachurados.indice = std::max(0, m_hachurados->checkedId());
@@ -254,28 +260,7 @@ void TpFrmConfiguracoesRelatorio::LeTela()
 void TpFrmConfiguracoesRelatorio::MostraTela()
 {
     const TOpcoesRelatorio& o = m_opcoes;
-    const std::pair<QCheckBox*, const TEstadoCaixa*> caixas[] = {
-        {pCheckBoxImprimeDadosExame, &o.pCheckBoxImprimeDadosExame},
-        {pCheckBoxImprimeLaudo, &o.pCheckBoxImprimeLaudo},
-        {pCheckBoxImprimeMedidas, &o.pCheckBoxImprimeMedidas},
-        {pCheckBoxImprimeEstatisticasTotal, &o.pCheckBoxImprimeEstatisticasTotal},
-        {pCheckBoxEstatisticasImprimeTotalEPeriodos, &o.pCheckBoxEstatisticasImprimeTotalEPeriodos},
-        {pCheckBoxImprimeEstatisticasResumida, &o.pCheckBoxImprimeEstatisticasResumida},
-        {pCheckBoxResumo, &o.pCheckBoxResumo},
-        {pCheckBoxDescenso, &o.pCheckBoxDescenso},
-        {pCheckBoxMediaHoraria, &o.pCheckBoxMediaHoraria},
-        {pCheckBoxIARA, &o.pCheckBoxIARA},
-        {pCheckBoxEvolucao, &o.pCheckBoxEvolucao},
-        {pCheckBoxImprimeTendenciasTotal, &o.pCheckBoxImprimeTendenciasTotal},
-        {pCheckBoxImprimeTendenciasTotalEPeriodos, &o.pCheckBoxImprimeTendenciasTotalEPeriodos},
-        {pCheckBoxImprimeCorrelacaoTotal, &o.pCheckBoxImprimeCorrelacaoTotal},
-        {pCheckBoxImprimeCorrelacaoTotalEPeriodos, &o.pCheckBoxImprimeCorrelacaoTotalEPeriodos},
-        {pCheckBoxImprimeHistogramasTotal, &o.pCheckBoxImprimeHistogramasTotal},
-        {pCheckBoxImprimeHistogramasTotalEPeriodos, &o.pCheckBoxImprimeHistogramasTotalEPeriodos},
-        {pCheckBoxImprimeCargasPressoricasTotal, &o.pCheckBoxImprimeCargasPressoricasTotal},
-        {pCheckBoxImprimeCargasPressoricasTotalEPeriodos, &o.pCheckBoxImprimeCargasPressoricasTotalEPeriodos},
-        {pCheckBoxImprimeAssinatura, &o.pCheckBoxImprimeAssinatura}};
-    for (const auto& [caixa, estado] : caixas)
+    for (const auto& [caixa, estado] : Caixas())
         MostraCaixa(caixa, *estado);
     MostraEscolha(pRadioGroupTodasMedidas, m_todasMedidas, o.pRadioGroupTodasMedidas);
     MostraEscolha(pRadioGroupGraficosHachurados, m_hachurados, o.pRadioGroupGraficosHachurados);

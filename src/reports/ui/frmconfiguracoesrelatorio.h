@@ -9,6 +9,8 @@
 
 #include <QDialog>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QFrame;
@@ -86,6 +88,7 @@ public:
     QLabel* Pnl_Aguarde;
 
 private:
+    std::vector<std::pair<QCheckBox*, TEstadoCaixa*>> Caixas();
     void Produz(bool repinta, bool filtros, const std::function<void()>& acao);
     QGroupBox* GrupoEscolha(QWidget* pai, const char* nome, const QString& titulo, const QStringList& itens,
                             QButtonGroup*& grupo);
