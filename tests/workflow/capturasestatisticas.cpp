@@ -56,12 +56,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    if (argc < 2) {
-        QTextStream(stderr) << "uso: capturas_estatisticas <pasta de saída>\n";
+    g_pasta = capturas::PastaSaida(argc, argv, "capturas_estatisticas");
+    if (g_pasta.isEmpty())
         return 2;
-    }
-    g_pasta = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_pasta);
     RegistraPaginasFluxo<TpFrmPrincipal>();
     TJanelaFluxoReal j;
     j.mensagens.RespostaPadrao(BotaoSim);

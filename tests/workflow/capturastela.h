@@ -7,6 +7,7 @@
 #include "exam/examemrpa.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QTextStream>
@@ -23,6 +24,19 @@ inline void Espera(int ms = 0)
         for (int i = 0; i < 10; ++i)
             QCoreApplication::processEvents();
     while (t.elapsed() < ms);
+}
+
+// The output folder given on the command line, made when missing; empty
+// (with the usage on stderr) when none was given.
+inline QString PastaSaida(int argc, char** argv, const char* programa)
+{
+    if (argc < 2) {
+        QTextStream(stderr) << "uso: " << programa << " <pasta de saída>\n";
+        return {};
+    }
+    const QString pasta = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(pasta);
+    return pasta;
 }
 
 // Saves 'w' as <pasta>/<nn>_<nome>.png, numbered in order of calls.
