@@ -60,7 +60,7 @@ namespace {
 // Once per process: factories, controllers and the pages of the window's
 // plug-in points. Each registration replaces the one before, so a second
 // assembly (the tests make several) finds them as the first did.
-void Registra()
+void Registra(const TSubstitutosPrograma& substitutos)
 {
     RegistraExclusaoDeExames();
     RegistraControladoresConfiguracao();
@@ -76,6 +76,7 @@ void Registra()
     RegistraControladorRelatorio();
     RegistraPaginasFluxo<TpFrmPrincipal>();
     // The settings dialog lists the recorders' serial ports.
+    AjustaFontePortas(substitutos.portas);
     AjustaListaPortasSeriais([] { return ListaPortas(PortasPresentes(), tpSeriais, tpAPI); });
 }
 
@@ -152,7 +153,7 @@ void TPrograma::EncerraPorSinal(int sinal)
 
 std::unique_ptr<TPrograma> MontaPrograma(const TSubstitutosPrograma& substitutos)
 {
-    Registra();
+    Registra(substitutos);
     std::unique_ptr<TPrograma> p(new TPrograma);
     p->m_dataModule = std::make_unique<TpDataModule>();
     p->m_servicosFluxo = std::make_unique<TServicosFluxo>();
