@@ -6,14 +6,13 @@
 #include "exchange/ui/frmconfigtelemedicina.h"
 #include "platform/sinaistermino.h"
 #include "platform/traducoes.h"
-#include "recorders/portas.h"
+#include "recorders/ui/comboboxportas.h"
 #include "recorders/ui/janelasgravador.h"
 #include "reports/controladorrelatorio.h"
 #include "reports/enviodicomrelatorio.h"
 #include "reports/ui/frmconfiguracoesrelatorio.h"
 #include "reports/ui/frmrelatoriogerencial.h"
 #include "settings/controladoresconfiguracao.h"
-#include "settings/portasseriais.h"
 #include "settings/ui/frmambiente.h"
 #include "settings/ui/janelasconfiguracao.h"
 #include "shell/estadotela.h"
@@ -75,9 +74,10 @@ void Registra(const TSubstitutosPrograma& substitutos)
     RegistraPaginaLaudo();
     RegistraControladorRelatorio();
     RegistraPaginasFluxo<TpFrmPrincipal>();
-    // The settings dialog lists the recorders' serial ports.
+    // The settings dialog lists the recorders' serial ports with the port
+    // drop-down, from the ports present (or a test's).
     AjustaFontePortas(substitutos.portas);
-    AjustaListaPortasSeriais([] { return ListaPortas(PortasPresentes(), tpSeriais, tpAPI); });
+    RegistraListasPortasAmbiente();
 }
 
 // The diaries: menu items, the side button and the settings' preview.
@@ -159,6 +159,8 @@ std::unique_ptr<TPrograma> MontaPrograma(const TSubstitutosPrograma& substitutos
     p->m_servicosFluxo = std::make_unique<TServicosFluxo>();
     p->m_janela = std::make_unique<TpFrmPrincipal>();
     TpFrmPrincipal& janela = *p->m_janela;
+    // The recorder windows stand over the main window.
+    AjustaJanelaPrincipalGravador(&janela);
     if (substitutos.canalAuxiliar)
         janela.CanalAuxiliar() = *substitutos.canalAuxiliar;
     LigaPaginaLaudo(janela);
