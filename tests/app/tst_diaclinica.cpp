@@ -13,6 +13,8 @@
 #include "exam/examemrpa.h"
 #include "recorders/portas.h"
 #include "recorders/ui/frmsyncmonitormapa.h"
+#include "platform/report/visualizador.h"
+#include "reports/ui/frmconfiguracoesrelatorio.h"
 #include "reports/ui/painellaudo.h"
 #include "settings/ui/frmambiente.h"
 #include "settings/ui/frmselecaotipoexame.h"
@@ -22,6 +24,7 @@
 #include "store/solvira.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -77,6 +80,7 @@ private slots:
     void medidasLidasDoGravador();
     void laudoComFraseDaBiblioteca();
     void salvaFechaEReabre();
+    void relatorioEmPdf();
 
 private:
     TpFrmPrincipal& Janela() { return *m_p->janela; }
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<TProgramaTeste> m_p;
     int m_idPaciente = 0;
     int m_idExame = 0;
+    TFotografiaExame m_gravado;
 };
 
 void TstDiaClinica::initTestCase()
@@ -263,7 +268,8 @@ void TstDiaClinica::salvaFechaEReabre()
     QVERIFY(m_p->Clica(ctl::pBotaoSalvarExame));
     QCOMPARE(m_p->mensagens.Textos(), QStringList());
     QVERIFY(pControladorExame->ExameEstaSalvo());
-    const TFotografiaExame gravado = FotografaExame(m_p->Banco().Conexao(), m_idExame);
+    m_gravado = FotografaExame(m_p->Banco().Conexao(), m_idExame);
+    const TFotografiaExame& gravado = m_gravado;
     QVERIFY(gravado.contains(QStringLiteral("MEDIDAS[0].PAS")));
     QVERIFY(m_p->Clica(ctl::pBotaoFecharExame));
     QCOMPARE(m_p->mensagens.Textos(), QStringList());
@@ -282,6 +288,52 @@ void TstDiaClinica::salvaFechaEReabre()
     QVERIFY(m_p->mensagens.Textos().first().contains(QStringLiteral("O exame foi alterado")));
     const TFotografiaExame depois = FotografaExame(m_p->Banco().Conexao(), m_idExame);
     QVERIFY2(depois == gravado, qPrintable(DiferencasExame(gravado, depois)));
+}
+
+void TstDiaClinica::relatorioEmPdf()
+{
+    // The exam opened again; "Relatórios" on the side: the options for its
+    // kind, "Visualizar" shows the full report, "Exportar" writes the PDF.
+    QVERIFY(pControladorPacientesExames->AbreExamePorId(m_idExame));
+    QVERIFY(Janela().pBotaoImprimir->isEnabled());
+    m_p->mensagens.Limpa();
+    m_p->modais.Espera([](QWidget& j) {
+        QVERIFY(qobject_cast<TpFrmConfiguracoesRelatorio*>(&j));
+        QCOMPARE(j.windowTitle(), QStringLiteral("Configuração do Relatório"));
+        Clica(j, "pBtn_Visualizar");
+    });
+    QVERIFY(m_p->Clica(ctl::pBotaoImprimir));
+    VerificaNenhumaJanelaInesperada();
+    TJanelaVisualizacao* previa = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<TJanelaVisualizacao*>(w); v && v->isVisible())
+            previa = v;
+    QVERIFY(previa);
+    QVERIFY(previa->TotalPaginas() >= 2);
+    const QString pdf = m_pasta.filePath(QStringLiteral("relatorio.pdf"));
+    m_p->modais.Espera([pdf](QWidget& j) {
+        auto* d = qobject_cast<QFileDialog*>(&j);
+        QVERIFY(d);
+        d->selectNameFilter(QStringLiteral("Arquivo PDF (*.pdf)"));
+        d->selectFile(pdf);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    previa->Exporta();
+    VerificaNenhumaJanelaInesperada();
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(texto.waitForFinished(60000));
+    const QString conteudo = QString::fromUtf8(texto.readAllStandardOutput());
+    QVERIFY(conteudo.contains(QStringLiteral("Joana Prado")));
+    previa->close();
+    delete previa;
+    // The reopened exam was recomputed: saved first, on the user's "Sim",
+    // as it was read.
+    QCOMPARE(m_p->mensagens.Textos(),
+             QStringList{QStringLiteral("Atenção: O exame foi alterado.\nDeseja salvar as alterações?")});
+    const TFotografiaExame depois = FotografaExame(m_p->Banco().Conexao(), m_idExame);
+    QVERIFY2(depois == m_gravado, qPrintable(DiferencasExame(m_gravado, depois)));
 }
 
 QTEST_MAIN(TstDiaClinica)
