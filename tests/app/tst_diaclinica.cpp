@@ -11,6 +11,7 @@
 #include "relogioteste.h"
 
 #include "exam/examemrpa.h"
+#include "store/tipoexame.h"
 #include "recorders/portas.h"
 #include "recorders/ui/frmsyncmonitormapa.h"
 #include "platform/report/visualizador.h"
@@ -24,6 +25,7 @@
 #include "store/solvira.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QFileDialog>
 #include <QProcess>
 #include <QRadioButton>
@@ -81,6 +83,8 @@ private slots:
     void laudoComFraseDaBiblioteca();
     void salvaFechaEReabre();
     void relatorioEmPdf();
+    void relatoriosDaPaginaDoLaudo();
+    void resultadosItbEAfr();
 
 private:
     TpFrmPrincipal& Janela() { return *m_p->janela; }
@@ -334,6 +338,93 @@ void TstDiaClinica::relatorioEmPdf()
              QStringList{QStringLiteral("Atenção: O exame foi alterado.\nDeseja salvar as alterações?")});
     const TFotografiaExame depois = FotografaExame(m_p->Banco().Conexao(), m_idExame);
     QVERIFY2(depois == m_gravado, qPrintable(DiferencasExame(m_gravado, depois)));
+}
+
+void TstDiaClinica::relatoriosDaPaginaDoLaudo()
+{
+    // The report-text page's own "Relatórios" does what the side button does.
+    m_p->mensagens.Limpa();
+    QVERIFY(m_p->Clica(ctl::pBotaoLaudo));
+    auto* laudo = m_p->Pagina<TPainelLaudo>("suiPanelLaudo");
+    m_p->modais.Espera([](QWidget& j) {
+        QVERIFY(qobject_cast<TpFrmConfiguracoesRelatorio*>(&j));
+        Clica(j, "pBtn_Cancelar");
+    });
+    QTest::mouseClick(laudo->pBotaoAtalhoImprimir, Qt::LeftButton);
+    VerificaNenhumaJanelaInesperada();
+    QCOMPARE(Janela().EstadoTela(), int(EstadoAnalise));
+    QCOMPARE(m_p->mensagens.Textos(), QStringList());
+}
+
+// Shows the exam sheet that holds 'pagina' (its fields answer only when
+// they are on screen).
+void MostraFolha(TpFrmPrincipal& j, QWidget* pagina)
+{
+    QTabWidget* abas = j.suiPageControlAnalise;
+    for (int i = 0; i < abas->count(); ++i)
+        if (abas->widget(i)->isAncestorOf(pagina))
+            abas->setCurrentIndex(i);
+    QVERIFY(pagina->isVisible());
+}
+
+void Preenche(QLineEdit* campo, const QString& texto)
+{
+    campo->setText(texto);
+    TProgramaTeste::Sai(campo);
+}
+
+void TstDiaClinica::resultadosItbEAfr()
+{
+    QVERIFY(m_p->Clica(ctl::pBotaoFecharExame));
+    m_p->mensagens.Limpa();
+    // An ankle-brachial index of the same patient.
+    QVERIFY(m_p->Clica(ctl::pBotaoPacientes));
+    m_p->modais.Espera([](QWidget& j) { EscolheTipo(j, "pBotaoITB"); });
+    QTest::mouseClick(m_p->Cadastro()->pBotaoNovoExame, Qt::LeftButton);
+    VerificaNenhumaJanelaInesperada();
+    QCOMPARE(pControladorExame->Exame->PegaTipoExame(), int(ExameITB));
+    auto* itb = m_p->Pagina<TPaginaMedidasITB>(paginas::MedidasITB);
+    MostraFolha(Janela(), itb);
+    Preenche(itb->pEditPASBraDir, QStringLiteral("140"));
+    Preenche(itb->pEditPASBraEsq, QStringLiteral("130"));
+    for (auto [d, e] : {std::pair{itb->pEditPASTibDir, itb->pEditPASTibEsq}, std::pair{itb->pEditPASPedDir, itb->pEditPASPedEsq},
+                        std::pair{itb->pEditPASTorDir, itb->pEditPASTorEsq}})
+        if (d->isVisible()) {
+            Preenche(d, QStringLiteral("126"));
+            Preenche(e, QStringLiteral("98"));
+        }
+    auto* resultado = m_p->Pagina<TPaginaResultadosITB>(paginas::ResultadosITB);
+    // The higher arm pressure is the reference: 126/140 and 98/140.
+    QCOMPARE(resultado->pEditITBDireito->text(), QStringLiteral("0,90"));
+    QCOMPARE(resultado->pEditITBEsquerdo->text(), QStringLiteral("0,70"));
+    QVERIFY(Janela().pBotaoImprimir->isEnabled());
+    QVERIFY(m_p->Clica(ctl::pBotaoSalvarExame));
+    QCOMPARE(m_p->mensagens.Textos(), QStringList());
+    QCOMPARE(m_p->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM EXAMESITB WHERE IDPACIENTE = %1").arg(m_idPaciente)),
+             1);
+    QVERIFY(m_p->Clica(ctl::pBotaoFecharExame));
+
+    // A renal-function exam: creatinine and albumin typed, the rates shown.
+    QVERIFY(m_p->Clica(ctl::pBotaoPacientes));
+    m_p->modais.Espera([](QWidget& j) { EscolheTipo(j, "pBotaoAFR"); });
+    QTest::mouseClick(m_p->Cadastro()->pBotaoNovoExame, Qt::LeftButton);
+    VerificaNenhumaJanelaInesperada();
+    QCOMPARE(pControladorExame->Exame->PegaTipoExame(), int(ExameAFR));
+    TPaginaDadosExame* d = m_p->Dados();
+    MostraFolha(Janela(), d);
+    Preenche(d->pEditPeso, QStringLiteral("68"));
+    Preenche(d->pEditAltura, QStringLiteral("162"));
+    auto* afr = m_p->Pagina<TPaginaAFR>(paginas::AFR);
+    MostraFolha(Janela(), afr);
+    afr->pComboBoxRaca->setCurrentIndex(1);
+    Preenche(afr->pEditCreatinina, QStringLiteral("1,1"));
+    Preenche(afr->pEditAlbumina, QStringLiteral("4"));
+    QVERIFY(!afr->pLabelResultadoMDRD->text().isEmpty());
+    QVERIFY(m_p->Clica(ctl::pBotaoSalvarExame));
+    QCOMPARE(m_p->mensagens.Textos(), QStringList());
+    QCOMPARE(m_p->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM EXAMESAFR WHERE IDPACIENTE = %1").arg(m_idPaciente)),
+             1);
+    QVERIFY(Janela().pBotaoImprimir->isEnabled());
 }
 
 QTEST_MAIN(TstDiaClinica)
