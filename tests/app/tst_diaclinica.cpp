@@ -8,6 +8,8 @@
 #include "gravadorfalso.h"
 #include "imagemgravador.h"
 #include "programateste.h"
+#include "servidoresdicom.h"
+#include "../exchange/pontaintegrador.h"
 #include "relogioteste.h"
 
 #include "exam/examemrpa.h"
@@ -17,6 +19,9 @@
 #include "platform/report/visualizador.h"
 #include "reports/ui/frmconfiguracoesrelatorio.h"
 #include "reports/ui/painellaudo.h"
+#include "reports/ui/frmrelatoriogerencial.h"
+#include "exchange/ui/frmexamesworklist.h"
+#include "platform/registro.h"
 #include "settings/ui/frmambiente.h"
 #include "settings/ui/frmselecaotipoexame.h"
 #include "settings/ui/frmusuarios.h"
@@ -24,7 +29,11 @@
 #include "store/configuracao.h"
 #include "store/solvira.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTableView>
 #include <QLabel>
 #include <QFileDialog>
 #include <QProcess>
@@ -85,6 +94,9 @@ private slots:
     void relatorioEmPdf();
     void relatoriosDaPaginaDoLaudo();
     void resultadosItbEAfr();
+    void relatorioGerencial();
+    void exameDaWorklistEnviadoAoArquivo();
+    void pedidoDoIntegradorELaudoDeVolta();
 
 private:
     TpFrmPrincipal& Janela() { return *m_p->janela; }
@@ -95,6 +107,10 @@ private:
     }
 
     QTemporaryDir m_pasta;
+    std::unique_ptr<TWorklistTeste> m_worklist;
+    std::unique_ptr<TArmazenamentoTeste> m_arquivo;
+    std::unique_ptr<ponta::TServidorTeste> m_integrador;
+    quint16 m_portaIntegrador = 0;
     std::unique_ptr<TRelogioTeste> m_relogio;
     std::unique_ptr<TGravadorFalso> m_gravador;
     std::unique_ptr<TProgramaTeste> m_p;
@@ -108,6 +124,10 @@ void TstDiaClinica::initTestCase()
     // The recorder's sample day is in March 2024; the clinic works then.
     m_relogio = std::make_unique<TRelogioTeste>(QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
     m_gravador = std::make_unique<TGravadorFalso>();
+    m_worklist = std::make_unique<TWorklistTeste>(QStringList{QStringLiteral("latin1_conceicao.dump")});
+    m_arquivo = std::make_unique<TArmazenamentoTeste>();
+    m_integrador = std::make_unique<ponta::TServidorTeste>();
+    m_portaIntegrador = ponta::PortaLivre();
     // The database as the run script makes it: the same tool, the same call.
     const QString banco = m_pasta.filePath(QStringLiteral("Pressoria.GDB"));
     QProcess cria;
@@ -121,7 +141,16 @@ void TstDiaClinica::initTestCase()
     opcoes.tipoExameEscolhido = TProgramaTeste::kSeletorReal;
     const QString porta = m_gravador->Porta();
     opcoes.substitutos.portas = [porta] { return QList<TPortaSistema>{{porta, TPortaSistema::Serial}}; };
-    opcoes.antesDoInicio = [porta](TProgramaTeste& p) {
+    const quint16 local = m_portaIntegrador, remota = m_integrador->Porta();
+    opcoes.antesDoInicio = [porta, local, remota](TProgramaTeste& p) {
+        // The ordering application's ports, as the README tells a clinic to
+        // set them (the settings dialog has no page for them).
+        TRegistro r;
+        r.AbreChave(QStringLiteral("Software\\Velantis\\Pressoria\\Integrador"), true);
+        r.EscreveTexto(QStringLiteral("Ativado"), QStringLiteral("1"));
+        r.EscreveTexto(QStringLiteral("PortaServidorLocal"), QString::number(local));
+        r.EscreveTexto(QStringLiteral("PortaServidorRemoto"), QString::number(remota));
+        r.Sincroniza();
         // "Esta é a primeira vez...": Sim.
         p.mensagens.Responde(BotaoSim);
         p.modais.Espera([](QWidget& j) { // "Usuários": the administrator's own password
@@ -154,6 +183,9 @@ void TstDiaClinica::initTestCase()
 void TstDiaClinica::cleanupTestCase()
 {
     m_p.reset();
+    m_integrador.reset();
+    m_arquivo.reset();
+    m_worklist.reset();
     m_gravador.reset();
     m_relogio.reset();
 }
@@ -425,6 +457,131 @@ void TstDiaClinica::resultadosItbEAfr()
     QCOMPARE(m_p->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM EXAMESAFR WHERE IDPACIENTE = %1").arg(m_idPaciente)),
              1);
     QVERIFY(Janela().pBotaoImprimir->isEnabled());
+}
+
+void TstDiaClinica::relatorioGerencial()
+{
+    QVERIFY(m_p->Clica(ctl::pBotaoFecharExame));
+    QCOMPARE(Janela().EstadoTela(), int(EstadoInicial));
+    int paginas = 0;
+    m_p->modais.Espera([&paginas](QWidget& j) {
+        auto* g = qobject_cast<TpFrmRelatorioGerencial*>(&j);
+        QVERIFY(g);
+        g->pMonthDataInicial->setSelectedDate(QDate(2024, 3, 1));
+        g->pMonthDataFinal->setSelectedDate(QDate(2024, 3, 15));
+        QTest::mouseClick(g->pBotaoBuscar, Qt::LeftButton);
+        // The MAPA exam of the day (the last day counts whole); ITB and AFR
+        // are not ambulatory or home exams.
+        QCOMPARE(g->pDBMemoQtd->text(), QStringLiteral("1"));
+        // The preview belongs to the window, which is closed after it.
+        QTest::mouseClick(g->pBotaoExportar, Qt::LeftButton);
+        for (auto* v : g->findChildren<TJanelaVisualizacao*>())
+            if (v->isVisible())
+                paginas = v->TotalPaginas();
+        g->reject();
+    });
+    QVERIFY(m_p->Clica(ctl::Gerencial1));
+    VerificaNenhumaJanelaInesperada();
+    QVERIFY(paginas >= 1);
+}
+
+void TstDiaClinica::exameDaWorklistEnviadoAoArquivo()
+{
+    // The clinic's DICOM servers in "Ambiente".
+    m_p->modais.Espera([this](QWidget& j) {
+        auto& a = dynamic_cast<TpFrmAmbiente&>(j);
+        a.pDBEditServidorWorklist->setText(QStringLiteral("127.0.0.1"));
+        a.pDBEditPortaWorklist->setText(QString::number(m_worklist->Porta()));
+        a.pDBEditLocalAEWorklist->setText(QStringLiteral("PRESSORIA"));
+        a.pDBEditTargetAEWorklist->setText(m_worklist->Ae());
+        a.pDBEditServidorEnvio->setText(QStringLiteral("127.0.0.1"));
+        a.pDBEditPortaEnvio->setText(QString::number(m_arquivo->Porta()));
+        a.pDBEditLocalAEEnvio->setText(QStringLiteral("PRESSORIA"));
+        a.pDBEditTargetAEEnvio->setText(m_arquivo->Ae());
+        Clica(j, "pBotaoOk");
+    });
+    QVERIFY(m_p->Clica(ctl::pMenuAmbiente));
+    VerificaNenhumaJanelaInesperada();
+    QCOMPARE(pSolvira->PegaConfiguracao()->PegaPortaWorklist(), m_worklist->Porta());
+    QCOMPARE(pSolvira->PegaConfiguracao()->PegaTargetAEWorklist(), m_worklist->Ae());
+
+    // The item of a patient not registered: her page filled from it, "Ok e
+    // Novo Exame" registers her and starts the item's MAPA exam.
+    m_p->modais.Espera([](QWidget& j) {
+        auto* d = qobject_cast<TpFrmExamesWorklist*>(&j);
+        QVERIFY(d);
+        // The station asks for its own modality ("MAPA"); this worklist books
+        // the exam as "BPM" for tomorrow.
+        QCOMPARE(d->Modelo().Celula(0, TExamesWorklist::ColAccession), QString());
+        d->pComboSearchModality->setEditText(QStringLiteral("BPM"));
+        d->pCheckSearchStartDate->setChecked(true);
+        d->pEditSearchStartDate->setDate(QDate(2024, 3, 16));
+        QTest::mouseClick(d->pButtonWorklistAtualizar, Qt::LeftButton);
+        QTRY_COMPARE(d->Modelo().Celula(0, TExamesWorklist::ColAccession), QStringLiteral("XYZ789"));
+        d->pStringGridWorklist->setCurrentIndex(d->Modelo().index(0, 0));
+        d->pStringGridWorklistDblClick();
+    });
+    QVERIFY(m_p->Clica(ctl::pBotaoWorklist));
+    QCOMPARE(m_p->mensagens.Textos(), QStringList());
+    VerificaNenhumaJanelaInesperada();
+    TPaginaPaciente* paciente = m_p->Paciente();
+    QCOMPARE(paciente->pEditNomeDoPaciente->text(), QStringLiteral("MARIA CONCEIÇÃO"));
+    QTest::mouseClick(paciente->pBotaoOKeNovoExame, Qt::LeftButton);
+    VerificaNenhumaJanelaInesperada();
+    auto* exame = dynamic_cast<TExameMRPA*>(pControladorExame->Exame);
+    QVERIFY(exame);
+    QCOMPARE(exame->PegaDcmAccessionNumber(), QStringLiteral("XYZ789"));
+
+    // Programmed and read like the first, then its report sent to the archive.
+    m_p->modais.Espera([](QWidget& j) { Clica(j, "pBotaoOk"); });
+    m_p->modais.Espera(FechaGravadorAoConcluir);
+    QVERIFY(m_p->Clica(ctl::pBotaoInicializarMonitor));
+    const int id = exame->PegaID(), idPaciente = exame->PegaIdPaciente();
+    QVERIFY(m_p->Clica(ctl::pBotaoFecharExame));
+    m_gravador->CarregaImagem(
+        TImagemGravador::LeDados(QStringLiteral("exame_24h.txt")).Posicionada(4, idPaciente, id, 2024));
+    m_p->modais.Espera([](QWidget& j) { EscolheTipo(j, "pBotaoMAPA"); });
+    m_p->modais.Espera(FechaGravadorAoConcluir);
+    QVERIFY(m_p->Clica(ctl::pBotaoImportarMedidas));
+    VerificaNenhumaJanelaInesperada();
+    QCOMPARE(pControladorExame->Exame->PegaID(), id);
+    QVERIFY(m_p->Clica(ctl::pBotaoSalvarExame));
+    m_p->mensagens.Limpa();
+    m_p->modais.Espera([](QWidget& j) { Clica(j, "pButtonEnviaDicom"); });
+    QVERIFY(m_p->Clica(ctl::pBotaoEnviarDicom));
+    VerificaNenhumaJanelaInesperada();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_arquivo->Recebidos().isEmpty(), 30000);
+    const QString recebido = dicomteste::Dump(m_arquivo->Recebidos().first());
+    QCOMPARE(dicomteste::Valor(recebido, QStringLiteral("AccessionNumber")), QStringLiteral("XYZ789"));
+    QCOMPARE(dicomteste::Valor(recebido, QStringLiteral("StudyInstanceUID")),
+             QStringLiteral("1.2.826.0.1.3680043.10.543.102"));
+    QVERIFY(dicomteste::Valor(recebido, QStringLiteral("PatientName")).startsWith(QStringLiteral("CONCEI")));
+    QCOMPARE(dynamic_cast<TExameMRPA*>(pControladorExame->Exame)->PegaDcmStatusExame(), 2);
+}
+
+void TstDiaClinica::pedidoDoIntegradorELaudoDeVolta()
+{
+    // The send went back home.
+    QVERIFY(!Janela().pBotaoFecharExame->isEnabled() || m_p->Clica(ctl::pBotaoFecharExame));
+    QCOMPARE(Janela().EstadoTela(), int(EstadoInicial));
+    QCOMPARE(Janela().PainelStatus(1), QStringLiteral(" Integrador : Ativado."));
+    m_p->mensagens.Limpa();
+    // The ordering application orders an exam: its patient stored, the exam
+    // open, status 1 sent back.
+    m_p->modais.Espera([](QWidget& j) { EscolheTipo(j, "pBotaoMAPA"); });
+    QCOMPARE(ponta::Conversa(m_portaIntegrador, {ponta::Pedido()}), QByteArray("OK"));
+    QVERIFY(pControladorExame->Exame);
+    QCOMPARE(pControladorExame->Exame->PegaIdIntegrador(), 4711);
+    QTRY_COMPARE_WITH_TIMEOUT(m_integrador->documentos.size(), 1, 10000);
+    QCOMPARE(ponta::Raiz(m_integrador->documentos.first()), QStringLiteral("status"));
+    // Its report goes back from "Relatórios".
+    QAction* enviar = Janela().Acao(QStringLiteral("pMenuItemEnviarLaudoIntegrador"));
+    QVERIFY(enviar && enviar->isEnabled());
+    enviar->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(m_integrador->documentos.size(), 2, 10000);
+    const QByteArray laudo = m_integrador->documentos.at(1);
+    QCOMPARE(ponta::Raiz(laudo), QStringLiteral("laudo"));
+    QCOMPARE(ponta::Texto(laudo, QStringLiteral("accessionNumber")), QStringLiteral("4711"));
 }
 
 QTEST_MAIN(TstDiaClinica)
