@@ -288,6 +288,8 @@ void TpFrmPrincipal::ConstroiCanalLateral(QWidget* pai)
     pBotaoLaudo->setToolTip(QStringLiteral("Ir para o laudo do Exame - F9"));
     pBotaoImprimeDiario = CriaBotao(suiSideChannel, ctl::pBotaoImprimeDiario, QStringLiteral("Diário"));
     pBotaoImprimir = CriaBotao(suiSideChannel, ctl::pBotaoImprimir, QStringLiteral("Relatórios"));
+    // The hint the screen states change, from the first show on.
+    pBotaoImprimir->setToolTip(m_modelo.DicaImprimir());
     pBotaoSalvarExame = CriaBotao(suiSideChannel, ctl::pBotaoSalvarExame, QStringLiteral("Salvar Exame"));
     pBotaoFecharExame = CriaBotao(suiSideChannel, ctl::pBotaoFecharExame, QStringLiteral("Fechar Exame"));
     for (QPushButton* b : {pBotaoPacientes, pBotaoNovoPaciente, pBotaoWorklist, pBotaoEnviarDicom,
