@@ -12,7 +12,6 @@
 #include <QList>
 #include <QString>
 #include <functional>
-#include <optional>
 
 class TpDataModule;
 class TReservaDeIdentificadores;
@@ -63,7 +62,6 @@ public:
 private:
     // Dialog, operation, then the success box or the failure box's text.
     void Executa(TDialogoFrases tipo, const QString& sucesso, const std::function<QString()>& falha);
-    std::optional<int> ProcuraID(const QString& sql, const QString& titulo);
     int ProximoID();
     void Importa();
 
