@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
+#include <memory>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <zlib.h>
@@ -167,6 +168,7 @@ struct TLeitura {
     int objetos = 0;       // entries and folders made
     qint64 total = 0;      // inflated bytes so far
     QByteArray bloco;
+    bool pastaNova = false; // a folder made for this archive alone
 };
 
 bool Conta(TLeitura& l) { return ++l.objetos <= l.limites.entradas; }
@@ -229,8 +231,14 @@ bool ExtraiDados(TLeitura& l, const unz_file_info64& info, const QString& caminh
         return false;
     if (unzOpenCurrentFile(l.zip) != UNZ_OK)
         return false;
-    QSaveFile saida(caminho);
-    bool ok = saida.open(QIODevice::WriteOnly);
+    // Into a folder of its own nothing is replaced: written directly, and
+    // not synced to disk entry by entry.
+    std::unique_ptr<QFileDevice> saida;
+    if (l.pastaNova)
+        saida = std::make_unique<QFile>(caminho);
+    else
+        saida = std::make_unique<QSaveFile>(caminho);
+    bool ok = saida->open(QIODevice::WriteOnly);
     qint64 tamanho = 0;
     uLong crc = crc32(0, nullptr, 0);
     while (ok) {
@@ -249,17 +257,26 @@ bool ExtraiDados(TLeitura& l, const unz_file_info64& info, const QString& caminh
             break;
         }
         crc = crc32(crc, reinterpret_cast<const Bytef*>(l.bloco.constData()), uInt(n));
-        ok = saida.write(l.bloco.constData(), n) == n;
+        ok = saida->write(l.bloco.constData(), n) == n;
     }
     // The kit stops early on a short deflate stream without a word: the
     // size and the CRC are checked here.
     ok = ok && quint64(tamanho) == info.uncompressed_size && crc == info.crc;
     ok = unzCloseCurrentFile(l.zip) == UNZ_OK && ok;
-    if (!ok) {
-        saida.cancelWriting();
+    if (auto* segura = dynamic_cast<QSaveFile*>(saida.get())) {
+        if (!ok) {
+            segura->cancelWriting();
+            return false;
+        }
+        return segura->commit();
+    }
+    auto* direto = static_cast<QFile*>(saida.get());
+    direto->close();
+    if (!ok || direto->error() != QFileDevice::NoError) {
+        direto->remove();
         return false;
     }
-    return saida.commit();
+    return true;
 }
 
 bool ExtraiEntrada(TLeitura& l)
@@ -354,6 +371,16 @@ bool TVLTZip::Compactar(const QString& origem, const QString& arquivo, const QSt
 
 bool TVLTZip::Descompactar(const QString& arquivo, const QString& pasta)
 {
+    return DescompactaEm(arquivo, pasta, false);
+}
+
+bool TVLTZip::DescompactarEmPastaNova(const QString& arquivo, const QString& pasta)
+{
+    return DescompactaEm(arquivo, pasta, true);
+}
+
+bool TVLTZip::DescompactaEm(const QString& arquivo, const QString& pasta, bool pastaNova)
+{
     try {
         QFile entrada(arquivo);
         if (arquivo.isEmpty() || pasta.isEmpty() || !entrada.open(QIODevice::ReadOnly) || !QDir().mkpath(pasta))
@@ -361,6 +388,7 @@ bool TVLTZip::Descompactar(const QString& arquivo, const QString& pasta)
         TLeitura l;
         l.raiz = QFileInfo(pasta).canonicalFilePath();
         l.limites = m_limites;
+        l.pastaNova = pastaNova;
         l.bloco.resize(kBloco);
         if (l.raiz.isEmpty())
             return false;

@@ -38,7 +38,12 @@ public:
     // already there are replaced, others stay. A refused or damaged archive
     // may leave the entries before the failing one written.
     bool Descompactar(const QString& arquivo, const QString& pasta);
+    // The same into a folder made for this archive alone, which its owner
+    // discards when the archive is refused: nothing there is replaced, so
+    // entries are written directly and not synced to disk one by one.
+    bool DescompactarEmPastaNova(const QString& arquivo, const QString& pasta);
 
 private:
+    bool DescompactaEm(const QString& arquivo, const QString& pasta, bool pastaNova);
     TLimitesZip m_limites;
 };

@@ -145,7 +145,7 @@ bool TTrocaFrases::ImportaFrases(const QString& arquivo)
         // A library of many phrases is one file each, besides the index.
         TLimitesZip limites;
         limites.entradas = kMaiorBiblioteca + 1;
-        if (!TVLTZip(limites).Descompactar(arquivo, m_pasta))
+        if (!TVLTZip(limites).DescompactarEmPastaNova(arquivo, m_pasta))
             throw Erro(QStringLiteral("O arquivo %1 não pôde ser lido ou não é um arquivo de frases.").arg(arquivo));
         LeCabecalhoFrases();
         // Every text is read before the first insert: a missing or

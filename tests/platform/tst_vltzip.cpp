@@ -396,6 +396,14 @@ void TstVltZip::arquivosDanificados()
     const QString arquivo = Caminho(QStringLiteral("x.zip"));
     Grava(arquivo, conteudo);
     QCOMPARE(TVLTZip().Descompactar(arquivo, Caminho(QStringLiteral("d"))), valido);
+    // Into a folder of its own: the same answer, and an entry that failed
+    // leaves nothing of itself.
+    const QString nova = Caminho(QStringLiteral("nova"));
+    QCOMPARE(TVLTZip().DescompactarEmPastaNova(arquivo, nova), valido);
+    const QFileInfo a(nova + QStringLiteral("/a.txt"));
+    QVERIFY(!a.exists() || a.size() == 5000);
+    const QFileInfo b(nova + QStringLiteral("/b.txt"));
+    QVERIFY(!b.exists() || b.size() == 23);
 }
 
 void TstVltZip::mutacoes()
