@@ -2,13 +2,14 @@
 
 #include "platform/cp1252.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringList>
-#include <memory>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <zlib.h>
@@ -168,7 +169,9 @@ struct TLeitura {
     int objetos = 0;       // entries and folders made
     qint64 total = 0;      // inflated bytes so far
     QByteArray bloco;
-    bool pastaNova = false; // a folder made for this archive alone
+    // Entries read into memory, by their name's parts joined with "/";
+    // null: written under 'raiz'.
+    QHash<QString, QByteArray>* memoria = nullptr;
 };
 
 bool Conta(TLeitura& l) { return ++l.objetos <= l.limites.entradas; }
@@ -225,20 +228,14 @@ bool PreparaPastas(TLeitura& l, const QStringList& partes, QString& pasta)
     return DentroDaRaiz(l, pasta);
 }
 
-bool ExtraiDados(TLeitura& l, const unz_file_info64& info, const QString& caminho)
+// The current entry's bytes into 'saida' (open), bounded by the limits and
+// checked against the entry's size and CRC.
+bool CopiaDados(TLeitura& l, const unz_file_info64& info, QIODevice& saida, bool ok)
 {
     if (info.uncompressed_size > quint64(l.limites.porEntrada))
         return false;
     if (unzOpenCurrentFile(l.zip) != UNZ_OK)
         return false;
-    // Into a folder of its own nothing is replaced: written directly, and
-    // not synced to disk entry by entry.
-    std::unique_ptr<QFileDevice> saida;
-    if (l.pastaNova)
-        saida = std::make_unique<QFile>(caminho);
-    else
-        saida = std::make_unique<QSaveFile>(caminho);
-    bool ok = saida->open(QIODevice::WriteOnly);
     qint64 tamanho = 0;
     uLong crc = crc32(0, nullptr, 0);
     while (ok) {
@@ -257,25 +254,33 @@ bool ExtraiDados(TLeitura& l, const unz_file_info64& info, const QString& caminh
             break;
         }
         crc = crc32(crc, reinterpret_cast<const Bytef*>(l.bloco.constData()), uInt(n));
-        ok = saida->write(l.bloco.constData(), n) == n;
+        ok = saida.write(l.bloco.constData(), n) == n;
     }
     // The kit stops early on a short deflate stream without a word: the
     // size and the CRC are checked here.
     ok = ok && quint64(tamanho) == info.uncompressed_size && crc == info.crc;
-    ok = unzCloseCurrentFile(l.zip) == UNZ_OK && ok;
-    if (auto* segura = dynamic_cast<QSaveFile*>(saida.get())) {
-        if (!ok) {
-            segura->cancelWriting();
-            return false;
-        }
-        return segura->commit();
-    }
-    auto* direto = static_cast<QFile*>(saida.get());
-    direto->close();
-    if (!ok || direto->error() != QFileDevice::NoError) {
-        direto->remove();
+    return unzCloseCurrentFile(l.zip) == UNZ_OK && ok;
+}
+
+bool ExtraiDados(TLeitura& l, const unz_file_info64& info, const QString& caminho)
+{
+    QSaveFile saida(caminho);
+    const bool aberta = saida.open(QIODevice::WriteOnly);
+    if (!CopiaDados(l, info, saida, aberta)) {
+        saida.cancelWriting();
         return false;
     }
+    return saida.commit();
+}
+
+bool ExtraiParaMemoria(TLeitura& l, const unz_file_info64& info, const QStringList& partes)
+{
+    QByteArray dados;
+    QBuffer saida(&dados);
+    saida.open(QIODevice::WriteOnly);
+    if (!CopiaDados(l, info, saida, true))
+        return false;
+    l.memoria->insert(partes.join(u'/'), dados);
     return true;
 }
 
@@ -298,6 +303,12 @@ bool ExtraiEntrada(TLeitura& l)
     const QStringList partes = PartesDoNome(nome);
     const bool ehPasta = bruto.endsWith('/') || bruto.endsWith('\\') ||
                          ((info.external_fa & kAtributoPasta) && info.uncompressed_size == 0);
+    if (l.memoria) {
+        // No folder is made: an entry stands for itself under its name.
+        if (ehPasta)
+            return true;
+        return !partes.isEmpty() && ExtraiParaMemoria(l, info, partes);
+    }
     QString pasta;
     if (ehPasta)
         return PreparaPastas(l, partes, pasta);
@@ -369,17 +380,31 @@ bool TVLTZip::Compactar(const QString& origem, const QString& arquivo, const QSt
     }
 }
 
+std::optional<QHash<QString, QByteArray>> TVLTZip::DescompactarEmMemoria(const QString& arquivo)
+{
+    try {
+        QFile entrada(arquivo);
+        if (arquivo.isEmpty() || !entrada.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QHash<QString, QByteArray> entradas;
+        TLeitura l;
+        l.limites = m_limites;
+        l.bloco.resize(kBloco);
+        l.memoria = &entradas;
+        zlib_filefunc64_def io = FuncoesDispositivo(&entrada);
+        l.zip = unzOpen2_64("", &io);
+        if (!l.zip)
+            return EhArquivoVazio(entrada) ? std::optional(entradas) : std::nullopt;
+        const bool ok = Extrai(l);
+        if (unzClose(l.zip) != UNZ_OK || !ok)
+            return std::nullopt;
+        return entradas;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 bool TVLTZip::Descompactar(const QString& arquivo, const QString& pasta)
-{
-    return DescompactaEm(arquivo, pasta, false);
-}
-
-bool TVLTZip::DescompactarEmPastaNova(const QString& arquivo, const QString& pasta)
-{
-    return DescompactaEm(arquivo, pasta, true);
-}
-
-bool TVLTZip::DescompactaEm(const QString& arquivo, const QString& pasta, bool pastaNova)
 {
     try {
         QFile entrada(arquivo);
@@ -388,7 +413,6 @@ bool TVLTZip::DescompactaEm(const QString& arquivo, const QString& pasta, bool p
         TLeitura l;
         l.raiz = QFileInfo(pasta).canonicalFilePath();
         l.limites = m_limites;
-        l.pastaNova = pastaNova;
         l.bloco.resize(kBloco);
         if (l.raiz.isEmpty())
             return false;

@@ -140,24 +140,27 @@ bool TTrocaFrases::ImportaFrases(const QString& arquivo)
     m_erro.clear();
     m_erroDeTitulo = false;
     try {
-        QTemporaryDir temporaria;
-        m_pasta = PastaTemporaria(temporaria);
-        // A library of many phrases is one file each, besides the index.
+        // The archive is read in memory: its files are wanted only once,
+        // and a library of many phrases is one file each, besides the index.
         TLimitesZip limites;
         limites.entradas = kMaiorBiblioteca + 1;
-        if (!TVLTZip(limites).DescompactarEmPastaNova(arquivo, m_pasta))
+        std::optional<QHash<QString, QByteArray>> entradas = TVLTZip(limites).DescompactarEmMemoria(arquivo);
+        if (!entradas)
             throw Erro(QStringLiteral("O arquivo %1 não pôde ser lido ou não é um arquivo de frases.").arg(arquivo));
+        m_entradas = std::move(*entradas);
+        m_importando = true;
         LeCabecalhoFrases();
         // Every text is read before the first insert: a missing or
         // unreadable file refuses the archive with no row changed.
         m_textos.clear();
         for (const TRegistroFrase& r : std::as_const(m_registros))
-            m_textos.append(frases::LeTextoFrase(m_pasta, r.NumeroArquivo));
+            m_textos.append(TextoDoRegistro(r));
         Importa();
     } catch (const std::exception& e) {
         m_erro = QString::fromStdString(e.what());
     }
-    m_pasta.clear();
+    m_importando = false;
+    m_entradas.clear();
     m_textos.clear();
     if (!m_erro.isEmpty())
         return false;
@@ -168,10 +171,22 @@ bool TTrocaFrases::ImportaFrases(const QString& arquivo)
 
 int TTrocaFrases::LeCabecalhoFrases()
 {
-    if (m_pasta.isEmpty())
+    if (!m_importando)
         throw Erro(QStringLiteral("Nenhuma importação de frases em andamento."));
-    m_registros = frases::LeCabecalho(m_pasta + frases::NomeIndice());
+    const auto indice = m_entradas.constFind(frases::NomeIndice());
+    if (indice == m_entradas.cend())
+        throw Erro(QStringLiteral("O arquivo de frases não tem o índice %1.").arg(frases::NomeIndice()));
+    m_registros = frases::DecodificaCabecalho(*indice);
     return int(m_registros.size());
+}
+
+QByteArray TTrocaFrases::TextoDoRegistro(const TRegistroFrase& registro) const
+{
+    const QString nome = frases::NomeArquivoFrase(registro.NumeroArquivo);
+    const auto arquivo = m_entradas.constFind(nome);
+    if (arquivo == m_entradas.cend())
+        throw Erro(QStringLiteral("O arquivo de frases não tem o texto %1.").arg(nome));
+    return frases::TextoDoArquivoFrase(*arquivo, nome);
 }
 
 void TTrocaFrases::InsereFraseImportada(int indice, int id, int idSuperGrupo, int idGrupo)
@@ -181,7 +196,7 @@ void TTrocaFrases::InsereFraseImportada(int indice, int id, int idSuperGrupo, in
     const TRegistroFrase& r = m_registros[indice];
     QByteArray texto;
     if (idGrupo >= 0)
-        texto = indice < m_textos.size() ? m_textos[indice] : frases::LeTextoFrase(m_pasta, r.NumeroArquivo);
+        texto = indice < m_textos.size() ? m_textos[indice] : TextoDoRegistro(r);
     frases::InsereFrase(m_dm.pSQLConnection, m_transacao, r, id, idSuperGrupo, idGrupo, texto);
 }
 
