@@ -11,8 +11,11 @@
 #include "relogioteste.h"
 
 #include "exam/examemrpa.h"
+#include "store/tipoexame.h"
 #include "recorders/portas.h"
 #include "recorders/ui/frmsyncmonitormapa.h"
+#include "platform/report/visualizador.h"
+#include "reports/ui/frmconfiguracoesrelatorio.h"
 #include "reports/ui/painellaudo.h"
 #include "settings/ui/frmambiente.h"
 #include "settings/ui/frmselecaotipoexame.h"
@@ -22,6 +25,8 @@
 #include "store/solvira.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QFileDialog>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -77,6 +82,9 @@ private slots:
     void medidasLidasDoGravador();
     void laudoComFraseDaBiblioteca();
     void salvaFechaEReabre();
+    void relatorioEmPdf();
+    void relatoriosDaPaginaDoLaudo();
+    void resultadosItbEAfr();
 
 private:
     TpFrmPrincipal& Janela() { return *m_p->janela; }
@@ -92,6 +100,7 @@ private:
     std::unique_ptr<TProgramaTeste> m_p;
     int m_idPaciente = 0;
     int m_idExame = 0;
+    TFotografiaExame m_gravado;
 };
 
 void TstDiaClinica::initTestCase()
@@ -263,7 +272,8 @@ void TstDiaClinica::salvaFechaEReabre()
     QVERIFY(m_p->Clica(ctl::pBotaoSalvarExame));
     QCOMPARE(m_p->mensagens.Textos(), QStringList());
     QVERIFY(pControladorExame->ExameEstaSalvo());
-    const TFotografiaExame gravado = FotografaExame(m_p->Banco().Conexao(), m_idExame);
+    m_gravado = FotografaExame(m_p->Banco().Conexao(), m_idExame);
+    const TFotografiaExame& gravado = m_gravado;
     QVERIFY(gravado.contains(QStringLiteral("MEDIDAS[0].PAS")));
     QVERIFY(m_p->Clica(ctl::pBotaoFecharExame));
     QCOMPARE(m_p->mensagens.Textos(), QStringList());
@@ -282,6 +292,139 @@ void TstDiaClinica::salvaFechaEReabre()
     QVERIFY(m_p->mensagens.Textos().first().contains(QStringLiteral("O exame foi alterado")));
     const TFotografiaExame depois = FotografaExame(m_p->Banco().Conexao(), m_idExame);
     QVERIFY2(depois == gravado, qPrintable(DiferencasExame(gravado, depois)));
+}
+
+void TstDiaClinica::relatorioEmPdf()
+{
+    // The exam opened again; "Relatórios" on the side: the options for its
+    // kind, "Visualizar" shows the full report, "Exportar" writes the PDF.
+    QVERIFY(pControladorPacientesExames->AbreExamePorId(m_idExame));
+    QVERIFY(Janela().pBotaoImprimir->isEnabled());
+    m_p->mensagens.Limpa();
+    m_p->modais.Espera([](QWidget& j) {
+        QVERIFY(qobject_cast<TpFrmConfiguracoesRelatorio*>(&j));
+        QCOMPARE(j.windowTitle(), QStringLiteral("Configuração do Relatório"));
+        Clica(j, "pBtn_Visualizar");
+    });
+    QVERIFY(m_p->Clica(ctl::pBotaoImprimir));
+    VerificaNenhumaJanelaInesperada();
+    TJanelaVisualizacao* previa = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<TJanelaVisualizacao*>(w); v && v->isVisible())
+            previa = v;
+    QVERIFY(previa);
+    QVERIFY(previa->TotalPaginas() >= 2);
+    const QString pdf = m_pasta.filePath(QStringLiteral("relatorio.pdf"));
+    m_p->modais.Espera([pdf](QWidget& j) {
+        auto* d = qobject_cast<QFileDialog*>(&j);
+        QVERIFY(d);
+        d->selectNameFilter(QStringLiteral("Arquivo PDF (*.pdf)"));
+        d->selectFile(pdf);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    previa->Exporta();
+    VerificaNenhumaJanelaInesperada();
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(texto.waitForFinished(60000));
+    const QString conteudo = QString::fromUtf8(texto.readAllStandardOutput());
+    QVERIFY(conteudo.contains(QStringLiteral("Joana Prado")));
+    previa->close();
+    delete previa;
+    // The reopened exam was recomputed: saved first, on the user's "Sim",
+    // as it was read.
+    QCOMPARE(m_p->mensagens.Textos(),
+             QStringList{QStringLiteral("Atenção: O exame foi alterado.\nDeseja salvar as alterações?")});
+    const TFotografiaExame depois = FotografaExame(m_p->Banco().Conexao(), m_idExame);
+    QVERIFY2(depois == m_gravado, qPrintable(DiferencasExame(m_gravado, depois)));
+}
+
+void TstDiaClinica::relatoriosDaPaginaDoLaudo()
+{
+    // The report-text page's own "Relatórios" does what the side button does.
+    m_p->mensagens.Limpa();
+    QVERIFY(m_p->Clica(ctl::pBotaoLaudo));
+    auto* laudo = m_p->Pagina<TPainelLaudo>("suiPanelLaudo");
+    m_p->modais.Espera([](QWidget& j) {
+        QVERIFY(qobject_cast<TpFrmConfiguracoesRelatorio*>(&j));
+        Clica(j, "pBtn_Cancelar");
+    });
+    QTest::mouseClick(laudo->pBotaoAtalhoImprimir, Qt::LeftButton);
+    VerificaNenhumaJanelaInesperada();
+    QCOMPARE(Janela().EstadoTela(), int(EstadoAnalise));
+    QCOMPARE(m_p->mensagens.Textos(), QStringList());
+}
+
+// Shows the exam sheet that holds 'pagina' (its fields answer only when
+// they are on screen).
+void MostraFolha(TpFrmPrincipal& j, QWidget* pagina)
+{
+    QTabWidget* abas = j.suiPageControlAnalise;
+    for (int i = 0; i < abas->count(); ++i)
+        if (abas->widget(i)->isAncestorOf(pagina))
+            abas->setCurrentIndex(i);
+    QVERIFY(pagina->isVisible());
+}
+
+void Preenche(QLineEdit* campo, const QString& texto)
+{
+    campo->setText(texto);
+    TProgramaTeste::Sai(campo);
+}
+
+void TstDiaClinica::resultadosItbEAfr()
+{
+    QVERIFY(m_p->Clica(ctl::pBotaoFecharExame));
+    m_p->mensagens.Limpa();
+    // An ankle-brachial index of the same patient.
+    QVERIFY(m_p->Clica(ctl::pBotaoPacientes));
+    m_p->modais.Espera([](QWidget& j) { EscolheTipo(j, "pBotaoITB"); });
+    QTest::mouseClick(m_p->Cadastro()->pBotaoNovoExame, Qt::LeftButton);
+    VerificaNenhumaJanelaInesperada();
+    QCOMPARE(pControladorExame->Exame->PegaTipoExame(), int(ExameITB));
+    auto* itb = m_p->Pagina<TPaginaMedidasITB>(paginas::MedidasITB);
+    MostraFolha(Janela(), itb);
+    Preenche(itb->pEditPASBraDir, QStringLiteral("140"));
+    Preenche(itb->pEditPASBraEsq, QStringLiteral("130"));
+    for (auto [d, e] : {std::pair{itb->pEditPASTibDir, itb->pEditPASTibEsq}, std::pair{itb->pEditPASPedDir, itb->pEditPASPedEsq},
+                        std::pair{itb->pEditPASTorDir, itb->pEditPASTorEsq}})
+        if (d->isVisible()) {
+            Preenche(d, QStringLiteral("126"));
+            Preenche(e, QStringLiteral("98"));
+        }
+    auto* resultado = m_p->Pagina<TPaginaResultadosITB>(paginas::ResultadosITB);
+    // The higher arm pressure is the reference: 126/140 and 98/140.
+    QCOMPARE(resultado->pEditITBDireito->text(), QStringLiteral("0,90"));
+    QCOMPARE(resultado->pEditITBEsquerdo->text(), QStringLiteral("0,70"));
+    QVERIFY(Janela().pBotaoImprimir->isEnabled());
+    QVERIFY(m_p->Clica(ctl::pBotaoSalvarExame));
+    QCOMPARE(m_p->mensagens.Textos(), QStringList());
+    QCOMPARE(m_p->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM EXAMESITB WHERE IDPACIENTE = %1").arg(m_idPaciente)),
+             1);
+    QVERIFY(m_p->Clica(ctl::pBotaoFecharExame));
+
+    // A renal-function exam: creatinine and albumin typed, the rates shown.
+    QVERIFY(m_p->Clica(ctl::pBotaoPacientes));
+    m_p->modais.Espera([](QWidget& j) { EscolheTipo(j, "pBotaoAFR"); });
+    QTest::mouseClick(m_p->Cadastro()->pBotaoNovoExame, Qt::LeftButton);
+    VerificaNenhumaJanelaInesperada();
+    QCOMPARE(pControladorExame->Exame->PegaTipoExame(), int(ExameAFR));
+    TPaginaDadosExame* d = m_p->Dados();
+    MostraFolha(Janela(), d);
+    Preenche(d->pEditPeso, QStringLiteral("68"));
+    Preenche(d->pEditAltura, QStringLiteral("162"));
+    auto* afr = m_p->Pagina<TPaginaAFR>(paginas::AFR);
+    MostraFolha(Janela(), afr);
+    afr->pComboBoxRaca->setCurrentIndex(1);
+    Preenche(afr->pEditCreatinina, QStringLiteral("1,1"));
+    Preenche(afr->pEditAlbumina, QStringLiteral("4"));
+    QVERIFY(!afr->pLabelResultadoMDRD->text().isEmpty());
+    QVERIFY(m_p->Clica(ctl::pBotaoSalvarExame));
+    QCOMPARE(m_p->mensagens.Textos(), QStringList());
+    QCOMPARE(m_p->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM EXAMESAFR WHERE IDPACIENTE = %1").arg(m_idPaciente)),
+             1);
+    QVERIFY(Janela().pBotaoImprimir->isEnabled());
 }
 
 QTEST_MAIN(TstDiaClinica)
