@@ -1,5 +1,6 @@
 #include "reports/controladorrelatorio.h"
 
+#include "exam/dicomexame.h"
 #include "exam/exame.h"
 #include "exam/examemrpa.h"
 #include "platform/cor.h"
@@ -9,7 +10,6 @@
 #include "platform/report/exportacao.h"
 #include "platform/report/modelosrelatorio.h"
 #include "platform/rtf/rtf.h"
-#include "platform/uid.h"
 #include "store/configuracao.h"
 #include "store/datamodule.h"
 #include "store/paciente.h"
@@ -603,7 +603,8 @@ TPadroesExportacao TControladorRelatorio::MontaPadroesExportacao()
     p.pasta = pSolvira->MontaCaminhoExportacao();
     if (!p.pasta.isEmpty() && !p.pasta.endsWith(u'/'))
         p.pasta += u'/';
-    p.nome = pSolvira->MontaNomeArquivoExportacao();
+    // The patient's text becomes a file name in that folder.
+    p.nome = TSolvira::LimpaNomeArquivo(pSolvira->MontaNomeArquivoExportacao());
     if (const TConfiguracao* c = Configuracao()) {
         p.mostraDialogo = c->ExportacaoMostraDialogo;
         p.comprimido = c->ExportacaoComprimido;
@@ -664,7 +665,7 @@ void TControladorRelatorio::EnviaExameDicom(const std::function<void()>& fecha)
                     QStringLiteral("Atenção!"), TIconeMensagem::Exclamacao);
                 envia = false;
             } else {
-                exame->AjustaDcmStudyInstanceUID(uid::GeraUIDDeUUID());
+                GeraStudyInstanceUID(*exame);
                 pControladorExame->GravaExame();
             }
         }

@@ -127,7 +127,7 @@ void TControladorRelatorio::GeraPdfTelemedicina()
     if (nome.isEmpty())
         nome = NomeRemoto(exame);
     LimpaNomeArquivo(nome);
-    const QString destino = pasta + u'/' + nome + QStringLiteral(".PDF");
+    const QString destino = pastas::CaminhoNaPasta(pasta, nome + QStringLiteral(".PDF"));
 
     LigaProgresso(true);
     AbreConjuntos();
@@ -177,6 +177,8 @@ bool TControladorRelatorio::EnviaDicom(TPainelProgresso* progresso)
                    + datahora::ParaQDate(exame.PegaDataExame()).toString(QStringLiteral("yyyyMMdd"))
                    + datahora::ParaQTime(exame.PegaDataExame()).toString(QStringLiteral("HHmmss"));
     LimpaNomeArquivo(base);
+    // Every file of the send is this name and a suffix, the longest a page's.
+    pastas::CaminhoNaPasta(pasta, base + QStringLiteral(".150.jpg"));
 
     QStringList arquivos;
     QStringList dcm;

@@ -9,9 +9,11 @@
 #include "platform/report/erro.h"
 #include "platform/report/exportacao.h"
 #include "platform/report/modelosrelatorio.h"
+#include "platform/report/visualizador.h"
 #include "platform/senhas.h"
 #include "reports/acessodesigner.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QTest>
 #include <chrono>
@@ -118,6 +120,8 @@ private slots:
     void leiautePorTipo_data();
     void leiautePorTipo();
     void padroesPorFamilia();
+    void exportacaoSemDialogo_data();
+    void exportacaoSemDialogo();
     void iaraSegueAPermissao();
     void laudoSemTextoFicaDesmarcado();
     void assinaturaSoComResponsavelEImagem();
@@ -513,6 +517,61 @@ void TstControladorRelatorio::padroesPorFamilia()
     QCOMPARE(amb.opcoes.pRadioGroupTodasMedidas.indice, 1);
     QCOMPARE(amb.opcoes.pRadioGroupGraficosHachurados.indice, 0);
     QCOMPARE(amb.opcoes.pRadioImprimirAbaixoLimites.indice, 0);
+}
+
+void TstControladorRelatorio::exportacaoSemDialogo_data()
+{
+    // The patient's name as it reaches the preview's export with the save
+    // dialog off: a file inside the export folder, or a clear error and no
+    // file at all.
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("arquivo"); // empty: refused
+    QTest::addColumn<QString>("erro");
+    QTest::newRow("comum") << "Ana Souza" << "Ana Souza.pdf" << "";
+    QTest::newRow("subida de pastas") << "../../x" << "x.pdf" << "";
+    QTest::newRow("barra") << "a/b" << "ab.pdf" << "";
+    QTest::newRow("só pontos") << ".." << "" << "O nome do arquivo \".pdf\" está em branco.";
+    QTest::newRow("só brancos") << "   " << "" << "O nome do arquivo \"   .pdf\" está em branco.";
+    QTest::newRow("controles") << QStringLiteral("An\x01\x1b[2Ja\n") << "An[2Ja.pdf" << "";
+    QTest::newRow("longo demais") << QString(300, u'ã') << ""
+                                  << QStringLiteral("O nome do arquivo \"%1...\" é longo demais para o sistema de "
+                                                    "arquivos.")
+                                         .arg(QString(40, u'ã'));
+}
+
+void TstControladorRelatorio::exportacaoSemDialogo()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, arquivo);
+    QFETCH(QString, erro);
+    TAmbienteRelatorio amb;
+    amb.AbreAFR();
+    amb.Paciente().AjustaNome(nome);
+    QTemporaryDir raiz;
+    const QString pasta = raiz.filePath(QStringLiteral("a/b/exportados"));
+    QVERIFY(QDir().mkpath(pasta));
+    amb.Config()->AjustaCaminhoExportacao(pasta);
+    amb.Config()->AjustaNomeArquivoExportacao(QStringLiteral("<PACIENTE>"));
+    amb.Config()->ExportacaoMostraDialogo = false;
+    amb.Relatorio().AjustaOpcoesRelatorio();
+    amb.Relatorio().PadroesExportacao = TControladorRelatorio::MontaPadroesExportacao();
+    bool exportado = false;
+    TJanelasRelatorio janelas;
+    janelas.Visualiza = [&](const TRelatorio& r, const TPadroesExportacao& p) {
+        TJanelaVisualizacao previa(r.Prepara());
+        previa.AjustaPadroesExportacao(p.pasta, p.nome, p.mostraDialogo);
+        exportado = previa.ExportaPadrao(0);
+    };
+    amb.Relatorio().AjustaJanelas(janelas);
+    amb.Relatorio().Visualiza(false);
+
+    QDirIterator tudo(raiz.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList escritos;
+    while (tudo.hasNext())
+        escritos << QDir(pasta).relativeFilePath(tudo.next());
+    QCOMPARE(exportado, !arquivo.isEmpty());
+    QCOMPARE(escritos, arquivo.isEmpty() ? QStringList() : QStringList{arquivo});
+    QCOMPARE(amb.mensagens.Textos(), erro.isEmpty() ? QStringList() : QStringList{QStringLiteral("Erro: ") + erro});
 }
 
 void TstControladorRelatorio::iaraSegueAPermissao()
