@@ -1,8 +1,9 @@
 // The full PDF report of a stored 576-reading ambulatory exam made through
 // the report controller (datasets opened, template loaded, paper, variables
-// and texts filled, pages laid out, PDF written), beside the engine alone
-// laying out and writing the same template with the rows, variables and
-// pictures already in place. Compare the two times of one run.
+// and texts filled, every chart picture drawn period by period, pages laid
+// out, PDF written), beside the engine alone laying out and writing the
+// same template with the rows, variables and pictures already in place.
+// Compare the two times of one run.
 #include "bancobench.h"
 #include "exam/examemrpa.h"
 #include "platform/datahora.h"
@@ -17,8 +18,11 @@
 #include "store/solvira.h"
 #include "workflow/controladoresfluxo.h"
 #include "workflow/controladorexame.h"
+#include "workflow/graficosexame.h"
+#include "workflow/ui/graficosrelatoriopagina.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
@@ -34,6 +38,11 @@ struct TCenario {
     TExameMRPA exame;
     TOpcoesRelatorio opcoes;
     QString pdf;
+    // The charts of the open exam with their period list, as the charts
+    // page holds them.
+    TGraficosExame graficos;
+    QComboBox periodos;
+    std::unique_ptr<TGraficosRelatorioPagina> pagina;
 
     TCenario()
     {
@@ -74,9 +83,27 @@ struct TCenario {
         exame.Grava();
         pSolvira->AjustaExameAtual(&exame);
         pControladorExame->Exame = &exame;
+        graficos.AjustaConfiguracao(pSolvira->PegaConfiguracao());
+        graficos.AjustaCarregaExameAnterior([](const TExameMRPA&) { return nullptr; });
+        graficos.AjustaExame(&exame);
+        for (int i = 0; i < exame.PegaPeriodos().PegaQuantidade(); ++i)
+            periodos.addItem(exame.PegaPeriodo(i)->PegaNome());
+        graficos.MostraGraficos(0);
+        pagina = std::make_unique<TGraficosRelatorioPagina>(
+            [this] { return &periodos; }, [this]() -> TGraficosExame& { return graficos; },
+            [this] { graficos.MostraGraficos(periodos.currentIndex()); });
+        pControladorRelatorio->AjustaGraficos(pagina.get());
         pOpcoesRelatorio = &opcoes;
         pControladorRelatorio->AjustaPapelImpressora([] { return std::optional<QPageSize::PageSizeId>(QPageSize::A4); });
         pControladorRelatorio->AjustaOpcoesRelatorio();
+        // Every chart part, for the total and for each period.
+        for (TEstadoCaixa* c : {&opcoes.pCheckBoxImprimeTendenciasTotal, &opcoes.pCheckBoxImprimeTendenciasTotalEPeriodos,
+                                &opcoes.pCheckBoxImprimeCorrelacaoTotal, &opcoes.pCheckBoxImprimeCorrelacaoTotalEPeriodos,
+                                &opcoes.pCheckBoxImprimeHistogramasTotal, &opcoes.pCheckBoxImprimeHistogramasTotalEPeriodos,
+                                &opcoes.pCheckBoxImprimeCargasPressoricasTotal,
+                                &opcoes.pCheckBoxImprimeCargasPressoricasTotalEPeriodos, &opcoes.pCheckBoxMediaHoraria,
+                                &opcoes.pCheckBoxEvolucao, &opcoes.pCheckBoxIARA})
+            c->marcada = true;
         pdf = dir.filePath(QStringLiteral("relatorio.pdf"));
         TJanelasRelatorio janelas;
         janelas.Visualiza = [this](const TRelatorio& r, const TPadroesExportacao&) {
@@ -86,6 +113,7 @@ struct TCenario {
     }
     ~TCenario()
     {
+        pControladorRelatorio->AjustaGraficos(nullptr);
         pControladorExame->Exame = nullptr;
         pSolvira->AjustaExameAtual(nullptr);
         pOpcoesRelatorio = nullptr;

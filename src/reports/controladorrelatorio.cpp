@@ -677,9 +677,12 @@ void TControladorRelatorio::EnviaExameDicom(const std::function<void()>& fecha)
                                    BotaoSim | BotaoNao | BotaoCancelar) == BotaoSim)
                     fechaExame();
             } else {
-                MostraMensagem(QStringLiteral("Erro: O exame não foi enviado. Verifique suas configurações do módulo "
-                                              "DICOM ou entre em contato com o administrador do sistema."),
-                               QStringLiteral("Pressoria"), TIconeMensagem::Erro);
+                // The reason, when there is one, after the generic text.
+                QString texto = QStringLiteral("Erro: O exame não foi enviado. Verifique suas configurações do módulo "
+                                               "DICOM ou entre em contato com o administrador do sistema.");
+                if (!MotivoFalhaDicom().isEmpty())
+                    texto += u'\n' + MotivoFalhaDicom();
+                MostraMensagem(texto, QStringLiteral("Pressoria"), TIconeMensagem::Erro);
             }
         }
     } catch (const std::exception&) {

@@ -129,6 +129,9 @@ public:
     void GeraPdfTelemedicina();
     static void LimpaNomeArquivo(QString& texto);
     bool EnviaDicom(TPainelProgresso* progresso);
+    // Why the last EnviaDicom failed, in the words of the export, the
+    // conversion or the send; empty when it did not fail on one of them.
+    const QString& MotivoFalhaDicom() const { return m_motivoFalhaDicom; }
     // The options dialog's "Enviar" and "Enviar DICOM": the send with its
     // messages and saves; 'fecha' closes the dialog where the send asks.
     void EnviaLaudoTelemedicina(const std::function<void()>& fecha);
@@ -149,6 +152,7 @@ private:
     IAcessoDesigner* m_acesso = nullptr;
     QString m_pasta;
     std::function<std::optional<QPageSize::PageSizeId>()> m_papelImpressora;
+    QString m_motivoFalhaDicom;
 };
 
 extern TControladorRelatorio* pControladorRelatorio;
