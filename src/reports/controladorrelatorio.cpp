@@ -240,23 +240,22 @@ void TControladorRelatorio::MontaRelatorio(TPainelProgresso* progresso)
         return;
     }
     const TOpcoesRelatorio& o = Opcoes();
-    InsereGraficosTendencia(o.pCheckBoxImprimeTendenciasTotal.marcada,
-                            o.pCheckBoxImprimeTendenciasTotalEPeriodos.marcada);
-    Legenda(progresso, QStringLiteral("Aguarde. Carregando... 50%"));
-    InsereGraficoCorrelacao(o.pCheckBoxImprimeCorrelacaoTotal.marcada,
-                            o.pCheckBoxImprimeCorrelacaoTotalEPeriodos.marcada);
-    Legenda(progresso, QStringLiteral("Aguarde. Carregando... 57%"));
-    if (tipo == kMAPA || tipo == kMAPATR || tipo == kMAPATC) {
-        InsereGraficosMediaHoraria();
-        InsereGraficosMediaHoraria();
-        InsereGraficoIARA();
-    }
-    InsereGraficoEvolucao();
-    InsereGraficosHistograma(o.pCheckBoxImprimeHistogramasTotal.marcada,
-                             o.pCheckBoxImprimeHistogramasTotalEPeriodos.marcada);
+    const auto par = [](const TEstadoCaixa& total, const TEstadoCaixa& periodos) {
+        return std::pair(total.marcada, periodos.marcada);
+    };
+    TPedidoGraficos pedido;
+    pedido.tendencias = par(o.pCheckBoxImprimeTendenciasTotal, o.pCheckBoxImprimeTendenciasTotalEPeriodos);
+    pedido.correlacao = par(o.pCheckBoxImprimeCorrelacaoTotal, o.pCheckBoxImprimeCorrelacaoTotalEPeriodos);
+    pedido.histogramas = par(o.pCheckBoxImprimeHistogramasTotal, o.pCheckBoxImprimeHistogramasTotalEPeriodos);
+    pedido.distribuicao =
+        par(o.pCheckBoxImprimeCargasPressoricasTotal, o.pCheckBoxImprimeCargasPressoricasTotalEPeriodos);
+    pedido.mediaHorariaEIARA = tipo == kMAPA || tipo == kMAPATR || tipo == kMAPATC;
+    pedido.aoTotal = [&] {
+        Legenda(progresso, QStringLiteral("Aguarde. Carregando... 50%"));
+        Legenda(progresso, QStringLiteral("Aguarde. Carregando... 57%"));
+    };
+    InsereGraficos(pedido);
     Legenda(progresso, QStringLiteral("Aguarde. Carregando... 68%"));
-    InsereGraficosDistribuicao(o.pCheckBoxImprimeCargasPressoricasTotal.marcada,
-                               o.pCheckBoxImprimeCargasPressoricasTotalEPeriodos.marcada);
     Legenda(progresso, QStringLiteral("Aguarde. Carregando... 75%"));
 }
 

@@ -124,6 +124,17 @@ public:
     void InsereGraficoIARA();
     void InsereGraficosMediaHoraria();
     void AjustaGraficosHachurados(bool hachurado);
+    // Every chart part of a full report ("Total", "Total e Períodos" of
+    // each), the hourly pies and IARA when asked, and the evolution: the
+    // pictures of the total period first, then the charts switched once to
+    // each further period for the band copies of all the parts.
+    struct TPedidoGraficos {
+        std::pair<bool, bool> tendencias, correlacao, histogramas, distribuicao;
+        bool mediaHorariaEIARA = false;
+        // Runs once the total period's pictures are drawn.
+        std::function<void()> aoTotal;
+    };
+    void InsereGraficos(const TPedidoGraficos& pedido);
 
     // ------------------------------------------------ telemedicine and DICOM
     void GeraPdfTelemedicina();

@@ -80,6 +80,7 @@ private:
     std::unique_ptr<TGraficosRelatorioPagina> m_paginas;
     std::unique_ptr<TControladorRelatorio> m_ctl;
     amostra::TExameAmostra m_exame;
+    int m_trocas = 0;  // period switches of the charts
 
     TRelatorio& R() { return m_ctl->pFastReport; }
 
@@ -126,7 +127,10 @@ private slots:
         m_combo = std::make_unique<QComboBox>();
         m_paginas = std::make_unique<TGraficosRelatorioPagina>(
             [this] { return m_combo.get(); }, [this]() -> TGraficosExame& { return *m_graficos; },
-            [this] { m_graficos->MostraGraficos(m_combo->currentIndex()); });
+            [this] {
+                ++m_trocas;
+                m_graficos->MostraGraficos(m_combo->currentIndex());
+            });
         m_ctl = std::make_unique<TControladorRelatorio>();
         m_ctl->AjustaGraficos(m_paginas.get());
         R().Carrega(modelos::PastaPadrao(), modelos::kPrincipal);
@@ -200,6 +204,33 @@ private slots:
         QVERIFY(!R().ProcuraObjeto(prefixo + QStringLiteral("3")));
         // The combo stays on the last period.
         QCOMPARE(m_combo->currentIndex(), 2);
+    }
+
+    // A full report's charts: every part's copies as the parts alone make
+    // them, the charts switched once to each period (each switch redraws
+    // every chart of the window).
+    void todasAsPartesNumaPassagem()
+    {
+        TControladorRelatorio::TPedidoGraficos pedido;
+        pedido.tendencias = pedido.correlacao = pedido.histogramas = pedido.distribuicao = {true, true};
+        pedido.mediaHorariaEIARA = true;
+        bool noTotal = false;
+        pedido.aoTotal = [&] { noTotal = m_combo->currentIndex() == 0; };
+        R().AjustaVariavel(QStringLiteral("pCheckIARA"), true);
+        m_trocas = 0;
+        m_ctl->InsereGraficos(pedido);
+        QCOMPARE(m_trocas, m_combo->count());
+        QVERIFY(noTotal);
+        QCOMPARE(m_combo->currentIndex(), m_combo->count() - 1);
+        for (const char* prefixo : {"MDTendencia", "MDCorrelacao", "MDHistograma", "MDCargaPressorica"})
+            for (int i = 1; i < m_combo->count(); ++i)
+                QVERIFY2(R().ProcuraObjeto(QLatin1String(prefixo) + QString::number(i)), prefixo);
+        const auto* legenda = R().Procura<TMemo>(QStringLiteral("MDHistograma2_pLabelGraficoHistograma"));
+        QVERIFY(legenda);
+        QCOMPARE(legenda->Texto(), QStringLiteral("Gráfico de Histograma: ") + m_combo->itemText(2));
+        QVERIFY(R().Procura<TFigura>(QStringLiteral("pGraficoIARA"))->Desenho());
+        QVERIFY(R().Procura<TFigura>(QStringLiteral("pGraficoMediaHoraria"))->Desenho());
+        QCOMPARE(R().Procura<TBanda>(QStringLiteral("MDCargasPressoricas"))->Topo(), 0.5);
     }
 
     void totalEPeriodos_data()
