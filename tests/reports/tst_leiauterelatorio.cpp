@@ -106,7 +106,7 @@ void TextosLongos(TAmbienteRelatorio& amb)
     c->AjustaEnderecoServico(Texto(QStringLiteral("Avenida Brigadeiro Faria Lima 1500 "), 100));
     c->AjustaFoneServico(Texto(QStringLiteral("(11) 5555-0000 "), 40));
     c->AjustaEmailServico(Texto(QStringLiteral("atendimento.cardiologia@exemplo.com.br "), 100));
-    c->GravaRegistro();
+    c->Grava();
     TPaciente& paciente = amb.Paciente();
     paciente.AjustaNome(Texto(QStringLiteral("Maria Aparecida dos Santos Wanderley "), 100));
     paciente.AjustaProntuario(Texto(QStringLiteral("WX0123456789"), 64));
