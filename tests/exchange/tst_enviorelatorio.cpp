@@ -87,6 +87,8 @@ private slots:
     void pacienteEModalidadeNoArquivo_data();
     void pacienteEModalidadeNoArquivo();
     void uidDeExameSemWorklist();
+    void falhaMostraOMotivo_data();
+    void falhaMostraOMotivo();
 };
 
 void TstEnvioRelatorio::limpaNomeArquivo_data()
@@ -407,6 +409,34 @@ void TstEnvioRelatorio::uidDeExameSemWorklist()
     gravado.Recupera(e.PegaID());
     QCOMPARE(gravado.PegaDcmStudyInstanceUID(), uid);
     QCOMPARE(gravado.PegaDcmStatusExame(), 2);
+}
+
+void TstEnvioRelatorio::falhaMostraOMotivo_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<bool>("pdf");
+    QTest::newRow("servidor recusa o PDF") << int(TArmazenamentoTeste::Recusa) << true;
+    QTest::newRow("servidor sem JPEG") << int(TArmazenamentoTeste::SemCompressao) << false;
+}
+
+// "Enviar DICOM" that fails: the generic text, then why (the send's own
+// words), in one box.
+void TstEnvioRelatorio::falhaMostraOMotivo()
+{
+    QFETCH(int, modo);
+    QFETCH(bool, pdf);
+    TCenario c{TArmazenamentoTeste::TModo(modo)};
+    c.Config()->AjustaEncapsulamentoDicom(pdf ? 1 : 0);
+    c.Config()->DicomDisponivel = true;
+    c.Exame().AjustaDcmExameDicom(1);
+    c.Relatorio().EnviaExameDicom({});
+    const QString generico = QStringLiteral("Erro: O exame não foi enviado. Verifique suas configurações do módulo "
+                                            "DICOM ou entre em contato com o administrador do sistema.");
+    const QString motivo = c.Relatorio().MotivoFalhaDicom();
+    QVERIFY(!motivo.trimmed().isEmpty());
+    QCOMPARE(c.mensagens.UltimoTexto(), generico + u'\n' + motivo);
+    QCOMPARE(c.mensagens.Mensagens().last().titulo, QStringLiteral("Pressoria"));
+    QVERIFY(c.loja.Recebidos().isEmpty());
 }
 
 QTEST_MAIN(TstEnvioRelatorio)

@@ -14,7 +14,18 @@ TVisaoGrafico::TVisaoGrafico(TGrafico& grafico, QWidget* pai)
 
 TVisaoGrafico::~TVisaoGrafico() = default;
 
-TGeometriaGrafico& TVisaoGrafico::Geometria() { return *m_desenho; }
+TGeometriaGrafico& TVisaoGrafico::Geometria() { return Desenho(); }
+
+// A page refills all its charts for each period a report goes through; only
+// those on screen (or asked where things are) are laid out again.
+TDesenhoGrafico& TVisaoGrafico::Desenho()
+{
+    if (m_pendente) {
+        m_pendente = false;
+        m_desenho->Atualiza(m_grafico.tamanho);
+    }
+    return *m_desenho;
+}
 
 void TVisaoGrafico::Atualiza()
 {
@@ -22,7 +33,7 @@ void TVisaoGrafico::Atualiza()
         resize(m_grafico.tamanho);
     else if (!m_grafico.tamanhoFixo)
         m_grafico.tamanho = size();
-    m_desenho->Atualiza(m_grafico.tamanho);
+    m_pendente = true;
     setVisible(m_grafico.visivel);
     update();
 }
@@ -31,13 +42,15 @@ void TVisaoGrafico::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
-    m_desenho->Desenha(p, QRectF(QPointF(0, 0), QSizeF(m_desenho->Tamanho())));
+    TDesenhoGrafico& desenho = Desenho();
+    desenho.Desenha(p, QRectF(QPointF(0, 0), QSizeF(desenho.Tamanho())));
 }
 
 void TVisaoGrafico::resizeEvent(QResizeEvent*)
 {
     if (!m_grafico.tamanhoFixo)
         m_grafico.tamanho = size();
+    m_pendente = false;
     m_desenho->Atualiza(m_grafico.tamanho);
     // A handler may change the model for the new size (pie radii).
     if (m_grafico.eventos.aoRedimensionar) {
@@ -60,7 +73,7 @@ TEventoMouse TVisaoGrafico::Evento(const QMouseEvent* e) const
 void TVisaoGrafico::mouseMoveEvent(QMouseEvent* e)
 {
     if (m_grafico.eventos.aoMoverMouse)
-        m_grafico.eventos.aoMoverMouse(*m_desenho, Evento(e));
+        m_grafico.eventos.aoMoverMouse(Desenho(), Evento(e));
     QWidget::mouseMoveEvent(e);
 }
 
@@ -68,21 +81,21 @@ void TVisaoGrafico::mousePressEvent(QMouseEvent* e)
 {
     // A press on the plot area is a click on the chart's series; the
     // handler finds the point itself.
-    if (m_grafico.eventos.aoClicarSerie && m_desenho->AreaPlotagem().contains(e->position()))
-        m_grafico.eventos.aoClicarSerie(*m_desenho, Evento(e));
+    if (m_grafico.eventos.aoClicarSerie && Desenho().AreaPlotagem().contains(e->position()))
+        m_grafico.eventos.aoClicarSerie(Desenho(), Evento(e));
     QWidget::mousePressEvent(e);
 }
 
 void TVisaoGrafico::mouseReleaseEvent(QMouseEvent* e)
 {
     if (m_grafico.aoClicar && rect().contains(e->position().toPoint()))
-        m_grafico.aoClicar(*m_desenho, Evento(e));
+        m_grafico.aoClicar(Desenho(), Evento(e));
     QWidget::mouseReleaseEvent(e);
 }
 
 void TVisaoGrafico::mouseDoubleClickEvent(QMouseEvent* e)
 {
     if (m_grafico.eventos.aoDuploClique)
-        m_grafico.eventos.aoDuploClique(*m_desenho);
+        m_grafico.eventos.aoDuploClique(Desenho());
     QWidget::mouseDoubleClickEvent(e);
 }

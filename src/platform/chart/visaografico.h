@@ -19,8 +19,9 @@ public:
 
     TGrafico& Grafico() { return m_grafico; }
     TGeometriaGrafico& Geometria();
-    // Lays the model out again and repaints; shows or hides the view as the
-    // model says and takes its fixed size.
+    // Lays the model out again (when it is next painted or its geometry is
+    // asked for) and repaints; shows or hides the view as the model says and
+    // takes its fixed size.
     void Atualiza();
 
 protected:
@@ -33,7 +34,10 @@ protected:
 
 private:
     TEventoMouse Evento(const QMouseEvent* e) const;
+    // The drawing, laid out first when the model changed since.
+    TDesenhoGrafico& Desenho();
 
     TGrafico& m_grafico;
     std::unique_ptr<TDesenhoGrafico> m_desenho;
+    bool m_pendente = false;
 };

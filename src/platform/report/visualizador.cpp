@@ -27,7 +27,7 @@
 // The sheet being shown, drawn at the zoom.
 class TFolhaVisualizada : public QWidget {
 public:
-    explicit TFolhaVisualizada(QWidget* pai) : QWidget(pai) {}
+    explicit TFolhaVisualizada(QWidget* pai) : QWidget(pai) { setObjectName(QStringLiteral("FolhaVisualizada")); }
 
     void Mostra(const TPaginaPronta* folha, double zoom)
     {
