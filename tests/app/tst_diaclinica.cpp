@@ -4,6 +4,7 @@
 // the recorder (a fake on a pseudo-terminal), its statistics and charts,
 // its report text with a phrase of the shipped library, save, close and
 // reopen. The steps run in order on one program.
+#include "conferenciapdf.h"
 #include "fotografiaexame.h"
 #include "gravadorfalso.h"
 #include "imagemgravador.h"
@@ -100,6 +101,9 @@ private slots:
 
 private:
     TpFrmPrincipal& Janela() { return *m_p->janela; }
+    // The open exam's full report exported as 'nome' in the test's folder;
+    // empty when it could not be made.
+    QString RelatorioEmPdf(const QString& nome);
     void VerificaNenhumaJanelaInesperada()
     {
         QCOMPARE(m_p->modais.Inesperadas(), QStringList());
@@ -326,27 +330,24 @@ void TstDiaClinica::salvaFechaEReabre()
     QVERIFY2(depois == gravado, qPrintable(DiferencasExame(gravado, depois)));
 }
 
-void TstDiaClinica::relatorioEmPdf()
+QString TstDiaClinica::RelatorioEmPdf(const QString& nome)
 {
-    // The exam opened again; "Relatórios" on the side: the options for its
-    // kind, "Visualizar" shows the full report, "Exportar" writes the PDF.
-    QVERIFY(pControladorPacientesExames->AbreExamePorId(m_idExame));
-    QVERIFY(Janela().pBotaoImprimir->isEnabled());
-    m_p->mensagens.Limpa();
+    // "Relatórios" on the side: the options for the exam's kind, "Visualizar"
+    // shows the full report, "Exportar" writes the PDF.
     m_p->modais.Espera([](QWidget& j) {
         QVERIFY(qobject_cast<TpFrmConfiguracoesRelatorio*>(&j));
         QCOMPARE(j.windowTitle(), QStringLiteral("Configuração do Relatório"));
         Clica(j, "pBtn_Visualizar");
     });
-    QVERIFY(m_p->Clica(ctl::pBotaoImprimir));
-    VerificaNenhumaJanelaInesperada();
+    if (!m_p->Clica(ctl::pBotaoImprimir))
+        return {};
     TJanelaVisualizacao* previa = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* v = qobject_cast<TJanelaVisualizacao*>(w); v && v->isVisible())
             previa = v;
-    QVERIFY(previa);
-    QVERIFY(previa->TotalPaginas() >= 2);
-    const QString pdf = m_pasta.filePath(QStringLiteral("relatorio.pdf"));
+    if (!previa)
+        return {};
+    const QString pdf = m_pasta.filePath(nome);
     m_p->modais.Espera([pdf](QWidget& j) {
         auto* d = qobject_cast<QFileDialog*>(&j);
         QVERIFY(d);
@@ -355,15 +356,23 @@ void TstDiaClinica::relatorioEmPdf()
         QMetaObject::invokeMethod(d, "accept");
     });
     previa->Exporta();
-    VerificaNenhumaJanelaInesperada();
-    QVERIFY(QFileInfo(pdf).size() > 0);
-    QProcess texto;
-    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(texto.waitForFinished(60000));
-    const QString conteudo = QString::fromUtf8(texto.readAllStandardOutput());
-    QVERIFY(conteudo.contains(QStringLiteral("Joana Prado")));
     previa->close();
     delete previa;
+    return QFileInfo(pdf).size() > 0 ? pdf : QString();
+}
+
+void TstDiaClinica::relatorioEmPdf()
+{
+    // The exam opened again: its report, with the numbers the exam model
+    // gives, on a PDF.
+    QVERIFY(pControladorPacientesExames->AbreExamePorId(m_idExame));
+    QVERIFY(Janela().pBotaoImprimir->isEnabled());
+    m_p->mensagens.Limpa();
+    const QString pdf = RelatorioEmPdf(QStringLiteral("relatorio.pdf"));
+    VerificaNenhumaJanelaInesperada();
+    QVERIFY(!pdf.isEmpty());
+    const QStringList faltam = conferencia::FaltamNoPdf(pdf, *pControladorExame->Exame);
+    QVERIFY2(faltam.isEmpty(), qPrintable(faltam.join(u'\n')));
     // The reopened exam was recomputed: saved first, on the user's "Sim",
     // as it was read.
     QCOMPARE(m_p->mensagens.Textos(),
@@ -434,6 +443,10 @@ void TstDiaClinica::resultadosItbEAfr()
     QCOMPARE(m_p->mensagens.Textos(), QStringList());
     QCOMPARE(m_p->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM EXAMESITB WHERE IDPACIENTE = %1").arg(m_idPaciente)),
              1);
+    const QString pdfItb = RelatorioEmPdf(QStringLiteral("itb.pdf"));
+    QVERIFY(!pdfItb.isEmpty());
+    QStringList faltam = conferencia::FaltamNoPdf(pdfItb, *pControladorExame->Exame);
+    QVERIFY2(faltam.isEmpty(), qPrintable(faltam.join(u'\n')));
     QVERIFY(m_p->Clica(ctl::pBotaoFecharExame));
 
     // A renal-function exam: creatinine and albumin typed, the rates shown.
@@ -457,6 +470,11 @@ void TstDiaClinica::resultadosItbEAfr()
     QCOMPARE(m_p->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM EXAMESAFR WHERE IDPACIENTE = %1").arg(m_idPaciente)),
              1);
     QVERIFY(Janela().pBotaoImprimir->isEnabled());
+    const QString pdfAfr = RelatorioEmPdf(QStringLiteral("afr.pdf"));
+    QVERIFY(!pdfAfr.isEmpty());
+    faltam = conferencia::FaltamNoPdf(pdfAfr, *pControladorExame->Exame);
+    QVERIFY2(faltam.isEmpty(), qPrintable(faltam.join(u'\n')));
+    QCOMPARE(m_p->mensagens.Textos(), QStringList());
 }
 
 void TstDiaClinica::relatorioGerencial()
