@@ -85,7 +85,6 @@ TpFrmPrincipal::TpFrmPrincipal(QWidget* owner)
     suiPanelMedidas = ConstroiPainel(area, ctl::suiPanelMedidas, QStringLiteral("Exame"));
     suiPanelLaudo = ConstroiPainel(area, ctl::suiPanelLaudo, QStringLiteral("Preenchimento do Laudo"));
     ConstroiPaginasExame();
-    la->addStretch();
     layout->addWidget(area, 1);
     pImagemLogoTipo->lower();
     central->installEventFilter(this);
@@ -335,7 +334,8 @@ QWidget* TpFrmPrincipal::ConstroiPainel(QWidget* pai, const char* nome, const QS
     g->setAutoFillBackground(true);
     RegistraControle(nome, g);
     new QVBoxLayout(g);
-    pai->layout()->addWidget(g);
+    // The panel shown fills the work area (only one shows at a time).
+    static_cast<QBoxLayout*>(pai->layout())->addWidget(g, 1);
     m_encaixes.Adiciona(QLatin1String(nome), g);
     return g;
 }
