@@ -209,8 +209,8 @@ void TControladorExame::AjustaInicioAmbulatorial(TDateTime data, const QString& 
     // the day before, and adding the 15 minutes back finds the chosen day.
     const TDateTime inicio = datahora::Data(data + kQuinzeMinutos) + h - kQuinzeMinutos;
     mrpa->AjustaDataExame(inicio);
-    if (TProtocoloMRPA* p = mrpa->PegaProtocolo())
-        mrpa->AjustaDataFinalExame(p->CalculaFimExame(mrpa->PegaDataExame()));
+    if (mrpa->PegaProtocolo())
+        mrpa->AjustaDataFinalExame(mrpa->FimPeloProtocolo(mrpa->PegaDataExame()));
 }
 
 void TControladorExame::AlteraDataInicio(TDateTime data)
@@ -225,7 +225,7 @@ void TControladorExame::AlteraDataInicio(TDateTime data)
     } else {
         Exame->AjustaDataExame(data);
         if (mrpa && mrpa->PegaProtocolo())
-            mrpa->AjustaDataFinalExame(mrpa->PegaProtocolo()->CalculaFimExame(mrpa->PegaDataExame()));
+            mrpa->AjustaDataFinalExame(mrpa->FimPeloProtocolo(mrpa->PegaDataExame()));
     }
     if (dados) {
         dados->MostraDataInicial(datahora::FormataData(Exame->PegaDataExame()));
