@@ -15,27 +15,15 @@
 #include "workflow/controladorexame.h"
 #include "workflow/controladorpacientesexames.h"
 #include "workflow/janelasfluxo.h"
-#include "workflow/ui/moldurafluxo.h"
+#include "moldurabench.h"
 #include "workflow/ui/paginadadosexame.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// A frame that only builds the page's buttons.
-struct TMolduraBench : TMolduraFluxo {
-    void RegistraControle(const char*, QWidget*) override {}
-    QPushButton* CriaBotao(QWidget* pai, const char*, const QString& legenda, bool) override
-    {
-        return new QPushButton(legenda, pai);
-    }
-    void LigaAcao(const char*, std::function<void()>) override {}
-    QWidget* Widget(const QString&) const override { return nullptr; }
-};
 
 // The main window as the controllers see it: the real exam data page.
 struct TJanelaBench : TJanelaFluxo {

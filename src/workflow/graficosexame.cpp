@@ -218,6 +218,12 @@ const TConfiguracao* TGraficosExame::Configuracao() const
     return m_configuracao ? m_configuracao : ConfiguracaoAtual();
 }
 
+bool TGraficosExame::PegaMostrarMiniaturas() const
+{
+    const TConfiguracao* cfg = Configuracao();
+    return cfg && cfg->PegaMostrarGraficosThumb();
+}
+
 bool TGraficosExame::TemMedidasValidas() const { return m_exame && m_exame->PegaTotalMedidasValidas() > 0; }
 
 // ---------------------------------------------------------------- dispatcher

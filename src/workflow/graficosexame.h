@@ -91,6 +91,8 @@ public:
     TExameMRPA* PegaExame() const { return m_exame; }
     // The settings read for colours and thumbnails; none: the run's settings.
     void AjustaConfiguracao(const TConfiguracao* configuracao) { m_configuracao = configuracao; }
+    // The settings show the charts as thumbnails.
+    bool PegaMostrarMiniaturas() const;
     // Where the previous exam comes from (by default the database).
     using TCarregaExameAnterior = std::function<std::unique_ptr<TExameMRPA>(const TExameMRPA&)>;
     void AjustaCarregaExameAnterior(TCarregaExameAnterior f) { m_carregaAnterior = std::move(f); }

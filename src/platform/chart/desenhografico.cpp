@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QScatterSeries>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -43,6 +42,19 @@ QFont Fonte(int pontos)
     return f;
 }
 
+// The dot of a point series: a circle of 'lado' pixels with a darker rim.
+QImage Ponto(const QColor& cor, int lado)
+{
+    QImage img(lado + 1, lado + 1, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(cor.darker(140));
+    p.setBrush(cor);
+    p.drawEllipse(QRectF(0.5, 0.5, lado, lado));
+    return img;
+}
+
 // Category labels must differ: equal texts get invisible marks.
 QString TextoUnico(const QString& texto, QStringList& usados)
 {
@@ -58,6 +70,9 @@ QString TextoUnico(const QString& texto, QStringList& usados)
 struct TDesenhoGrafico::TDados {
     TGrafico* grafico = nullptr;
     QSize tamanho;
+    // The model as last laid out: a model drawn the same is not laid out again.
+    TGrafico montado;
+    bool temMontado = false;
     QGraphicsScene cena;
     QChart* chart = nullptr;
     QLineSeries* ancora = nullptr; // attached to both axes: maps values to pixels
@@ -100,11 +115,15 @@ void TDesenhoGrafico::TDados::Monta(QSize t)
     chart->legend()->setVisible(g.legendaVisivel);
     chart->legend()->setFont(Fonte(7));
     chart->legend()->setAlignment(g.SoPizzas() ? Qt::AlignRight : Qt::AlignBottom);
-    chart->setGeometry(QRectF(0, 0, w, h));
-    if (g.SoPizzas())
+    if (g.SoPizzas()) {
+        chart->setGeometry(QRectF(0, 0, w, h));
         MontaPizzas();
-    else
+    } else {
+        // Series laid out once, at the end: each series added to a chart
+        // that has its size works its shape out again.
         MontaXY();
+        chart->setGeometry(QRectF(0, 0, w, h));
+    }
     if (chart->layout())
         chart->layout()->activate();
     if (eixoX && eixoY) {
@@ -259,32 +278,42 @@ void TDesenhoGrafico::TDados::MontaXY()
             break;
         }
         case TTipoSerie::Pontos: {
-            // One scatter per colour, in the order the colours appear.
-            std::vector<QScatterSeries*> porCor;
-            const int lado = s.ponteiro > 0 ? s.ponteiro : 7;
-            auto novo = [&](const QColor& c) {
-                auto* sc = new QScatterSeries;
-                sc->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-                sc->setMarkerSize(lado);
-                sc->setColor(c);
-                sc->setBorderColor(c.darker(140));
-                sc->setPointLabelsVisible(s.marcasVisiveis);
-                sc->setPointLabelsFormat(QStringLiteral("@yPoint"));
-                porCor.push_back(sc);
-                return sc;
+            // One series per colour, in the order the colours appear. The
+            // dots are one picture stamped at each point (a scatter series
+            // makes a graphics item of every dot, far slower to lay out).
+            struct TPorCor {
+                QColor cor;
+                QList<QPointF> pontos;
             };
+            std::vector<TPorCor> porCor;
             for (int i = 0; i < s.Quantidade(); ++i) {
                 if (s.Ponto(i).nulo)
                     continue;
                 const QColor c = s.CorDoPonto(i);
-                auto it = std::find_if(porCor.begin(), porCor.end(), [&](QScatterSeries* x) { return x->color() == c; });
-                QScatterSeries* sc = it != porCor.end() ? *it : novo(c);
-                sc->append(s.Ponto(i).x, s.Ponto(i).y);
+                auto it = std::find_if(porCor.begin(), porCor.end(), [&](const TPorCor& x) { return x.cor == c; });
+                if (it == porCor.end())
+                    it = porCor.insert(porCor.end(), TPorCor{c, {}});
+                it->pontos << QPointF(s.Ponto(i).x, s.Ponto(i).y);
             }
             if (porCor.empty())
-                novo(s.cor);
-            for (QScatterSeries* sc : porCor)
-                Prende(sc, s.naLegenda, s.titulo);
+                porCor.push_back({s.cor, {}});
+            const int lado = s.ponteiro > 0 ? s.ponteiro : 7;
+            for (const TPorCor& p : porCor) {
+                auto* l = new QLineSeries;
+                l->append(p.pontos);
+                l->setPen(Qt::NoPen);
+                l->setColor(p.cor);
+                l->setLightMarker(Ponto(p.cor, lado));
+                l->setMarkerSize(lado);
+                l->setPointLabelsVisible(s.marcasVisiveis);
+                l->setPointLabelsFormat(QStringLiteral("@yPoint"));
+                Prende(l, s.naLegenda, s.titulo);
+                for (QLegendMarker* m : chart->legend()->markers(l)) {
+                    m->setShape(QLegend::MarkerShapeCircle);
+                    m->setBrush(p.cor);
+                    m->setPen(QPen(p.cor.darker(140)));
+                }
+            }
             break;
         }
         case TTipoSerie::Barras: {
@@ -387,13 +416,23 @@ void TDesenhoGrafico::TDados::MontaPizzas()
 TDesenhoGrafico::TDesenhoGrafico(TGrafico& grafico) : d(std::make_unique<TDados>())
 {
     d->grafico = &grafico;
-    d->Monta(grafico.tamanho);
+    Atualiza(grafico.tamanho);
 }
 
 TDesenhoGrafico::~TDesenhoGrafico() = default;
 
-void TDesenhoGrafico::Atualiza(QSize tamanho) { d->Monta(tamanho); }
-void TDesenhoGrafico::Atualiza() { d->Monta(d->grafico->tamanho); }
+bool TDesenhoGrafico::Atualiza(QSize tamanho)
+{
+    const QSize t = tamanho.isValid() ? tamanho : QSize(1, 1);
+    if (d->temMontado && t == d->tamanho && MesmoDesenho(*d->grafico, d->montado))
+        return false;
+    d->Monta(tamanho);
+    d->montado = *d->grafico;
+    d->temMontado = true;
+    return true;
+}
+
+bool TDesenhoGrafico::Atualiza() { return Atualiza(d->grafico->tamanho); }
 QSize TDesenhoGrafico::Tamanho() const { return d->tamanho; }
 TGrafico& TDesenhoGrafico::Grafico() { return *d->grafico; }
 

@@ -113,6 +113,18 @@ int TGrafico::QuantidadeSeriesAtivas() const
     return int(std::count_if(m_series.begin(), m_series.end(), [](const TSerieGrafico& s) { return s.ativa; }));
 }
 
+bool MesmoDesenho(const TGrafico& a, const TGrafico& b)
+{
+    return a.titulo == b.titulo && a.tituloVisivel == b.tituloVisivel && a.tamanhoFonteTitulo == b.tamanhoFonteTitulo &&
+           a.legendaVisivel == b.legendaVisivel && a.margemSuperior == b.margemSuperior &&
+           a.margemEsquerda == b.margemEsquerda && a.margemDireita == b.margemDireita &&
+           a.margemInferior == b.margemInferior && a.eixoEsquerdo == b.eixoEsquerdo &&
+           a.eixoInferior == b.eixoInferior && a.bordaVisivel == b.bordaVisivel && a.biselInterno == b.biselInterno &&
+           a.biselExterno == b.biselExterno && a.visivel == b.visivel && a.tamanhoFixo == b.tamanhoFixo &&
+           a.tamanho == b.tamanho && a.fundo == b.fundo && a.QuantidadeSeries() == b.QuantidadeSeries() &&
+           std::equal(a.m_series.begin(), a.m_series.end(), b.m_series.begin());
+}
+
 void TGrafico::LimpaSeries(std::initializer_list<int> series)
 {
     for (int k : series)

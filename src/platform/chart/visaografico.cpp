@@ -5,8 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TVisaoGrafico::TVisaoGrafico(TGrafico& grafico, QWidget* pai)
-    : QWidget(pai), m_grafico(grafico), m_desenho(std::make_unique<TDesenhoGrafico>(grafico))
+TVisaoGrafico::TVisaoGrafico(TGrafico& grafico, QWidget* pai) : QWidget(pai), m_grafico(grafico)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -14,7 +13,35 @@ TVisaoGrafico::TVisaoGrafico(TGrafico& grafico, QWidget* pai)
 
 TVisaoGrafico::~TVisaoGrafico() = default;
 
-TGeometriaGrafico& TVisaoGrafico::Geometria() { return *m_desenho; }
+TDesenhoGrafico& TVisaoGrafico::Desenho()
+{
+    if (!m_sujo && m_desenho)
+        return *m_desenho;
+    m_sujo = false;
+    const auto monta = [this] {
+        bool montou = false;
+        if (!m_desenho) {
+            m_desenho = std::make_unique<TDesenhoGrafico>(m_grafico);
+            montou = true;
+        } else {
+            montou = m_desenho->Atualiza(m_grafico.tamanho);
+        }
+        if (montou) {
+            ++m_montagens;
+            m_imagem = QPixmap();
+        }
+    };
+    monta();
+    // A handler may change the model for a new size (pie radii).
+    if (m_grafico.eventos.aoRedimensionar && m_tamanhoAjustado != m_grafico.tamanho) {
+        m_tamanhoAjustado = m_grafico.tamanho;
+        m_grafico.eventos.aoRedimensionar(*m_desenho);
+        monta();
+    }
+    return *m_desenho;
+}
+
+TGeometriaGrafico& TVisaoGrafico::Geometria() { return Desenho(); }
 
 void TVisaoGrafico::Atualiza()
 {
@@ -22,28 +49,34 @@ void TVisaoGrafico::Atualiza()
         resize(m_grafico.tamanho);
     else if (!m_grafico.tamanhoFixo)
         m_grafico.tamanho = size();
-    m_desenho->Atualiza(m_grafico.tamanho);
+    m_sujo = true;
     setVisible(m_grafico.visivel);
     update();
 }
 
 void TVisaoGrafico::paintEvent(QPaintEvent*)
 {
+    TDesenhoGrafico& desenho = Desenho();
+    const qreal escala = devicePixelRatioF();
+    const QSize tamanho = desenho.Tamanho();
+    if (m_imagem.isNull() || m_imagem.size() != tamanho * escala) {
+        m_imagem = QPixmap(tamanho * escala);
+        m_imagem.setDevicePixelRatio(escala);
+        m_imagem.fill(palette().window().color());
+        QPainter p(&m_imagem);
+        desenho.Desenha(p, QRectF(QPointF(0, 0), QSizeF(tamanho)));
+    }
     QPainter p(this);
-    p.fillRect(rect(), palette().window());
-    m_desenho->Desenha(p, QRectF(QPointF(0, 0), QSizeF(m_desenho->Tamanho())));
+    if (tamanho != size())
+        p.fillRect(rect(), palette().window());
+    p.drawPixmap(0, 0, m_imagem);
 }
 
 void TVisaoGrafico::resizeEvent(QResizeEvent*)
 {
     if (!m_grafico.tamanhoFixo)
         m_grafico.tamanho = size();
-    m_desenho->Atualiza(m_grafico.tamanho);
-    // A handler may change the model for the new size (pie radii).
-    if (m_grafico.eventos.aoRedimensionar) {
-        m_grafico.eventos.aoRedimensionar(*m_desenho);
-        m_desenho->Atualiza(m_grafico.tamanho);
-    }
+    m_sujo = true;
     update();
 }
 
@@ -60,7 +93,7 @@ TEventoMouse TVisaoGrafico::Evento(const QMouseEvent* e) const
 void TVisaoGrafico::mouseMoveEvent(QMouseEvent* e)
 {
     if (m_grafico.eventos.aoMoverMouse)
-        m_grafico.eventos.aoMoverMouse(*m_desenho, Evento(e));
+        m_grafico.eventos.aoMoverMouse(Desenho(), Evento(e));
     QWidget::mouseMoveEvent(e);
 }
 
@@ -68,21 +101,21 @@ void TVisaoGrafico::mousePressEvent(QMouseEvent* e)
 {
     // A press on the plot area is a click on the chart's series; the
     // handler finds the point itself.
-    if (m_grafico.eventos.aoClicarSerie && m_desenho->AreaPlotagem().contains(e->position()))
-        m_grafico.eventos.aoClicarSerie(*m_desenho, Evento(e));
+    if (m_grafico.eventos.aoClicarSerie && Desenho().AreaPlotagem().contains(e->position()))
+        m_grafico.eventos.aoClicarSerie(Desenho(), Evento(e));
     QWidget::mousePressEvent(e);
 }
 
 void TVisaoGrafico::mouseReleaseEvent(QMouseEvent* e)
 {
     if (m_grafico.aoClicar && rect().contains(e->position().toPoint()))
-        m_grafico.aoClicar(*m_desenho, Evento(e));
+        m_grafico.aoClicar(Desenho(), Evento(e));
     QWidget::mouseReleaseEvent(e);
 }
 
 void TVisaoGrafico::mouseDoubleClickEvent(QMouseEvent* e)
 {
     if (m_grafico.eventos.aoDuploClique)
-        m_grafico.eventos.aoDuploClique(*m_desenho);
+        m_grafico.eventos.aoDuploClique(Desenho());
     QWidget::mouseDoubleClickEvent(e);
 }
