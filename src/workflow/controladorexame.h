@@ -115,6 +115,8 @@ public:
     void ApagaMedidasDoGravador();
     void AlteraProtocolo(const QString& nome);
     void AjustaTelaPorTipoExame();
+    // LeiauteTela onto the pages laid out by kind.
+    void AplicaLeiauteTela();
     void DesenhaCelulaMedida(int coluna, int linha, const QRect& retangulo);
     void DesenhaCelulaMediaHoraria(int coluna, int linha, const QRect& retangulo);
     void ImprimeDiarioDoExame();
@@ -141,8 +143,11 @@ public:
     // The measurement of 'indice' into the dialog's fields; false (nothing
     // filled) without such a measurement.
     bool MostraMedidaNoFormulario(int indice, TFormularioMedida& formulario);
-    // The wave-form dialog of a reading, modal (none: nothing shown).
+    // The wave-form dialog of a reading, modal. Unset, the KD5093 wave
+    // dialog the recorders install at start is used.
     std::function<void(TMedida&)> ExibeOnda;
+    // A wave dialog can be shown (set above or installed).
+    bool OndaDisponivel() const;
 
     // ------------------------------------------------ statistics and periods
     void MostraEstatisticas(int indicePeriodo);

@@ -6,6 +6,7 @@
 #include "exam/exameafr.h"
 #include "exam/exameitb.h"
 #include "exam/examemrpa.h"
+#include "recorders/kd5093onda.h"
 #include "store/configuracao.h"
 #include "store/db/banco.h"
 #include "store/datamodule.h"
@@ -391,8 +392,10 @@ void TControladorExame::AlteraProtocolo(const QString& nome)
         d->MostraDataFinal(datahora::FormataData(mrpa->PegaDataFinalExame()));
         d->MostraObsExame(mrpa->PegaObsExame());
     }
-    if (EhTipoAmbulatorial(mrpa->PegaTipoExame()))
+    if (EhTipoAmbulatorial(mrpa->PegaTipoExame())) {
         LeiauteTela.novoPeriodoHabilitado = !protocolo->PegaUnificarPeriodos();
+        AplicaLeiauteTela();
+    }
     if (Exame->PegaEstado() == TObjetoPersistente::Modificado)
         EstadoTela(estados::ExameModificado);
 }
@@ -406,7 +409,8 @@ void TControladorExame::AjustaTelaPorTipoExame()
     const int tipo = Exame->PegaTipoExame();
     const TExameMRPA* mrpa = PegaExameMRPA();
     const bool unificar = mrpa && mrpa->PegaProtocolo() && mrpa->PegaProtocolo()->PegaUnificarPeriodos();
-    LeiauteTela = LeiauteTelaPorTipo(tipo, unificar, tipo == ExameITB && MetodoITBTornozelo());
+    LeiauteTela =
+        LeiauteTelaPorTipo(tipo, unificar, tipo == ExameITB && MetodoITBTornozelo(), PodeVisualizarMedidas());
     // Only the first page until the kind asks for more (the screen states
     // show the pages of the ambulatory and home exams).
     static const char* const kFolhas[] = {"pTabSheetGraficos", "pTabSheetEstatisticas", "pTabSheetIARA",
@@ -431,18 +435,31 @@ void TControladorExame::AjustaTelaPorTipoExame()
             t->MostraGradeMedidas(GradeMedidas, LeiauteTela.grade);
             t->MostraLegendaTipoMedida(LeiauteTela.legendaTipoMedida);
         }
-        pJanelaFluxo->MostraAba(QStringLiteral("pTabSheetEvolucao"), PodeVisualizarMedidas());
+        // The rights step: the statistics groups of the side channel or
+        // "Dados do Exame", never both.
+        pJanelaFluxo->MostraAba(QStringLiteral("pTabSheetEvolucao"), LeiauteTela.gruposEstatisticas);
+        for (const char* g : {"pGroupMediaTotal", "pGroupDescenso", "pGroupAscensao"})
+            pJanelaFluxo->MostraControle(QLatin1String(g), LeiauteTela.gruposEstatisticas);
+        pJanelaFluxo->MostraControle(QStringLiteral("pGroupQualidade"), !LeiauteTela.gruposEstatisticas);
     } else if (tipo == ExameITB) {
         if (auto* t = Pagina<TTelaMedidasITB>(paginas::MedidasITB))
             t->MostraCamposITB({});
-        if (auto* t = Pagina<TTelaLeiaute>(paginas::MedidasITB))
-            t->AjustaLeiauteTela(LeiauteTela);
         if (auto* t = Pagina<TTelaResultadosITB>(paginas::ResultadosITB))
             t->MostraResultadoITB({});
         pJanelaFluxo->MostraAba(QLatin1String(paginas::MedidasITB), true);
     } else if (tipo == ExameAFR) {
         pJanelaFluxo->MostraAba(QLatin1String(paginas::AFR), true);
     }
+    // The ITB pictures, the trend legend, the new-period button.
+    pJanelaFluxo->MostraControle(QStringLiteral("pImageITBLaudo"), LeiauteTela.imagensITB);
+    AplicaLeiauteTela();
+}
+
+void TControladorExame::AplicaLeiauteTela()
+{
+    for (const char* nome : {paginas::DadosExame, paginas::MedidasITB, paginas::Periodos, paginas::Graficos})
+        if (auto* t = Pagina<TTelaLeiaute>(nome))
+            t->AjustaLeiauteTela(LeiauteTela);
 }
 
 // The grid's painting asks DecideCelulaMedida; the hourly-means grid asks
@@ -629,13 +646,18 @@ bool TControladorExame::MedidaTemOnda(int linha)
 void TControladorExame::MostraOndaMedida(int linha)
 {
     SelecionaMedida(linha);
-    if (!MedidaAtual || !ExibeOnda)
+    if (!MedidaAtual || !OndaDisponivel())
         return;
     const bool antes = MedidaAtual->PegaEstatisticas();
-    ExibeOnda(*MedidaAtual);
+    if (ExibeOnda)
+        ExibeOnda(*MedidaAtual);
+    else
+        MostraOndaMedidaKD5093(*MedidaAtual);
     if (MedidaAtual && MedidaAtual->PegaEstatisticas() != antes)
         AtualizaExame();
 }
+
+bool TControladorExame::OndaDisponivel() const { return ExibeOnda || DialogoOndaKD5093Instalado(); }
 
 void TControladorExame::AjustaInicioFimPelasMedidas()
 {

@@ -61,8 +61,14 @@ void TimerPopupResumoTimer(TpFrmPrincipal& j)
 {
     if (!pSolvira || !pControladorExame || !ResumoSegueMouse(pSolvira->PegaTipoExameAtual(), j.isMinimized()))
         return;
-    const TAreaResumo area =
-        AreaPopupResumo(j.frameGeometry().topLeft(), j.suiSideChannel->x(), j.pGroupMediaTotal->geometry());
+    // Only the group as it lies on screen: a hidden group has no area.
+    QGroupBox* grupo = j.pGroupMediaTotal;
+    if (!grupo->isVisible()) {
+        if (pPopupResumoFluxo)
+            pPopupResumoFluxo->Esconde();
+        return;
+    }
+    const TAreaResumo area = AreaPopupResumo(QRect(grupo->mapToGlobal(QPoint(0, 0)), grupo->size()));
     if (area.Contem(QCursor::pos()))
         pControladorExame->MostraResumoExame();
     else if (pPopupResumoFluxo)

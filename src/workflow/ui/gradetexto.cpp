@@ -35,8 +35,10 @@ void PreencheGradeTexto(QTableWidget* g, const TConteudoGrade& c)
     for (int r = 0; r < c.linhas.size(); ++r)
         for (int col = 0; col < c.linhas.at(r).size(); ++col)
             g->setItem(r + 1, col, new QTableWidgetItem(c.linhas.at(r).at(col)));
+    // Every title and value shows whole: a width given is the least one.
+    g->resizeColumnsToContents();
     for (int col = 0; col < c.larguras.size() && col < colunas; ++col)
-        if (c.larguras.at(col) > 0)
+        if (c.larguras.at(col) > g->columnWidth(col))
             g->setColumnWidth(col, c.larguras.at(col));
 }
 

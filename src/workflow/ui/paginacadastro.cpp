@@ -155,6 +155,15 @@ void TPaginaCadastro::LigaGrade(QTableView* grade, TModeloConsulta* modelo)
             grade->setColumnHidden(i, campos[i] == QLatin1String("IDPACIENTE") ||
                                           campos[i] == QLatin1String("IDRESPONSAVEL") ||
                                           campos[i] == QLatin1String("TIPOEXAME") || campos[i] == QLatin1String("CRM"));
+        // Titles and values whole; the patient's name takes the room left.
+        QHeaderView* cabecalho = grade->horizontalHeader();
+        const int nome = int(campos.indexOf(QStringLiteral("NOME")));
+        for (int i = 0; i < campos.size(); ++i)
+            cabecalho->setSectionResizeMode(i, QHeaderView::Interactive);
+        grade->resizeColumnsToContents();
+        cabecalho->setStretchLastSection(nome < 0);
+        if (nome >= 0)
+            cabecalho->setSectionResizeMode(nome, QHeaderView::Stretch);
     });
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, grade,
             [modelo](const QModelIndex& atual) {

@@ -4,6 +4,7 @@
 #include "workflow/comandosprincipal.h"
 #include "workflow/controladorexame.h"
 #include "workflow/ui/bibliotecafluxo.h"
+#include "workflow/ui/imagemitb.h"
 #include "workflow/ui/moldurafluxo.h"
 
 #include <QApplication>
@@ -158,6 +159,8 @@ TPaginaDadosExame::TPaginaDadosExame(TMolduraFluxo& moldura, QWidget* pai) : QWi
         "pPacienteHipertensoPrimario",
         GrupoNaoSim(this, QStringLiteral("Paciente com Hipertensão Primária ?"), m_hipertenso));
     esquerda->addWidget(pPacienteHipertensoPrimario);
+    pImageITBRelatorio = registra("pImageITBRelatorio", CriaImagemITB(this, "pImageITBRelatorio"));
+    esquerda->addWidget(pImageITBRelatorio, 0, Qt::AlignHCenter);
     esquerda->addStretch();
 
     // Pick lists and memos.
@@ -481,4 +484,9 @@ void TPaginaDadosExame::AjustaLeiaute(bool intervalo, bool ambulatorial, bool pr
         w->setVisible(intervalo);
     pComboBoxProtocolo->setEnabled(protocoloHabilitado);
     pGroupBoxConfiguracoesMAPA->setVisible(ambulatorial);
+}
+
+void TPaginaDadosExame::AjustaLeiauteTela(const TLeiauteTela& leiaute)
+{
+    pImageITBRelatorio->setVisible(leiaute.imagensITB);
 }

@@ -214,7 +214,7 @@ void TPaginaMedidas::pStringGridMedidasSelectCell()
     pBotaoAlterarMedida->setEnabled(alterar);
     pPopupAlterarMedida->setEnabled(alterar);
     // The wave dialog comes with the KD5093 recorder: masked until it is there.
-    pMenuItemOnda->setEnabled(e.onda && pControladorExame->ExibeOnda != nullptr);
+    pMenuItemOnda->setEnabled(e.onda && pControladorExame->OndaDisponivel());
     if (e.excluirMuda) {
         const bool excluir = e.excluir && pControladorExame->BotoesMedidas.excluirHabilitado;
         pBotaoExcluirMedida->setEnabled(excluir);

@@ -210,6 +210,11 @@ void TPaginaPeriodos::pBotaoExcluirPeriodoClick()
         pControladorExame->ExcluiPeriodo();
 }
 
+void TPaginaPeriodos::AjustaLeiauteTela(const TLeiauteTela& leiaute)
+{
+    pBotao_Novo_Periodo->setEnabled(leiaute.novoPeriodoHabilitado);
+}
+
 void TPaginaPeriodos::pBotao_Novo_PeriodoClick()
 {
     if (pControladorExame && pComboBoxSelecionaNovoPeriodo->currentIndex() >= 0)
