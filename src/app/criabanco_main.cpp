@@ -1,6 +1,10 @@
-// pressoria-criabanco FILE [--substitui]: creates a database file with the
-// current schema and stock rows. Used by the run script and the tests.
+// pressoria-criabanco FILE [--substitui] [--sem-frases]: creates a database
+// file with the current schema, its stock rows and the shipped phrase
+// library (loaded as the update tool loads it, so a later update finds it
+// all). Used by the run script and the tests, whose template leaves the
+// phrase library out: the phrase tests count the rows they make.
 #include "store/criabanco.h"
+#include "update_tool/atualizadorbanco.h"
 #include "platform/pastas.h"
 #include "store/db/banco.h"
 #include "store/db/motor.h"
@@ -17,7 +21,7 @@ int main(int argc, char** argv)
     db::UsaConfiguracaoDoMotor(pastas::PastaPrograma());
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        std::fprintf(stderr, "uso: pressoria-criabanco ARQUIVO [--substitui]\n");
+        std::fprintf(stderr, "uso: pressoria-criabanco ARQUIVO [--substitui] [--sem-frases]\n");
         return 2;
     }
     const QString trava = qEnvironmentVariable("FIREBIRD_LOCK");
@@ -37,6 +41,12 @@ int main(int argc, char** argv)
     QFile::remove(temporario);
     try {
         CriaBancoPadrao(temporario, QStringLiteral(PRESSORIA_RECURSOS));
+        if (!args.contains(QStringLiteral("--sem-frases"))) {
+            db::TConexao conexao;
+            conexao.Abre(temporario);
+            TAtualizadorBanco(conexao, QStringLiteral(PRESSORIA_RECURSOS "/Frases/"), {}).AtualizaFrases();
+            conexao.Fecha();
+        }
     } catch (const std::exception& e) {
         QFile::remove(temporario);
         std::fprintf(stderr, "Erro ao criar a base de dados: %s\n", e.what());

@@ -43,8 +43,8 @@ void LigaPaginaLaudo(TpFrmPrincipal& janela)
     pControladorLaudo->AjustaJanela({estado, [&janela] { return janela.TelemedicinaCentral; }, {}});
     pagina->AjustaEstadoTela = estado;
     pagina->VerificaEnviosTelemedicina = [&janela] { janela.VerificaEnviosTelemedicina(); };
-    // "Relatórios" is the side channel's report button.
-    pagina->ClicaRelatorios = [&janela] { janela.pBotaoImprimir->click(); };
+    // "Relatórios" runs the side channel's report button's handler.
+    pagina->ClicaRelatorios = [&janela] { janela.Aciona(ctl::pBotaoImprimir); };
     pagina->Liga(*pControladorLaudo);
     janela.Servicos.laudo = pagina;
     auto laudo = [&janela] {

@@ -34,6 +34,24 @@ const char* const g_escondidosNaCriacao[] = {
     ctl::pNotebookMostraExame, ctl::MenuItemConfigAparencia, ctl::pMenuItemTiposdePerodos, ctl::pMenuItemIdioma,
 };
 
+// Until the login is answered nothing can be started: every menu item and
+// side button is off at creation. The home state and the no-database state
+// turn on what they offer; the items no state names come on with the home
+// state.
+const char* const g_desabilitadosNaCriacao[] = {
+    ctl::pMenuItemNovo, ctl::pMenuItemCadastro, ctl::MenuItemNovoLogin, ctl::MenuItemSair, ctl::pMenuItemExames,
+    ctl::pMenuItemVisualizarMedidas, ctl::pMenuItemLaudo, ctl::pMenuItemInicializarMonitor,
+    ctl::pMenuItemImportarDados, ctl::pMenuItemImportarExame, ctl::pMenuItemExportarExame,
+    ctl::pMenuItemSalvarExame, ctl::pMenuItemFecharExame, ctl::pMenuItemRelatorio, ctl::pMenuItemDiarioMapa,
+    ctl::pMenuItemDiarioMrpa, ctl::pMenuItemVisualizarImpressao, ctl::Gerencial1, ctl::pMenuItemConfiguracao,
+    ctl::pMenuAmbiente, ctl::MenuItemConfigAparencia, ctl::MenuItemBasedeDados, ctl::pMenuItemLocalizaoBD,
+    ctl::pMenuItemConfigProtocolos, ctl::pMenuItemTiposdePerodos, ctl::pMenuItemPeriodos, ctl::pMenuItemProtocolos,
+    ctl::pMenuItemConfigUsuarios, ctl::pMenuItemIdioma, ctl::MenuItemSobre, ctl::pBotaoPacientes,
+    ctl::pBotaoNovoPaciente, ctl::pBotaoWorklist, ctl::pBotaoEnviarDicom, ctl::pBotaoInicializarMonitor,
+    ctl::pBotaoImportarMedidas, ctl::pBotaoAnalisarExame, ctl::pBotaoLaudo, ctl::pBotaoImprimeDiario,
+    ctl::pBotaoImprimir, ctl::pBotaoSalvarExame, ctl::pBotaoFecharExame,
+};
+
 bool TipoMapaOuMrpa(int tipo) { return tipo == 0 || tipo == 1; }
 bool TipoGravador(int tipo) { return tipo == 0 || tipo == 1 || tipo == 20 || tipo == 21; }
 
@@ -47,6 +65,8 @@ TModeloEstadoTela::TModeloEstadoTela(TAmbienteEstadoTela& ambiente)
         m_controles.insert(QString::fromLatin1(nome), TControle{});
     for (const char* nome : g_escondidosNaCriacao)
         m_controles[QString::fromLatin1(nome)].visivel = false;
+    for (const char* nome : g_desabilitadosNaCriacao)
+        m_controles[QString::fromLatin1(nome)].habilitado = false;
 }
 
 bool TModeloEstadoTela::Habilitado(const char* nome) const
@@ -244,6 +264,10 @@ void TModeloEstadoTela::Estado0(const TPermissoes& d)
     Ajusta(ctl::pMenuItemConfigProtocolos, d.AlterarUsuarios);
     Ajusta(ctl::pMenuItemConfigUsuarios, d.AlterarUsuarios);
     Ajusta(ctl::MenuItemBasedeDados, d.GerenciarBaseDados);
+    // What no state names: on once a user is in.
+    Habilita({ctl::MenuItemSobre, ctl::Gerencial1, ctl::pMenuItemLocalizaoBD, ctl::pMenuItemTiposdePerodos,
+              ctl::pMenuItemPeriodos, ctl::pMenuItemProtocolos, ctl::pMenuItemIdioma});
+    Ajusta(ctl::pMenuItemRelatorio, !m_relatoriosDesligados);
 }
 
 void TModeloEstadoTela::Estado5(const TPermissoes& d)
@@ -443,9 +467,10 @@ void TModeloEstadoTela::EstadoSalvamento(const TExameNaTela& e, bool modificado)
 void TModeloEstadoTela::Estado70()
 {
     m_legendaJanela = QStringLiteral("Pressoria");
-    Habilita({ctl::pMenuItemConfiguracao, ctl::MenuItemBasedeDados, ctl::MenuItemSair});
+    Habilita({ctl::pMenuItemConfiguracao, ctl::MenuItemBasedeDados, ctl::pMenuItemLocalizaoBD, ctl::MenuItemSair});
     // Nothing enables the reports menu again during this run.
     Ajusta(ctl::pMenuItemRelatorio, false);
+    m_relatoriosDesligados = true;
     m_amb.Aplica();
     m_amb.AbreLocalBaseDados();
 }

@@ -237,5 +237,6 @@ private:
     QString m_legendaJanela;
     QString m_foco;
     bool m_recolheVariaveis = false;
+    bool m_relatoriosDesligados = false;
     QSet<QString> m_alterados;
 };

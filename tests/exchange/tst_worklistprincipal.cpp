@@ -3,7 +3,7 @@
 // recorder label, "Enviar DICOM" with and without the association rule,
 // and the worklist dialog opened by "Worklist" whose items reach the
 // patient register and the exams.
-#include "../workflow/janelafluxoreal.h"
+#include "programateste.h"
 #include "exam/examemrpa.h"
 #include "exchange/ui/frmexamesworklist.h"
 #include "pacientesexamesteste.h"
@@ -37,35 +37,28 @@ struct TRelatoriosContados : TRelatoriosFluxo {
 
 // The real window with its worklist side, DICOM on, the servers pointed
 // at a worklist peer of the fixture.
-struct TCenario : TJanelaFluxoReal {
+struct TCenario : TProgramaTeste {
     TWorklistTeste worklist{kItens};
-    std::unique_ptr<TWorklistPrincipal> lado;
+    TWorklistPrincipal* lado = nullptr;
     TCenario()
     {
-        lado = std::make_unique<TWorklistPrincipal>(*janela);
+        lado = &Programa().Worklist();
         ApontaServidoresDicom(*Config(), &worklist);
         Config()->DicomDisponivel = true;
     }
-    ~TCenario() { lado.reset(); }
     TConfiguracao* Config() { return pSolvira->PegaConfiguracao(); }
-    // Runs 'acao' on the worklist dialog once it is shown (bounded wait),
-    // then closes it.
-    static void NoDialogo(const std::function<void(TpFrmExamesWorklist&)>& acao, int restantes)
-    {
-        if ((!pFrmExamesWorklist || !pFrmExamesWorklist->isVisible()) && restantes > 0) {
-            QTimer::singleShot(20, [acao, restantes] { NoDialogo(acao, restantes - 1); });
-            return;
-        }
-        QVERIFY(pFrmExamesWorklist);
-        acao(*pFrmExamesWorklist);
-        if (pFrmExamesWorklist && pFrmExamesWorklist->isVisible())
-            pFrmExamesWorklist->reject();
-    }
-    // "Worklist" clicked, 'acao' run on its dialog.
+    // "Worklist" clicked, 'acao' run on its dialog, which is then closed.
     void NaWorklist(const std::function<void(TpFrmExamesWorklist&)>& acao)
     {
-        QTimer::singleShot(0, [acao] { NoDialogo(acao, 500); });
+        modais.Espera([acao](QWidget& w) {
+            auto* d = qobject_cast<TpFrmExamesWorklist*>(&w);
+            QVERIFY(d && d == pFrmExamesWorklist);
+            acao(*d);
+            if (d->isVisible())
+                d->reject();
+        });
         qobject_cast<QPushButton*>(janela->Widget(QStringLiteral("pBotaoWorklist")))->click();
+        QVERIFY(modais.Concluido());
     }
     static void SelecionaItem(TpFrmExamesWorklist& d, const QString& accession)
     {
@@ -92,7 +85,6 @@ struct TCenario : TJanelaFluxoReal {
 class TstWorklistPrincipal : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { RegistraPaginasFluxo<TpFrmPrincipal>(); }
     void textoGravador_data();
     void textoGravador();
     void botoesELegendaDoGravador();

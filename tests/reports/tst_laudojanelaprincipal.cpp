@@ -1,14 +1,12 @@
 // The report-text page as the program puts it into the main window: the
-// registered page in its panel, "Laudo" and "&Emitir Laudo" wired, and the
-// page's bottom bar driving the window's screen states.
-#include "ambiente.h"
-#include "app/paginalaudo.h"
-#include "mensagensteste.h"
+// page in its panel, "Laudo" and "&Emitir Laudo" wired, and the page's
+// bottom bar driving the window's screen states.
+#include "programateste.h"
+
 #include "reports/controladorlaudo.h"
 #include "reports/ui/painellaudo.h"
 #include "shell/estadotela.h"
-#include "shell/ui/frmprincipal.h"
-#include "store/datamodule.h"
+#include "workflow/ui/paginacadastro.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -18,31 +16,30 @@
 class TstLaudoJanelaPrincipal : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { RegistraPaginaLaudo(); }
     void paginaLigadaAJanela();
 };
 
 void TstLaudoJanelaPrincipal::paginaLigadaAJanela()
 {
-    TAmbienteTeste amb;
-    TMensagensTeste mensagens;
-    TpDataModule dm;
-    TpFrmPrincipal j;
-    LigaPaginaLaudo(j);
-    auto* p = qobject_cast<TPainelLaudo*>(j.Pagina(QStringLiteral("suiPanelLaudo")));
+    TProgramaTeste j;
+    auto* p = j.Pagina<TPainelLaudo>("suiPanelLaudo");
     QVERIFY(p);
     QCOMPARE(p->Controlador(), pControladorLaudo);
-    QCOMPARE(j.Servicos.laudo, static_cast<TTelaLaudo*>(p));
-    QCOMPARE(j.Widget(QStringLiteral("pRichEditLaudo")), p->pRichEditLaudo);
-    // Out of the not-built mask.
-    QVERIFY(j.AcaoLigada(QStringLiteral("pBotaoLaudo")));
-    QVERIFY(j.AcaoLigada(QStringLiteral("pMenuItemLaudo")));
+    QCOMPARE(j.janela->Servicos.laudo, static_cast<TTelaLaudo*>(p));
+    QCOMPARE(j.janela->Widget(QStringLiteral("pRichEditLaudo")), p->pRichEditLaudo);
+    QVERIFY(j.janela->AcaoLigada(QStringLiteral("pBotaoLaudo")));
+    QVERIFY(j.janela->AcaoLigada(QStringLiteral("pMenuItemLaudo")));
 
-    j.Acao(QStringLiteral("pMenuItemLaudo"))->setEnabled(true);
-    j.Acao(QStringLiteral("pMenuItemLaudo"))->trigger();
-    QCOMPARE(j.EstadoTela(), int(EstadoLaudo));
+    // A new exam of a new patient: "Emitir Laudo" opens the page, its
+    // "Cancelar" leaves it for the exam chosen.
+    j.NovoPaciente(QStringLiteral("Lia Prado"), QStringLiteral("01/02/1960"));
+    j.Cadastro()->pBotaoNovoExame->click();
+    QVERIFY(!j.janela->suiPanelMedidas->isHidden());
+    QVERIFY(j.Clica(ctl::pMenuItemLaudo));
+    QCOMPARE(j.janela->EstadoTela(), int(EstadoLaudo));
+    QVERIFY(!j.janela->suiPanelLaudo->isHidden());
     p->pBotaoCancelarLaudo->click();
-    QCOMPARE(j.EstadoTela(), int(EstadoExameEscolhido));
+    QCOMPARE(j.janela->EstadoTela(), int(EstadoExameEscolhido));
 }
 
 QTEST_MAIN(TstLaudoJanelaPrincipal)

@@ -191,49 +191,51 @@ void TstEstadoTela::habilitados_data()
     QTest::addColumn<QStringList>("esperado");
     QTest::addColumn<int>("estadoFinal");
 
+    // Until the login is answered nothing can be started.
+    QTest::newRow("antes do login") << QList<int>{} << Todos() << SemExame() << QStringList{} << 0;
     QTest::newRow("0 usuario sem direitos") << QList<int>{0} << Nenhum() << SemExame() << g_inicialSemDireitos << 0;
     QTest::newRow("0 todos os direitos")
         << QList<int>{0} << Todos() << SemExame() << g_inicialSemDireitos + g_direitosDoInicial << 0;
     QTest::newRow("5 so cadastrar")
-        << QList<int>{5} << SoCadastrar() << SemExame()
+        << QList<int>{0, 5} << SoCadastrar() << SemExame()
         << QStringList{QStringLiteral("pBotaoNovoPaciente"), QStringLiteral("pMenuItemNovo"),
                        QStringLiteral("MenuItemSair"), QStringLiteral("pMenuItemImportarExame"),
                        QStringLiteral("pMenuItemRelatorio")}
         << 5;
     QTest::newRow("15 MAPA regra A")
-        << QList<int>{15} << Todos() << Exame(0, 2, true, QStringLiteral("A1"))
+        << QList<int>{0, 15} << Todos() << Exame(0, 2, true, QStringLiteral("A1"))
         << g_exameAberto + g_gravador + g_imprimir +
                QStringList{QStringLiteral("pBotaoAnalisarExame"), QStringLiteral("pMenuItemVisualizarMedidas"),
                            QStringLiteral("pBotaoEnviarDicom"), QStringLiteral("pMenuItemDiarioMapa"),
                            QStringLiteral("pMenuItemExportarExame")}
         << 15;
     QTest::newRow("27 MAPA TR lido")
-        << QList<int>{27} << Todos() << Exame(20, 2)
+        << QList<int>{0, 27} << Todos() << Exame(20, 2)
         << g_exameAberto + g_gravador + g_imprimir +
                QStringList{QStringLiteral("pMenuItemDiarioMapa"), QStringLiteral("pMenuItemExportarExame")}
         << 27;
     QTest::newRow("27 MRPA programado: sem relatorio")
-        << QList<int>{27} << Todos() << Exame(1, 1)
+        << QList<int>{0, 27} << Todos() << Exame(1, 1)
         << g_exameAberto + g_gravador + QStringList{QStringLiteral("pMenuItemDiarioMrpa")} << 27;
     QTest::newRow("27 ITB novo so imprimir")
-        << QList<int>{27} << SoImprimir() << Exame(2, 0)
+        << QList<int>{0, 27} << SoImprimir() << Exame(2, 0)
         << Menos(g_exameAberto, g_laudo) + g_imprimir << 27;
     QTest::newRow("27 ITB sem direitos: sem relatorio")
-        << QList<int>{27} << Nenhum() << Exame(2, 0)
+        << QList<int>{0, 27} << Nenhum() << Exame(2, 0)
         << Menos(g_exameAberto, g_laudo) << 27;
     QTest::newRow("27 regra B sem status DICOM")
-        << QList<int>{27} << Todos() << Exame(0, 2, true, QStringLiteral("A1"), 0)
+        << QList<int>{0, 27} << Todos() << Exame(0, 2, true, QStringLiteral("A1"), 0)
         << g_exameAberto + g_gravador + g_imprimir +
                QStringList{QStringLiteral("pMenuItemDiarioMapa"), QStringLiteral("pMenuItemExportarExame")}
         << 27;
     QTest::newRow("27 regra B com status DICOM")
-        << QList<int>{27} << Todos() << Exame(0, 2, true, QStringLiteral("A1"), 1)
+        << QList<int>{0, 27} << Todos() << Exame(0, 2, true, QStringLiteral("A1"), 1)
         << g_exameAberto + g_gravador + g_imprimir +
                QStringList{QStringLiteral("pMenuItemDiarioMapa"), QStringLiteral("pMenuItemExportarExame"),
                            QStringLiteral("pBotaoEnviarDicom")}
         << 27;
     QTest::newRow("30 MAPA modificado")
-        << QList<int>{30} << Todos() << Exame(0, 2, false, QStringLiteral("A1"))
+        << QList<int>{0, 30} << Todos() << Exame(0, 2, false, QStringLiteral("A1"))
         << g_exameAberto + g_gravador + g_imprimir +
                QStringList{QStringLiteral("pMenuItemSalvarExame"), QStringLiteral("pBotaoSalvarExame"),
                            QStringLiteral("pBotaoEnviarDicom"), QStringLiteral("pMenuItemDiarioMapa"),
@@ -244,11 +246,11 @@ void TstEstadoTela::habilitados_data()
                                           QStringLiteral("pMenuItemVisualizarMedidas"),
                                           QStringLiteral("pMenuItemExportarExame"),
                                           QStringLiteral("pMenuItemDiarioMapa")};
-    QTest::newRow("40 MAPA TC") << QList<int>{40} << Todos() << Exame(21, 2) << laudo << 40;
+    QTest::newRow("40 MAPA TC") << QList<int>{0, 40} << Todos() << Exame(21, 2) << laudo << 40;
     QTest::newRow("60 sobre o editor: estado fica 40")
-        << QList<int>{40, 60} << Todos() << Exame(0, 2, false) << laudo << 40;
+        << QList<int>{0, 40, 60} << Todos() << Exame(0, 2, false) << laudo << 40;
     QTest::newRow("50 sobre exame aberto: estado fica 27")
-        << QList<int>{27, 50} << Todos() << Exame(1, 2)
+        << QList<int>{0, 27, 50} << Todos() << Exame(1, 2)
         << g_exameAberto + g_gravador + g_imprimir +
                QStringList{QStringLiteral("pMenuItemDiarioMrpa"), QStringLiteral("pMenuItemSalvarExame"),
                            QStringLiteral("pBotaoSalvarExame")}

@@ -10,7 +10,10 @@
 #include "settings/controladorlogin.h"
 #include "shell/ui/frmlocalbasedados.h"
 #include "shell/ui/frmprincipal.h"
-#include "workflow/ui/paginasfluxo.h"
+#include "app/programa.h"
+#include "reports/ui/painellaudo.h"
+#include "workflow/ui/paginacadastro.h"
+#include "workflow/ui/paginapaciente.h"
 #include "store/configuracao.h"
 #include "store/datamodule.h"
 #include "store/solvira.h"
@@ -33,12 +36,6 @@
 #include <QTimer>
 
 namespace {
-
-// The work panels' pages as the program registers them.
-void RegistraPaginas()
-{
-    RegistraPaginasFluxo<TpFrmPrincipal>();
-}
 
 // The exam workflow's and the report text's side, as a test sets them.
 struct TTelaExameFalsa : TTelaExame {
@@ -127,7 +124,7 @@ private:
     std::unique_ptr<TMensagensTeste> m_mensagens;
 };
 
-void TstJanelaPrincipal::initTestCase() { RegistraPaginas(); }
+void TstJanelaPrincipal::initTestCase() {}
 
 void TstJanelaPrincipal::init()
 {
@@ -179,7 +176,9 @@ void TstJanelaPrincipal::legendas()
     QFETCH(QString, legenda);
     TAmbienteTeste amb;
     TpDataModule dm;
-    TpFrmPrincipal j;
+    // The register page's buttons are its page's: the program as assembled.
+    const std::unique_ptr<TPrograma> programa = MontaPrograma();
+    TpFrmPrincipal& j = programa->Janela();
     QCOMPARE(Texto(j, nome), legenda);
     QCOMPARE(j.windowTitle(), QStringLiteral("Pressoria - Sistema de Gestão da Hipertensão"));
     QCOMPARE(j.minimumSize(), QSize(820, 620));
@@ -248,15 +247,15 @@ void TstJanelaPrincipal::paginasEncaixadas()
         j.AjustaEstadoTela(EstadoNovoPaciente);
         QVERIFY(!j.suiPanelPaciente->isHidden());
     }
-    for (const char* nome : {"pTabSheetIARA", "pTabSheetGraficos"})
+    for (const char* nome : {"pTabSheetIARA", "pTabSheetGraficos", "suiPanelPaciente"})
         TpFrmPrincipal::RegistraFabricaPagina(QLatin1String(nome), {});
-    RegistraPaginas();
-    TpFrmPrincipal j;
+    // The program puts its own pages in, the report-text page among them.
+    const std::unique_ptr<TPrograma> programa = MontaPrograma();
+    TpFrmPrincipal& j = programa->Janela();
     QVERIFY(!j.Pagina(QStringLiteral("pTabSheetIARA")));
     QVERIFY(qobject_cast<TPaginaPaciente*>(j.Pagina(QStringLiteral("suiPanelPaciente"))));
     QVERIFY(qobject_cast<TPaginaCadastro*>(j.Pagina(QStringLiteral("suiPanelCadastro"))));
-    // The report-text page is the reports' own, registered by the program.
-    QVERIFY(!j.Pagina(QStringLiteral("suiPanelLaudo")));
+    QVERIFY(qobject_cast<TPainelLaudo*>(j.Pagina(QStringLiteral("suiPanelLaudo"))));
 }
 
 void TstJanelaPrincipal::itensNaoConstruidosDesabilitados()

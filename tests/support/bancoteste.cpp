@@ -6,7 +6,7 @@
 
 QString CaminhoBancoModelo() { return qEnvironmentVariable("PRESSORIA_TEMPLATE_DB"); }
 
-TBancoTeste::TBancoTeste(const TAmbienteTeste& ambiente)
+TBancoTeste::TBancoTeste(const TAmbienteTeste& ambiente, bool moduloDeDados)
     : m_ambiente(ambiente), m_pasta(ambiente.PastaDados()),
       m_caminho(ambiente.PastaDados() + QStringLiteral("DB/Pressoria.GDB"))
 {
@@ -15,14 +15,19 @@ TBancoTeste::TBancoTeste(const TAmbienteTeste& ambiente)
     if (modelo.isEmpty() || !QFile::copy(modelo, m_caminho))
         throw std::runtime_error("banco modelo ausente: " + modelo.toStdString());
     QFile::setPermissions(m_caminho, QFile::ReadOwner | QFile::WriteOwner);
-    m_dm = std::make_unique<TpDataModule>();
-    m_dm->pSQLConnection.Abre(m_caminho);
+    if (moduloDeDados) {
+        m_dm = std::make_unique<TpDataModule>();
+        m_dm->pSQLConnection.Abre(m_caminho);
+    } else {
+        m_conexao = std::make_unique<db::TConexao>();
+        m_conexao->Abre(m_caminho);
+    }
 }
 
 TBancoTeste::~TBancoTeste()
 {
     try {
-        m_dm->pSQLConnection.Fecha();
+        Conexao().Fecha();
     } catch (...) {
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A fresh database for one test: the template built once per run is copied
 // into the test's shared-data folder ("DB/Pressoria.GDB") and the data
-// module's connection is opened on it.
+// module's connection is opened on it. Without a data module (an assembled
+// program has its own) the test's queries go through a connection of their
+// own.
 #include "ambiente.h"
 #include "store/datamodule.h"
 
@@ -9,10 +11,10 @@
 
 class TBancoTeste {
 public:
-    explicit TBancoTeste(const TAmbienteTeste& ambiente);
+    explicit TBancoTeste(const TAmbienteTeste& ambiente, bool moduloDeDados = true);
     ~TBancoTeste();
     QString Caminho() const { return m_caminho; }
-    db::TConexao& Conexao() { return m_dm->pSQLConnection; }
+    db::TConexao& Conexao() { return m_dm ? m_dm->pSQLConnection : *m_conexao; }
     // Writes DBC.INI for this database (local, at its default relative path).
     void GravaDbcIni() const { m_ambiente.GravaDbc(); }
     // Counts rows, runs a statement (fixed statements only: the text is the
@@ -25,6 +27,7 @@ private:
     QString m_pasta;
     QString m_caminho;
     std::unique_ptr<TpDataModule> m_dm;
+    std::unique_ptr<db::TConexao> m_conexao;
 };
 
 // Path of the template database file (built by the ctest fixture).

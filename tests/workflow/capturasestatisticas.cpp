@@ -5,7 +5,7 @@
 // PRESSORIA_TEMPLATE_DB pointing at the template database of the tests).
 #include "capturastela.h"
 #include "exameamostra.h"
-#include "janelafluxoreal.h"
+#include "programateste.h"
 
 #include "exam/examemrpa.h"
 #include "shell/ui/popupresumoprincipal.h"
@@ -59,8 +59,7 @@ int main(int argc, char** argv)
     g_pasta = capturas::PastaSaida(argc, argv, "capturas_estatisticas");
     if (g_pasta.isEmpty())
         return 2;
-    RegistraPaginasFluxo<TpFrmPrincipal>();
-    TJanelaFluxoReal j;
+    TProgramaTeste j;
     j.mensagens.RespostaPadrao(BotaoSim);
     TpFrmPrincipal& w = *j.janela;
     w.resize(1280, 960);

@@ -3,7 +3,7 @@
 // person to look at: capturas_fluxo <pasta de saída>. Run under a real X
 // server (xvfb-run) with PRESSORIA_TEMPLATE_DB pointing at the template
 // database of the tests.
-#include "janelafluxoreal.h"
+#include "programateste.h"
 
 #include "settings/ui/frmselecaotipoexame.h"
 #include "settings/ui/janelasconfiguracao.h"
@@ -38,7 +38,7 @@ void Captura(QWidget* w, const QString& nome)
 }
 
 // A new exam through the chooser: its picture, then the kind's button.
-void NovoExamePeloSeletor(TJanelaFluxoReal& j, const char* botao, const QString& nome)
+void NovoExamePeloSeletor(TProgramaTeste& j, const char* botao, const QString& nome)
 {
     QTimer::singleShot(200, [botao, nome] {
         if (!pFrmSelecaoTipoExame)
@@ -60,8 +60,7 @@ int main(int argc, char** argv)
     }
     g_pasta = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(g_pasta);
-    RegistraPaginasFluxo<TpFrmPrincipal>();
-    TJanelaFluxoReal j;
+    TProgramaTeste j;
     j.mensagens.RespostaPadrao(BotaoNao);
     // The program's own windows (the exam-kind chooser), not the fixture's answer.
     RegistraJanelasConfiguracao();
@@ -86,15 +85,15 @@ int main(int argc, char** argv)
     NovoExamePeloSeletor(j, "pBotaoMAPA", QStringLiteral("seletor"));
     TPaginaDadosExame* d = j.Dados();
     d->pEditPeso->setText(QStringLiteral("72,50"));
-    TJanelaFluxoReal::Sai(d->pEditPeso);
+    TProgramaTeste::Sai(d->pEditPeso);
     d->pEditAltura->setText(QStringLiteral("165"));
-    TJanelaFluxoReal::Sai(d->pEditAltura);
+    TProgramaTeste::Sai(d->pEditAltura);
     d->pMemoIndicacao->setPlainText(QStringLiteral("Investigação de hipertensão do avental branco."));
-    TJanelaFluxoReal::Sai(d->pMemoIndicacao);
+    TProgramaTeste::Sai(d->pMemoIndicacao);
     d->pMemoMedicamentos->setPlainText(QStringLiteral("Losartana 50 mg"));
-    TJanelaFluxoReal::Sai(d->pMemoMedicamentos);
+    TProgramaTeste::Sai(d->pMemoMedicamentos);
     d->pEditHoraInicioMonitorizacao->setText(QStringLiteral("08:00"));
-    TJanelaFluxoReal::Sai(d->pEditHoraInicioMonitorizacao);
+    TProgramaTeste::Sai(d->pEditHoraInicioMonitorizacao);
     Captura(&w, QStringLiteral("dados_mapa"));
     d->pBotaoAlterarDataInicialExame->click();
     Captura(&w, QStringLiteral("calendario"));

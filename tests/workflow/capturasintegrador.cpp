@@ -72,7 +72,6 @@ int main(int argc, char** argv)
     }
     g_pasta = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(g_pasta);
-    RegistraPaginasFluxo<TpFrmPrincipal>();
     RegistraJanelasConfiguracao();
     RegistraJanelaConfigTelemedicina();
     const QString arquivo = QStringLiteral("/home/clinica/Exames/Ana Importada.PMXML");
@@ -80,7 +79,7 @@ int main(int argc, char** argv)
     {
         // The companion imports the file as exam 17: it opens on screen.
         TCompanheiroFalso companheiro({{{QByteArray("OK;17\r\n")}}});
-        TJanelaFluxoReal j(nullptr, [&](TJanelaFluxoReal& f) {
+        TProgramaTeste j([&](TProgramaTeste& f) {
             LigaIntegrador();
             PreparaExameImportado(f, companheiro.Porta(), arquivo);
         });
@@ -102,12 +101,12 @@ int main(int argc, char** argv)
     {
         // The companion refuses the file: its message, then the home state.
         TCompanheiroFalso companheiro({{{QByteArray("NOK;;Falhou;\r\n")}}});
-        TJanelaFluxoReal j(nullptr, [&](TJanelaFluxoReal& f) {
+        TProgramaTeste j([&](TProgramaTeste& f) {
             PreparaExameImportado(f, companheiro.Porta(), arquivo);
             InstalaApresentadorMensagem();
             CapturaModal("QMessageBox", QStringLiteral("importacao_recusada"));
         });
-        Captura(j.janela.get(), QStringLiteral("inicio_apos_recusa"));
+        Captura(j.janela, QStringLiteral("inicio_apos_recusa"));
     }
     return 0;
 }

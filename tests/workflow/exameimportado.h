@@ -1,12 +1,12 @@
 #pragma once
 // A start with an exam file named on the command line, prepared on the
-// fresh database of a TJanelaFluxoReal before its start: what the
+// fresh database of a TProgramaTeste before its start: what the
 // companion's import leaves in the database (patient 16, MAPA exam 17) and
 // the window's companion channel pointed at a fake on loopback.
-#include "janelafluxoreal.h"
+#include "programateste.h"
 #include "../shell/companheirofalso.h"
 
-inline void PreparaExameImportado(TJanelaFluxoReal& f, quint16 portaCompanheiro, const QString& arquivo)
+inline void PreparaExameImportado(TProgramaTeste& f, quint16 portaCompanheiro, const QString& arquivo)
 {
     f.Banco().Executa(QStringLiteral("INSERT INTO PACIENTES (ID, NOME, DATANASCIMENTO, SEXO) "
                                      "VALUES (16, 'Ana Importada', '1960-05-04', 'F')"));

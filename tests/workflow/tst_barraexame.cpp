@@ -3,9 +3,8 @@
 // Alt+arrows) over hidden pages with a beep each, a hidden page never left
 // on screen, and F8 pressing the report editor's "Ok_F8" only in the editor.
 #include "exameamostra.h"
-#include "janelafluxoreal.h"
+#include "programateste.h"
 
-#include "app/paginalaudo.h"
 #include "exam/examemrpa.h"
 #include "reports/ui/painellaudo.h"
 #include "shell/estadotela.h"
@@ -21,11 +20,6 @@
 class TstBarraExame : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        RegistraPaginaLaudo();
-        RegistraPaginasFluxo<TpFrmPrincipal>();
-    }
     void init();
     void cleanup();
     void barraSobAsPaginas();
@@ -48,13 +42,13 @@ private:
     static constexpr int kGraficos = 1;
     static constexpr int kIARA = 3;
     static constexpr int kMedidas = 5;
-    std::unique_ptr<TJanelaFluxoReal> m_j;
+    std::unique_ptr<TProgramaTeste> m_j;
     int m_bipes = 0;
 };
 
 void TstBarraExame::init()
 {
-    m_j = std::make_unique<TJanelaFluxoReal>([](TpFrmPrincipal& j) { LigaPaginaLaudo(j); });
+    m_j = std::make_unique<TProgramaTeste>();
     m_bipes = 0;
     BipePaginaAnalise() = [this] { ++m_bipes; };
     m_j->janela->resize(1200, 900);
@@ -75,7 +69,7 @@ void TstBarraExame::barraSobAsPaginas()
     QVERIFY(b);
     QVERIFY(b->isVisible());
     QVERIFY(m_j->janela->Widget(QStringLiteral("suiPanelMedidas"))->isAncestorOf(b));
-    QVERIFY(b->mapTo(m_j->janela.get(), QPoint()).y() >= Abas()->mapTo(m_j->janela.get(), QPoint(0, Abas()->height())).y());
+    QVERIFY(b->mapTo(m_j->janela, QPoint()).y() >= Abas()->mapTo(m_j->janela, QPoint(0, Abas()->height())).y());
     QCOMPARE(b->pBotaoVoltar->text(), QStringLiteral("Voltar"));
     QCOMPARE(b->pBotaoOkExame->text(), QStringLiteral("Ok"));
     QCOMPARE(b->pBotaoCancelarExame->text(), QStringLiteral("Cancelar"));
@@ -104,7 +98,7 @@ void TstBarraExame::voltarProximoPulamOcultas()
     Abas()->setCurrentIndex(3);
     Barra()->pBotaoProximo->click();
     QCOMPARE(Abas()->currentIndex(), 4);
-    QTest::keyClick(m_j->janela.get(), Qt::Key_Right, Qt::AltModifier);
+    QTest::keyClick(m_j->janela, Qt::Key_Right, Qt::AltModifier);
     QCOMPARE(Abas()->currentIndex(), 6);
     Barra()->pBotaoProximo->click();
     QCOMPARE(Abas()->currentIndex(), 8);
@@ -112,14 +106,14 @@ void TstBarraExame::voltarProximoPulamOcultas()
     QCOMPARE(Abas()->currentIndex(), 8);
     Barra()->pBotaoVoltar->click();
     QCOMPARE(Abas()->currentIndex(), 6);
-    QTest::keyClick(m_j->janela.get(), Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(m_j->janela, Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(Abas()->currentIndex(), 4);
     Abas()->setCurrentIndex(0);
     Barra()->pBotaoVoltar->click(); // the first: stays
     QCOMPARE(Abas()->currentIndex(), 0);
     QCOMPARE(m_bipes, 7);
     // Alt with another key held is no page move.
-    QTest::keyClick(m_j->janela.get(), Qt::Key_Right, Qt::AltModifier | Qt::ControlModifier);
+    QTest::keyClick(m_j->janela, Qt::Key_Right, Qt::AltModifier | Qt::ControlModifier);
     QCOMPARE(Abas()->currentIndex(), 0);
     QCOMPARE(m_bipes, 7);
 }

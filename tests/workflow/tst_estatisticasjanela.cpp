@@ -2,7 +2,7 @@
 // their places in the exam sheets, the highlighted cells of the summary
 // grid, the period buttons wired, and the summary timer following the mouse.
 #include "exameamostra.h"
-#include "janelafluxoreal.h"
+#include "programateste.h"
 
 #include "exam/examemrpa.h"
 #include "shell/ui/popupresumoprincipal.h"
@@ -32,13 +32,12 @@ public:
 class TstEstatisticasJanela : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { RegistraPaginasFluxo<TpFrmPrincipal>(); }
     void paginasNaJanela();
 };
 
 void TstEstatisticasJanela::paginasNaJanela()
 {
-    TJanelaFluxoReal j;
+    TProgramaTeste j;
     TpFrmPrincipal& w = *j.janela;
     TPopupResumoFalso popup;
     pPopupResumoFluxo = &popup;

@@ -33,8 +33,7 @@ private slots:
         QFETCH(QStringList, mensagens);
         const QString arquivo = QStringLiteral("/dados/Exame José.PMXML");
         TCompanheiroFalso companheiro({{{resposta}}});
-        TJanelaFluxoReal j(nullptr,
-                           [&](TJanelaFluxoReal& f) { PreparaExameImportado(f, companheiro.Porta(), arquivo); });
+        TProgramaTeste j([&](TProgramaTeste& f) { PreparaExameImportado(f, companheiro.Porta(), arquivo); });
 
         QCOMPARE(companheiro.Recebidos(), QList<QByteArray>{"RECEBER;/dados/Exame Jos\xe9.PMXML\r\n"});
         QCOMPARE(j.mensagens.Textos(), mensagens);

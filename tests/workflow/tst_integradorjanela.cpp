@@ -2,7 +2,7 @@
 // application over real sockets on this machine (its client asks for the
 // status and orders exams, its server receives status codes and reports)
 // against the real database and the workflow wired as at start.
-#include "janelafluxoreal.h"
+#include "programateste.h"
 #include "../exchange/pontaintegrador.h"
 
 #include "exam/exame.h"
@@ -21,7 +21,7 @@ using namespace ponta;
 class TstIntegradorJanela : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TJanelaFluxoReal> m_j;
+    std::unique_ptr<TProgramaTeste> m_j;
     std::unique_ptr<TServidorTeste> m_servidor;
     quint16 m_porta = 0;
 
@@ -46,7 +46,7 @@ private slots:
     {
         m_servidor = std::make_unique<TServidorTeste>();
         m_porta = PortaLivre();
-        m_j = std::make_unique<TJanelaFluxoReal>(nullptr, [this](TJanelaFluxoReal&) {
+        m_j = std::make_unique<TProgramaTeste>([this](TProgramaTeste&) {
             TRegistro r;
             r.AbreChave(QStringLiteral("Software\\Velantis\\Pressoria\\Integrador"), true);
             r.EscreveTexto(QStringLiteral("Ativado"), QStringLiteral("1"));

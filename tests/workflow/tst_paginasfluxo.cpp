@@ -3,7 +3,7 @@
 // kind colours, deleting an exam, the exam data page (recording spans,
 // weight, height and body-mass index, the calendar, the physician's save),
 // and which of the frame's commands the workflow wires.
-#include "janelafluxoreal.h"
+#include "programateste.h"
 #include "relogioteste.h"
 
 #include "exam/examemrpa.h"
@@ -36,7 +36,7 @@ class TstPaginasFluxo : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init() { m_j = std::make_unique<TJanelaFluxoReal>(); }
+    void init();
     void cleanup() { m_j.reset(); }
     void dataDeNascimento_data();
     void dataDeNascimento();
@@ -56,13 +56,15 @@ private slots:
     void bibliotecasDeTextos();
 
 private:
-    std::unique_ptr<TJanelaFluxoReal> m_j;
+    std::unique_ptr<TProgramaTeste> m_j;
     QList<int> m_tiposAbertos;
 };
 
-void TstPaginasFluxo::initTestCase()
+void TstPaginasFluxo::initTestCase() {}
+
+void TstPaginasFluxo::init()
 {
-    RegistraPaginasFluxo<TpFrmPrincipal>();
+    m_j = std::make_unique<TProgramaTeste>();
     // Stands for the user in the library dialog: one stock text added and
     // confirmed through the same rows the dialog edits.
     bibliotecafluxo::AjustaAbertura([this](int tipo, QWidget*) {
@@ -216,9 +218,9 @@ void TstPaginasFluxo::pesoAlturaEIndice()
     pControladorPacientesExames->NovoExame(ExameAFR);
     TPaginaDadosExame* d = m_j->Dados();
     d->pEditAltura->setText(altura);
-    TJanelaFluxoReal::Sai(d->pEditAltura);
+    TProgramaTeste::Sai(d->pEditAltura);
     d->pEditPeso->setText(peso);
-    TJanelaFluxoReal::Sai(d->pEditPeso);
+    TProgramaTeste::Sai(d->pEditPeso);
     QCOMPARE(d->pEditPeso->text(), pesoMostrado);
     QCOMPARE(d->pEditIMC->text(), imc);
     QCOMPARE(m_j->mensagens.Textos().join(QLatin1Char('|')), mensagem);
@@ -229,7 +231,7 @@ void TstPaginasFluxo::pesoAlturaEIndice()
     }
     // Clearing the height clears the index and reaches the exam.
     d->pEditAltura->clear();
-    TJanelaFluxoReal::Sai(d->pEditAltura);
+    TProgramaTeste::Sai(d->pEditAltura);
     if (mensagem.isEmpty()) {
         QCOMPARE(d->pEditIMC->text(), QString());
         QCOMPARE(e->PegaAltura(), 0.0f);
@@ -261,7 +263,7 @@ void TstPaginasFluxo::calendarioSemMedidasValidas()
     auto* e = dynamic_cast<TExameMRPA*>(pControladorExame->Exame);
     TPaginaDadosExame* d = m_j->Dados();
     d->pEditHoraInicioMonitorizacao->setText(QStringLiteral("08:00"));
-    TJanelaFluxoReal::Sai(d->pEditHoraInicioMonitorizacao);
+    TProgramaTeste::Sai(d->pEditHoraInicioMonitorizacao);
     // One reading, out of range: no valid reading in the new span.
     QVERIFY(e->AdicionaMedida(datahora::CodificaData(2026, 12, 20) + datahora::CodificaHora(9, 0), 300, 200, 70, 93,
                               100, false, false, false, true, QString(), QStringLiteral("M")));
@@ -319,9 +321,9 @@ void TstPaginasFluxo::comandosLigados()
                              "pBotaoMedicamentoEmUso", "pBotao_MedicoSolicitante", "pBotao_Convenio",
                              "pBotao_IncluiFraseObsPaciente"})
         QVERIFY2(m_j->janela->AcaoLigada(QLatin1String(nome)), nome);
-    // The reports are wired by the program, not by the workflow's pages.
+    // The reports come with the assembled program.
     for (const char* nome : {"pBotaoImprimir", "pMenuItemVisualizarImpressao", "pMenuItemDiarioMapa"})
-        QVERIFY2(!m_j->janela->AcaoLigada(QLatin1String(nome)), nome);
+        QVERIFY2(m_j->janela->AcaoLigada(QLatin1String(nome)), nome);
 }
 
 void TstPaginasFluxo::bibliotecasDeTextos_data()
@@ -357,7 +359,7 @@ void TstPaginasFluxo::bibliotecasDeTextos()
     QCOMPARE(combo->currentText(), QStringLiteral("digitando"));
 
     // The measurement dialog's notes: kind 4, same rule.
-    TpFrmMedida medida(m_j->janela.get());
+    TpFrmMedida medida(m_j->janela);
     medida.pComboBoxObsMedida->setEditText(QStringLiteral("nota"));
     m_tiposAbertos.clear();
     QVERIFY(medida.suiButton1->isEnabled());

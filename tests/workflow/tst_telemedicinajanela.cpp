@@ -1,7 +1,7 @@
 // The telemedicine settings in the real program: the settings dialog
 // "Ambiente" of the started main window, its telemedicine window on
 // Shift+F11, and what the main window shows once both are confirmed.
-#include "janelafluxoreal.h"
+#include "programateste.h"
 
 #include "exchange/ui/frmconfigtelemedicina.h"
 #include "settings/ui/frmambiente.h"
@@ -31,7 +31,7 @@ private slots:
     void central_confirmada()
     {
         QFETCH(bool, confirma);
-        TJanelaFluxoReal j;
+        TProgramaTeste j;
         TpFrmPrincipal& w = *j.janela;
         TpFrmAmbiente ambiente(&w);
         QVERIFY(w.pBotaoWorklist->isVisible());

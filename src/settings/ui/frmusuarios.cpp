@@ -133,8 +133,8 @@ TpFrmUsuarios::TpFrmUsuarios(QWidget* owner) : TJanelaFormulario(owner)
         auto* f = new QFormLayout;
         pEditNomeUsuario = Campo(grupo, "pEditNomeUsuario", 40);
         pEditIdent = Campo(grupo, "pEditIdent", 15);
-        pEditSenha = Campo(grupo, "pEditSenha", 10);
-        pEditConfirmacaoSenha = Campo(grupo, "pEditConfirmacaoSenha", 10);
+        pEditSenha = Campo(grupo, "pEditSenha", 0);
+        pEditConfirmacaoSenha = Campo(grupo, "pEditConfirmacaoSenha", 0);
         pEditSenha->setEchoMode(QLineEdit::Password);
         pEditConfirmacaoSenha->setEchoMode(QLineEdit::Password);
         pEditSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"

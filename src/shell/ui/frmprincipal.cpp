@@ -357,13 +357,6 @@ void TpFrmPrincipal::LigaAcao(const char* nome, std::function<void()> acao)
     AplicaControle(n);
 }
 
-void TpFrmPrincipal::DesligaAcao(const char* nome)
-{
-    const QString n = QLatin1String(nome);
-    m_acoesLigadas.remove(n);
-    AplicaControle(n);
-}
-
 QStringList TpFrmPrincipal::ControlesAcionaveis() const
 {
     QStringList r(m_acionaveis.cbegin(), m_acionaveis.cend());

@@ -137,8 +137,8 @@ public:
     // Connects a menu item or button to its handler; until then it stays
     // disabled. Later parts of the program wire the items they build.
     void LigaAcao(const char* nome, std::function<void()> acao) override;
-    // Back under the not-built mask (a wiring made ahead of its feature).
-    void DesligaAcao(const char* nome);
+    // Runs the handler wired to a control, as its click does.
+    void Aciona(const char* nome) { Executa(QLatin1String(nome)); }
     bool AcaoLigada(const QString& nome) const { return m_acoesLigadas.contains(nome); }
     // Controls that start an action (menu items and buttons).
     QStringList ControlesAcionaveis() const;

@@ -1,5 +1,7 @@
 #include "store/db/motor.h"
 
+#include <ibase.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,5 +18,7 @@ QString UsaConfiguracaoDoMotor(const QString& pastaPrograma)
     qputenv("FIREBIRD", QFile::encodeName(pasta));
     return pasta;
 }
+
+bool DesligaMotor(unsigned prazoMs) { return fb_shutdown(prazoMs, fb_shutrsn_signal) == 0; }
 
 } // namespace db

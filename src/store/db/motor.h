@@ -14,4 +14,9 @@ namespace db {
 // Answers the folder now in use, or an empty text when none was set here.
 QString UsaConfiguracaoDoMotor(const QString& pastaPrograma);
 
+// Ends every attachment the process still has (their transactions rolled
+// back) and stops the engine, waiting at most 'prazoMs'. For a process that
+// ends without unwinding (an end signal); true when the engine stopped.
+bool DesligaMotor(unsigned prazoMs);
+
 } // namespace db

@@ -69,8 +69,5 @@ void LigaJanelaFluxo(TMoldura& janela, TServicosFluxo& servicos)
     // carries its reports and status; its listener opens at start.
     servicos.Integrador = std::make_unique<TIntegradorFluxo>(janela.EventosIntegrador());
     janela.Servicos.integrador = &janela;
-    // The reports come with their own part of the program.
-    janela.DesligaAcao("pBotaoImprimir");
-    janela.DesligaAcao("pMenuItemVisualizarImpressao");
     LigaAcoesFluxo(janela);
 }

@@ -1,0 +1,79 @@
+#include "programateste.h"
+
+#include "platform/registro.h"
+#include "settings/selecaotipoexame.h"
+#include "workflow/ui/paginacadastro.h"
+#include "workflow/ui/paginadadosexame.h"
+#include "workflow/ui/paginapaciente.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+TProgramaTeste::TProgramaTeste(TOpcoes opcoes)
+{
+    PreparaAplicacao(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    m_banco.GravaDbcIni();
+    if (!opcoes.primeiraExecucao) {
+        TRegistro r;
+        r.AbreChave(QStringLiteral("Software\\Velantis\\Pressoria\\Geral"), true);
+        r.EscreveTexto(QStringLiteral("PrimeiraExecucao"), QStringLiteral("0"));
+        r.Sincroniza();
+    }
+    m_programa = MontaPrograma(opcoes.substitutos);
+    janela = &m_programa->Janela();
+    if (opcoes.antesDoInicio)
+        opcoes.antesDoInicio(*this);
+    janela->show();
+    m_programa->Inicia();
+    const int tipo = opcoes.tipoExameEscolhido;
+    if (tipo != kSeletorReal)
+        AjustaEscolheTipoExame([tipo](int) { return tipo; });
+}
+
+TProgramaTeste::~TProgramaTeste()
+{
+    janela = nullptr;
+    m_programa.reset();
+}
+
+TPaginaPaciente* TProgramaTeste::Paciente() const { return Pagina<TPaginaPaciente>("suiPanelPaciente"); }
+TPaginaCadastro* TProgramaTeste::Cadastro() const { return Pagina<TPaginaCadastro>("suiPanelCadastro"); }
+TPaginaDadosExame* TProgramaTeste::Dados() const { return Pagina<TPaginaDadosExame>("pTabSheetExame"); }
+
+bool TProgramaTeste::Clica(const char* nome)
+{
+    const QString n = QLatin1String(nome);
+    if (QAction* a = janela->Acao(n)) {
+        if (!a->isEnabled() || !a->isVisible())
+            return false;
+        a->trigger();
+        return true;
+    }
+    auto* b = qobject_cast<QPushButton*>(janela->Widget(n));
+    if (!b || !b->isEnabled() || !b->isVisible())
+        return false;
+    b->click();
+    return true;
+}
+
+void TProgramaTeste::NovoPaciente(const QString& nome, const QString& nascimento, const QString& sexo)
+{
+    janela->Acao(QStringLiteral("pMenuItemNovo"))->trigger();
+    TPaginaPaciente* p = Paciente();
+    p->pEditNomeDoPaciente->setText(nome);
+    p->pMaskEditDataNasc->setText(nascimento);
+    p->pComboBoxSexo->setCurrentText(sexo);
+    p->pEditNroProntuario->setText(QStringLiteral("10"));
+    p->pBotaoOkPaciente->click();
+}
+
+void TProgramaTeste::Sai(QWidget* campo)
+{
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(campo, &saida);
+}
