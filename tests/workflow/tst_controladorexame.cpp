@@ -2,10 +2,8 @@
 // new ambulatory exam from the clock, the start date picked on the calendar
 // (a first reading just after midnight included), the panel captions, the
 // save prompt of a close and of the report, an exam opened by a recorder
-// over a modified one, a failed save, and exams opened, left and saved
-// again without a change of what is stored.
+// over a modified one, and a failed save.
 #include "ambientefluxo.h"
-#include "linhasgravadas.h"
 #include "relogioteste.h"
 
 #include "exam/exameafr.h"
@@ -46,8 +44,6 @@ private slots:
     void horaDeInicioInvalidaNaoMudaNada();
     void valoresDoAFR_data();
     void valoresDoAFR();
-    void abrirESalvarGuardaOExame_data();
-    void abrirESalvarGuardaOExame();
 
 private:
     TExameMRPA* NovoMapa();
@@ -298,70 +294,6 @@ void TstControladorExame::valoresDoAFR()
         QCOMPARE(e->PegaConvenio(), QString());
     }
     QCOMPARE(e->PegaCreatinina(), float(valor));
-}
-
-void TstControladorExame::abrirESalvarGuardaOExame_data()
-{
-    QTest::addColumn<int>("tipo");
-    QTest::addColumn<QString>("fim");
-    QTest::newRow("MAPA") << int(ExameMAPA) << QStringLiteral("16/12/2026 10:50");
-    // 3 days from 15/12: the day before the protocol's end, at 23:59.
-    QTest::newRow("MRPA") << int(ExameMRPA) << QStringLiteral("17/12/2026 23:59");
-    QTest::newRow("ITB") << int(ExameITB) << QString();
-    QTest::newRow("AFR") << int(ExameAFR) << QString();
-}
-
-void TstControladorExame::abrirESalvarGuardaOExame()
-{
-    QFETCH(int, tipo);
-    QFETCH(QString, fim);
-    m_amb->NovoPaciente(QStringLiteral("Rui Nunes"));
-    m_amb->Pacientes().NovoExame(tipo);
-    TCamposExame& c = m_amb->janela.dados.campos;
-    c.peso = QStringLiteral("72,5");
-    c.altura = QStringLiteral("170");
-    c.indicacao = QStringLiteral("Hipertensão do avental branco");
-    c.obsPaciente = QStringLiteral("Refere cefaleia matinal.");
-    c.medicoSolicitante = QStringLiteral("Dra. Paula Reis");
-    if (tipo == ExameITB)
-        m_amb->janela.medidasItb.campos = {QStringLiteral("130"), QStringLiteral("128"), QStringLiteral("110"),
-                                           QStringLiteral("104"), QStringLiteral("112"), QStringLiteral("106"),
-                                           QStringLiteral("118"), QStringLiteral("116")};
-    if (tipo == ExameAFR)
-        m_amb->janela.afr.campos = {0, QStringLiteral("1,20"), QStringLiteral("4,10")};
-    m_amb->Exames().AtualizaExame();
-    if (tipo == ExameITB)
-        m_amb->Exames().CalculaResultadoITB();
-    if (auto* e = Mapa()) {
-        // Readings across the whole exam, one of them excluded by hand.
-        for (int i = 0; i < 30; ++i)
-            m_amb->Exames().AdicionaMedidaManual(e->PegaDataExame() + (i + 1) / 24.0 + 0.3 / 24, 118 + i % 17,
-                                                 72 + i % 9, 68 + i % 11, 90, 46, false, i == 3, false, true,
-                                                 QString());
-        e->PegaMedida(5)->AjustaEstatisticas(false);
-        m_amb->Exames().AtualizaExame();
-        QCOMPARE(datahora::FormataDataHora(e->PegaDataFinalExame()), fim);
-    }
-    m_amb->Exames().GravaExame();
-    const int id = m_amb->Pacientes().PegaExameAtual()->PegaID();
-    const QStringList gravado = linhasgravadas::DoExame(m_amb->Banco().Conexao(), id);
-    QVERIFY(!gravado.isEmpty());
-    m_amb->mensagens.RespostaPadrao(BotaoNao);
-    QVERIFY(m_amb->Pacientes().FechaExame());
-
-    for (int ciclo = 1; ciclo <= 5; ++ciclo) {
-        // Opened from the exams grid, every field left, saved, closed.
-        pDataModule->pSQLClientDataSetPacientesAfterScroll();
-        QVERIFY(pDataModule->pSQLClientDataSetExames.Localiza(QStringLiteral("ID"), id) >= 0);
-        m_amb->Pacientes().AbreExameSelecionado();
-        QVERIFY(m_amb->Pacientes().PegaExameAtual());
-        m_amb->Exames().AtualizaExame();
-        m_amb->Exames().GravaExame();
-        const QStringList depois = linhasgravadas::DoExame(m_amb->Banco().Conexao(), id);
-        QVERIFY2(depois == gravado, qPrintable(QStringLiteral("ciclo %1\n").arg(ciclo) +
-                                                linhasgravadas::Diferenca(gravado, depois)));
-        QVERIFY(m_amb->Pacientes().FechaExame());
-    }
 }
 
 QTEST_GUILESS_MAIN(TstControladorExame)

@@ -201,6 +201,10 @@ void TPaginaGraficos::Constroi()
     }
 
     LigaEventos();
+    if (m_leiaute) {
+        const TLeiauteTela leiaute = *m_leiaute;
+        AjustaLeiauteTela(leiaute);
+    }
 }
 
 TPaginaGraficos::~TPaginaGraficos()
@@ -519,6 +523,7 @@ void TPaginaGraficos::AjustaLeiauteTela(const TLeiauteTela& leiaute)
 {
     if (!leiaute.intervalo)
         return;
+    m_leiaute = leiaute;
     auto pinta = [](QLabel* a, const QColor& cor, bool pontilhado) {
         a->setStyleSheet(QStringLiteral("background-color: %1; border: 1px %2 black;")
                              .arg(cor.name(), pontilhado ? QStringLiteral("dotted") : QStringLiteral("solid")));

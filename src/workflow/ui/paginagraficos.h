@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -109,6 +110,8 @@ private:
     const QEvent* m_ultimaTecla = nullptr;
     // The chart (or thumbnail) whose reading the pop-up shows or will show.
     QPointer<QWidget> m_visaoPopup;
+    // The layout of the open exam's kind, again after the page is rebuilt.
+    std::optional<TLeiauteTela> m_leiaute;
     int m_codigoUltimaTecla = 0;
 };
 

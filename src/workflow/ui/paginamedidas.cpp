@@ -129,7 +129,8 @@ TPaginaMedidas::TPaginaMedidas(TMolduraFluxo& moldura, QWidget* pai)
     connect(pBotao_InsereObsMedidas, &QPushButton::clicked, this,
             comando([] { pControladorExame->InsereObsMedidasSelecionadas(); }));
     connect(pMenuItemOnda, &QAction::triggered, this, comando([this] {
-                pControladorExame->MostraOndaMedida(pStringGridMedidas->currentRow() - 1);
+                // Row r of this grid is reading r (its titles are the header).
+                pControladorExame->MostraOndaMedida(pStringGridMedidas->currentRow());
             }));
     connect(pStringGridMedidas, &QTableWidget::itemSelectionChanged, this, [this] { pStringGridMedidasSelectCell(); });
     connect(pStringGridMedidas, &QWidget::customContextMenuRequested, this,
