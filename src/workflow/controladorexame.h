@@ -27,6 +27,7 @@
 #include "workflow/graficosexame.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -233,6 +234,20 @@ private:
     void MostraCamposExame();
 
     TRelatoriosFluxo* m_relatorios = nullptr;
+
+public:
+    // The read-only table INTERVALOS, read once for the exam taken (the
+    // period grids and editor ask it for every period).
+    QString DescricaoIntervalo(int minutos);
+    QStringList ListaIntervalos();
+
+private:
+    struct TIntervalos {
+        bool lidos = false;
+        QStringList descricoes;
+        QHash<int, QString> porMinutos;
+    } m_intervalos;
+    const TIntervalos& Intervalos();
 };
 
 extern TControladorExame* pControladorExame;

@@ -66,6 +66,22 @@ void CarregaFrases(int grupo)
     if (TTelaDadosExame* d = Dados())
         d->AjustaListaFrases(grupo, TitulosFrases(grupo));
 }
+
+// The stock texts of every group at once (an exam taken fills six lists),
+// each group's titles in the order its own query gives them.
+QHash<int, QStringList> TitulosFrasesPorGrupo()
+{
+    QHash<int, QStringList> r;
+    if (!pDataModule || !pDataModule->pSQLConnection.Aberta())
+        return r;
+    db::TConsulta q(pDataModule->pSQLConnection,
+                    QStringLiteral("select IDGRUPO, TITULO from FRASES where IDSUPERGRUPO=:SUPERGRUPO"));
+    q.Param(QStringLiteral("SUPERGRUPO")).AjustaInteiro(0);
+    q.Abre();
+    for (q.Primeiro(); !q.Eof(); q.Proximo())
+        r[int(q.Campo(0).ComoInteiro())] << q.Campo(1).ComoTexto();
+    return r;
+}
 } // namespace
 
 void TControladorExame::MostraExame()
@@ -86,13 +102,12 @@ void TControladorExame::MostraExame()
 void TControladorExame::CarregaListas()
 {
     CarregaListaResponsaveis();
-    CarregaListaIndicacoes();
-    CarregaListaMedicamentos();
-    CarregaListaMedicosSolicitantes();
-    CarregaListaConvenios();
-    CarregaListaObsPaciente();
+    const QHash<int, QStringList> frases = TitulosFrasesPorGrupo();
+    if (TTelaDadosExame* d = Dados())
+        for (int grupo : {0, 1, 2, 5, 3})
+            d->AjustaListaFrases(grupo, frases.value(grupo));
     if (TTelaMedidas* t = PaginaMedidas())
-        t->AjustaListaObsMedida(CarregaListaObsMedida());
+        t->AjustaListaObsMedida(frases.value(4));
     TExameMRPA* mrpa = PegaExameMRPA();
     TTelaDadosExame* d = Dados();
     if (!mrpa || !d || !pSolvira)
@@ -257,12 +272,10 @@ void TControladorExame::PreencheGradePeriodos()
         TGradesPeriodos g = MontaGradesResumo(*mrpa);
         g.periodos.titulos = {QStringLiteral("Período"), QStringLiteral("Hora Inicial"), QStringLiteral("Hora Final"),
                               QStringLiteral("Intervalo")};
-        const bool comBanco = pControladorConfiguracao && pDataModule && pDataModule->pSQLConnection.Aberta();
         for (int i = 0; i < mrpa->PegaPeriodos().PegaQuantidade(); ++i) {
             const TMediaMedidas* p = mrpa->PegaPeriodo(i);
             g.periodos.linhas << QStringList{p->PegaNome(), p->PegaHoraInicial(), p->PegaHoraFinal(),
-                                             comBanco ? pControladorConfiguracao->PegaDescricaoIntervalo(p->PegaIntervalo())
-                                                      : QString()};
+                                             DescricaoIntervalo(p->PegaIntervalo())};
         }
         GradesPeriodos = g;
         for (const char* nome : {paginas::Periodos, paginas::Estatisticas})

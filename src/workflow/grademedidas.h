@@ -42,6 +42,7 @@ struct TConteudoGrade {
             return titulos.value(coluna);
         return linha - 1 < linhas.size() ? linhas.at(linha - 1).value(coluna) : QString();
     }
+    bool operator==(const TConteudoGrade&) const = default;
 };
 
 // The summary pop-up's geometry of our layout: where its dipping group lies.

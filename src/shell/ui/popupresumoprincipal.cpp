@@ -29,10 +29,8 @@ void TPopupResumoJanela::Preenche(const TConteudoResumo& c)
     PreencheGradeTexto(p.pGridDescensoAcenso, c.descenso);
     PreencheGradeTexto(p.pGridCargaPressorica, c.cargas);
     for (QTableWidget* g : {p.pGridTituloEstatisticas, p.pGridEstatisticasResumo, p.pGridDescensoAcenso,
-                            p.pGridCargaPressorica}) {
+                            p.pGridCargaPressorica})
         g->verticalHeader()->setDefaultSectionSize(20);
-        g->resizeColumnsToContents();
-    }
     p.pGroupBoxDescensoAscenso->setVisible(c.descensoVisivel);
     // Every row of the grids in sight: one line per period.
     const int linhas = int(c.estatisticas.linhas.size()) + 1;

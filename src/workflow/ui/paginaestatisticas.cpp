@@ -324,8 +324,6 @@ void TPaginaEstatisticas::MostraEstatisticas(const TConteudoEstatisticas& c)
     PreencheGradeTexto(pStringGridEstatisticaPrincipal, c.principal);
     PreencheGradeTexto(pStringGridMediaHoraria, c.mediaHoraria);
     PreencheGradeTexto(pGridDescensoAcenso, c.descenso);
-    pGridDescensoAcenso->resizeColumnsToContents();
-    pStringGridMediaHoraria->resizeColumnsToContents();
 }
 
 void TPaginaEstatisticas::showEvent(QShowEvent* e)
@@ -347,8 +345,6 @@ void TPaginaEstatisticas::MostraGradesPeriodos(const TGradesPeriodos& g)
     pComboBoxPeriodoEstatistica->setCurrentIndex(g.nomes.isEmpty() ? -1 : 0);
     PreencheGradeTexto(pGridEstatisticasResumo, g.resumo);
     PreencheGradeTexto(pGridCargaPressorica, g.cargas);
-    pGridEstatisticasResumo->resizeColumnsToContents();
-    pGridCargaPressorica->resizeColumnsToContents();
     for (auto [nome, valor] : {std::pair{"PASMediaPeriodoTotal", g.pasMediaTotal},
                                std::pair{"PADMediaPeriodoTotal", g.padMediaTotal},
                                std::pair{"PPMediaPeriodoTotal", g.ppMediaTotal}})

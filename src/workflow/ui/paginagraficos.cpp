@@ -515,8 +515,11 @@ void TPaginaGraficos::MostraGrafico(int n)
                 abas->setCurrentWidget(lugar);
         Grupo(n)->raise();
     }
+    // The layouts this asked for are done now; the screen is painted once,
+    // when the work that called this is over (an exam taken calls this six
+    // times and would otherwise paint the page each time).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     suiPageControlAnaliseResize();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TPaginaGraficos::AjustaLeiauteTela(const TLeiauteTela& leiaute)
@@ -525,8 +528,11 @@ void TPaginaGraficos::AjustaLeiauteTela(const TLeiauteTela& leiaute)
         return;
     m_leiaute = leiaute;
     auto pinta = [](QLabel* a, const QColor& cor, bool pontilhado) {
-        a->setStyleSheet(QStringLiteral("background-color: %1; border: 1px %2 black;")
-                             .arg(cor.name(), pontilhado ? QStringLiteral("dotted") : QStringLiteral("solid")));
+        const QString folha = QStringLiteral("background-color: %1; border: 1px %2 black;")
+                                  .arg(cor.name(), pontilhado ? QStringLiteral("dotted") : QStringLiteral("solid"));
+        // A style sheet set again restyles the widget all the same.
+        if (a->styleSheet() != folha)
+            a->setStyleSheet(folha);
     };
     pinta(pShapeLegendaPAM, leiaute.corLegendaPAM, false);
     pinta(pShapeLegendaLimitePAS, leiaute.corLegendaLimite, leiaute.limitePontilhado);
@@ -722,13 +728,22 @@ void TPaginaEvolucao::AtualizaGraficos(const TGraficosExame& graficos)
         Anteriores[i]->setText(graficos.RotulosQuadranteAnterior[i]);
     }
     m_visao->Atualiza();
+    // The captions follow the drawing's plot area: laid out when seen.
+    if (isVisible())
+        Posiciona();
+}
+
+void TPaginaEvolucao::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
     Posiciona();
 }
 
 void TPaginaEvolucao::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    Posiciona();
+    if (isVisible())
+        Posiciona();
 }
 
 TVisaoGrafico* TPaginaEvolucao::NovaVisao(TGrafico& grafico)
@@ -743,7 +758,7 @@ TVisaoGrafico* TPaginaEvolucao::NovaVisao(TGrafico& grafico)
 bool TPaginaEvolucao::eventFilter(QObject* objeto, QEvent* evento)
 {
     // After the chart has laid itself out for its new size.
-    if (objeto == m_visao && evento->type() == QEvent::Resize)
+    if (objeto == m_visao && evento->type() == QEvent::Resize && isVisible())
         QTimer::singleShot(0, this, &TPaginaEvolucao::Posiciona);
     return QWidget::eventFilter(objeto, evento);
 }

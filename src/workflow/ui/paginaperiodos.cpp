@@ -185,7 +185,6 @@ int TPaginaPeriodos::PegaLinhaPeriodo() const { return pStringGridPeriodos->curr
 void TPaginaPeriodos::MostraGradesPeriodos(const TGradesPeriodos& g)
 {
     PreencheGradeTexto(pStringGridPeriodos, g.periodos);
-    pStringGridPeriodos->resizeColumnsToContents();
     // The controller shows the total period next: its row is the current one.
     const QSignalBlocker bloqueio(pStringGridPeriodos);
     if (pStringGridPeriodos->rowCount() > 1)
