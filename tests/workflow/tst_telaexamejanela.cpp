@@ -684,7 +684,20 @@ void TstTelaExameJanela::gradesMostramTitulosInteiros()
     QCOMPARE(inteira(m_j->Pagina<TPaginaMedidas>("pTabSheetMedidas")->pStringGridMedidas), QStringList());
     Fecha();
     QVERIFY(m_j->Clica("pBotaoPacientes"));
-    QCOMPARE(inteira(m_j->Cadastro()->pGridExames), QStringList());
+    QTableView* exames = m_j->Cadastro()->pGridExames;
+    QCOMPARE(inteira(exames), QStringList());
+    // The patient's exam is there to see in its grid.
+    Assenta();
+    QCOMPARE(exames->model()->rowCount(), 1);
+    const QRect linha = exames->visualRect(exames->model()->index(0, 2));
+    QVERIFY(exames->viewport()->rect().contains(linha));
+    // Drawn: its cells are not the grid's bare background.
+    const QImage imagem = exames->viewport()->grab().toImage();
+    const QRgb fundo = imagem.pixel(exames->viewport()->width() / 2, exames->viewport()->height() - 2);
+    bool desenhada = false;
+    for (int x = linha.left(); x < linha.right() && !desenhada; ++x)
+        desenhada = imagem.pixel(x, linha.center().y()) != fundo;
+    QVERIFY(desenhada);
 }
 
 QTEST_MAIN(TstTelaExameJanela)
