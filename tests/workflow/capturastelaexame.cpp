@@ -6,6 +6,7 @@
 // wave dialog reached from the readings grid. Run under a real X server
 // (xvfb-run -s '-screen 0 1024x768x24') with PRESSORIA_TEMPLATE_DB pointing
 // at the template database of the tests.
+#include "capturastela.h"
 #include "kd5093imagem.h"
 #include "programateste.h"
 
@@ -14,31 +15,12 @@
 #include "workflow/controladorexame.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextStream>
 
 namespace {
-QString g_pasta;
-
-void Espera()
-{
-    for (int i = 0; i < 10; ++i)
-        QCoreApplication::processEvents();
-}
-
-void Captura(QWidget* w, const QString& nome)
-{
-    Espera();
-    const QString arquivo = g_pasta + QLatin1Char('/') + nome + QStringLiteral(".png");
-    w->grab().save(arquivo);
-    QTextStream(stdout) << arquivo << " — " << w->windowTitle() << " " << w->width() << "x" << w->height() << "\n";
-}
-
 // The sheet 'folha' to the front of its page control.
 void Mostra(TpFrmPrincipal& w, const char* folha)
 {
@@ -52,12 +34,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    if (argc < 2) {
-        QTextStream(stderr) << "uso: capturas_tela_exame <pasta de saída>\n";
+    const QString pasta = capturas::PastaSaida(argc, argv, "capturas_tela_exame");
+    if (pasta.isEmpty())
         return 2;
-    }
-    g_pasta = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_pasta);
+    capturas::TCapturas Captura(pasta);
     TProgramaTeste j;
     j.mensagens.RespostaPadrao(BotaoNao);
     TpFrmPrincipal& w = *j.janela;
@@ -76,7 +56,7 @@ int main(int argc, char** argv)
     TProgramaTeste::Sai(d->pEditAltura);
     d->pMemoIndicacao->setPlainText(QStringLiteral("Investigação de hipertensão do avental branco."));
     TProgramaTeste::Sai(d->pMemoIndicacao);
-    Captura(&w, QStringLiteral("01_dados_mapa_opcoes_do_gravador"));
+    Captura(&w, QStringLiteral("dados_mapa_opcoes_do_gravador"));
 
     // A day of readings from a KD5093 (with their waves), then saved.
     auto* e = dynamic_cast<TExameMRPA*>(pControladorExame->Exame);
@@ -91,20 +71,20 @@ int main(int argc, char** argv)
 
     Mostra(w, "pTabSheetEstatisticas");
     Mostra(w, "suiTabSheetTodosPeriodos");
-    Captura(&w, QStringLiteral("03_todos_os_periodos"));
+    Captura(&w, QStringLiteral("todos_os_periodos"));
     Mostra(w, "pTabShetMediaHoraria_Estatisticas");
     auto* horaria = j.Pagina<TPaginaEstatisticas>("pTabSheetEstatisticas")->pStringGridMediaHoraria;
     horaria->scrollToItem(horaria->item(20, 0), QAbstractItemView::PositionAtTop);
-    Captura(&w, QStringLiteral("04_media_horaria"));
+    Captura(&w, QStringLiteral("media_horaria"));
 
     // The wave of a reading, from the readings grid's menu.
     Mostra(w, "pTabSheetMedidas");
     auto* medidas = j.Pagina<TPaginaMedidas>("pTabSheetMedidas");
     medidas->pStringGridMedidas->setCurrentCell(4, 0);
-    Captura(&w, QStringLiteral("05_medidas_com_onda"));
-    j.modais.Espera([](QWidget& dialogo) {
+    Captura(&w, QStringLiteral("medidas_com_onda"));
+    j.modais.Espera([&Captura](QWidget& dialogo) {
         dialogo.move(180, 160);
-        Captura(&dialogo, QStringLiteral("06_onda_da_medida"));
+        Captura(&dialogo, QStringLiteral("onda_da_medida"));
         if (auto* janela = qobject_cast<QDialog*>(&dialogo))
             janela->accept();
     });
@@ -112,7 +92,7 @@ int main(int argc, char** argv)
 
     j.Clica("pBotaoFecharExame");
     j.Clica("pBotaoPacientes");
-    Captura(&w, QStringLiteral("02_grade_de_pacientes"));
+    Captura(&w, QStringLiteral("grade_de_pacientes"));
     for (const QString& m : j.mensagens.Textos())
         QTextStream(stdout) << "mensagem: " << m << "\n";
     return 0;
