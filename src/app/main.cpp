@@ -36,8 +36,9 @@ int main(int argc, char** argv)
         TAcessoDesignerInstalacao acesso;
         return DefineAcessoDesigner(acesso, 0, stdout);
     }
+    // Before any thread starts: every thread inherits the block.
+    TSinaisTermino::Bloqueia();
     QApplication app(argc, argv);
-    // Before the first database call: the engine keeps the handlers it finds.
     TSinaisTermino sinais;
     db::UsaConfiguracaoDoMotor(pastas::PastaPrograma());
     PreparaAplicacao(app);

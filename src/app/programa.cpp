@@ -6,7 +6,7 @@
 #include "exchange/ui/frmconfigtelemedicina.h"
 #include "platform/sinaistermino.h"
 #include "platform/traducoes.h"
-#include "recorders/portas.h"
+#include "recorders/ui/comboboxportas.h"
 #include "recorders/ui/janelasgravador.h"
 #include "reports/controladorrelatorio.h"
 #include "reports/enviodicomrelatorio.h"
@@ -14,7 +14,6 @@
 #include "reports/ui/frmconfiguracoesrelatorio.h"
 #include "reports/ui/frmrelatoriogerencial.h"
 #include "settings/controladoresconfiguracao.h"
-#include "settings/portasseriais.h"
 #include "settings/ui/frmambiente.h"
 #include "settings/ui/janelasconfiguracao.h"
 #include "shell/estadotela.h"
@@ -64,7 +63,7 @@ namespace {
 // Once per process: factories, controllers and the pages of the window's
 // plug-in points. Each registration replaces the one before, so a second
 // assembly (the tests make several) finds them as the first did.
-void Registra()
+void Registra(const TSubstitutosPrograma& substitutos)
 {
     RegistraExclusaoDeExames();
     RegistraControladoresConfiguracao();
@@ -79,8 +78,10 @@ void Registra()
     RegistraPaginaLaudo();
     RegistraControladorRelatorio();
     RegistraPaginasFluxo<TpFrmPrincipal>();
-    // The settings dialog lists the recorders' serial ports.
-    AjustaListaPortasSeriais([] { return ListaPortas(PortasPresentes(), tpSeriais, tpAPI); });
+    // The settings dialog lists the recorders' serial ports with the port
+    // drop-down, from the ports present (or a test's).
+    AjustaFontePortas(substitutos.portas);
+    RegistraListasPortasAmbiente();
 }
 
 // The ITB picture under the report text's variable list; the exam's
@@ -169,12 +170,14 @@ void TPrograma::EncerraPorSinal(int sinal)
 
 std::unique_ptr<TPrograma> MontaPrograma(const TSubstitutosPrograma& substitutos)
 {
-    Registra();
+    Registra(substitutos);
     std::unique_ptr<TPrograma> p(new TPrograma);
     p->m_dataModule = std::make_unique<TpDataModule>();
     p->m_servicosFluxo = std::make_unique<TServicosFluxo>();
     p->m_janela = std::make_unique<TpFrmPrincipal>();
     TpFrmPrincipal& janela = *p->m_janela;
+    // The recorder windows stand over the main window.
+    AjustaJanelaPrincipalGravador(&janela);
     if (substitutos.canalAuxiliar)
         janela.CanalAuxiliar() = *substitutos.canalAuxiliar;
     LigaPaginaLaudo(janela);

@@ -5,6 +5,7 @@
 // signals, the event loop) and calls MontaPrograma; the window and
 // end-to-end tests call it too, so the window they drive is the window
 // users get.
+#include "recorders/portas.h"
 #include "shell/canalauxiliar.h"
 
 #include <functional>
@@ -22,6 +23,9 @@ class TWorklistPrincipal;
 struct TSubstitutosPrograma {
     // The companion program's channel (a fake on loopback).
     std::optional<TCanalAuxiliar> canalAuxiliar;
+    // The ports the recorders may use (a fake recorder's pseudo-terminal);
+    // the system's when empty.
+    TFontePortas portas;
     // Runs once the program is assembled, before anything else sees it.
     std::function<void(TpFrmPrincipal&)> aoMontar;
 };

@@ -37,21 +37,22 @@ const char* const kTitulos[TExamesWorklist::kColunasVisiveis] = {
     "Nome", "Sexo", "Data Nascimento", "Study Instance UID", "Prontuário", "Modality", "Start Date", "Start Time",
     "Accession Num."};
 
-// Bytes of the text in the code page, compared as signed 8-bit values as
-// far as the shorter one goes, then the shorter first: bytes 128-255 sort
-// before all others.
+// Bytes of the text in the code page, compared as signed 8-bit values up
+// to and including the terminating zero: bytes 128-255 sort before all
+// others, even before the end of a shorter text ("JOSÉ" before "JOS").
 int ComparaBytes(const QString& a, const QString& b)
 {
     const QByteArray x = cp1252::Codifica(a);
     const QByteArray y = cp1252::Codifica(b);
-    const qsizetype n = qMin(x.size(), y.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto cx = static_cast<signed char>(x[i]);
-        const auto cy = static_cast<signed char>(y[i]);
+    for (qsizetype i = 0;; ++i) {
+        // QByteArray keeps a zero after its last byte.
+        const auto cx = static_cast<signed char>(x.constData()[i]);
+        const auto cy = static_cast<signed char>(y.constData()[i]);
         if (cx != cy)
             return cx < cy ? -1 : 1;
+        if (cx == 0)
+            return 0;
     }
-    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
 }
 
 bool Contem(const QString& texto, const QString& parte) { return texto.contains(parte, Qt::CaseSensitive); }

@@ -2,50 +2,51 @@
 
 #include <QSocketNotifier>
 
-#include <cerrno>
 #include <csignal>
-#include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 int g_par[2] = {-1, -1};
-constexpr int kSinais[] = {SIGTERM, SIGINT, SIGHUP};
 
-void Trata(int sinal)
+sigset_t Sinais()
 {
-    const int erro = errno;
-    const unsigned char b = static_cast<unsigned char>(sinal);
-    // Nothing to do when the pipe is full: a signal is already on its way.
-    [[maybe_unused]] const ssize_t n = ::write(g_par[0], &b, 1);
-    errno = erro;
+    sigset_t s;
+    sigemptyset(&s);
+    for (int n : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&s, n);
+    return s;
 }
 } // namespace
 
-TSinaisTermino::TSinaisTermino(QObject* pai) : QObject(pai)
+void TSinaisTermino::Bloqueia()
 {
-    if (g_par[0] < 0) {
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_par) != 0)
-            return;
-        ::fcntl(g_par[0], F_SETFL, O_NONBLOCK);
-    }
-    m_notificador = new QSocketNotifier(g_par[1], QSocketNotifier::Read, this);
-    connect(m_notificador, &QSocketNotifier::activated, this, &TSinaisTermino::Le);
-    struct sigaction acao = {};
-    acao.sa_handler = Trata;
-    sigemptyset(&acao.sa_mask);
-    acao.sa_flags = SA_RESTART;
-    for (int s : kSinais)
-        ::sigaction(s, &acao, nullptr);
+    if (g_par[0] >= 0)
+        return;
+    const sigset_t sinais = Sinais();
+    if (pthread_sigmask(SIG_BLOCK, &sinais, nullptr) != 0)
+        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_par) != 0)
+        return;
+    std::thread([sinais] {
+        for (;;) {
+            int sinal = 0;
+            if (sigwait(&sinais, &sinal) != 0)
+                continue;
+            const unsigned char b = static_cast<unsigned char>(sinal);
+            [[maybe_unused]] const ssize_t n = ::write(g_par[0], &b, 1);
+        }
+    }).detach();
 }
 
-TSinaisTermino::~TSinaisTermino()
+TSinaisTermino::TSinaisTermino(QObject* pai) : QObject(pai)
 {
-    struct sigaction acao = {};
-    acao.sa_handler = SIG_DFL;
-    sigemptyset(&acao.sa_mask);
-    for (int s : kSinais)
-        ::sigaction(s, &acao, nullptr);
+    if (g_par[1] < 0)
+        return;
+    m_notificador = new QSocketNotifier(g_par[1], QSocketNotifier::Read, this);
+    connect(m_notificador, &QSocketNotifier::activated, this, &TSinaisTermino::Le);
 }
 
 QString TSinaisTermino::Nome(int sinal)

@@ -1,9 +1,10 @@
 #pragma once
 // The end signals of the process (SIGTERM, SIGINT, SIGHUP) turned into a Qt
-// signal on the main thread. The handler only writes the signal's number to
-// a pipe; the rest runs from the event loop, also inside a modal dialog's.
-// Made before the first database call: the embedded engine then leaves the
-// handlers in place.
+// signal on the main thread. They are blocked in every thread and taken by
+// one thread of their own (sigwait): a handler running in a database
+// engine's thread would cut its waits short, and the engine then never
+// lets its database go. Bloqueia must run first thing in main(), before any
+// thread starts, so that every thread inherits the block.
 #include <QObject>
 
 class QSocketNotifier;
@@ -11,8 +12,12 @@ class QSocketNotifier;
 class TSinaisTermino : public QObject {
     Q_OBJECT
 public:
+    // Blocks the end signals in the calling thread (and so in every thread
+    // started from it afterwards) and starts the thread that waits for them.
+    static void Bloqueia();
+
+    // Delivers what Bloqueia's thread takes; after QCoreApplication.
     explicit TSinaisTermino(QObject* pai = nullptr);
-    ~TSinaisTermino() override;
 
     // "SIGTERM", "SIGINT", "SIGHUP".
     static QString Nome(int sinal);

@@ -45,10 +45,14 @@ TImportacaoGravador::TResultado TImportacaoGravador::PreparaExame(int idPaciente
         m_idPaciente = p;
         m_idExame = e;
     }
+    if (m_avisoEtapa)
+        m_avisoEtapa(AbrindoExame);
     if (!m_destino->AbreExameDoPaciente(m_idPaciente, m_idExame)) {
         m_textoFinal = m_textos.fimNaoEncontrado;
         return NaoEncontrado;
     }
+    if (m_avisoEtapa)
+        m_avisoEtapa(VerificandoMedidas);
     if (m_destino->TemMedidas()) {
         const int resposta = MostraMensagem(m_textos.perguntaSubstituir, m_textos.tituloSubstituir,
                                             TIconeMensagem::Exclamacao, BotaoSim | BotaoNao);

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class TDestinoGravador;
 
@@ -27,8 +28,13 @@ struct TTextosImportacao {
 class TImportacaoGravador {
 public:
     enum TResultado { Pronto, NaoEncontrado, Cancelado };
+    // The steps of PreparaExame a dialog may show while they run.
+    enum TEtapa { AbrindoExame, VerificandoMedidas };
+    using TAvisoEtapa = std::function<void(TEtapa)>;
 
     explicit TImportacaoGravador(TDestinoGravador* destino, TTextosImportacao textos = {});
+    // Told as each step starts.
+    void AjustaAvisoEtapa(TAvisoEtapa aviso) { m_avisoEtapa = std::move(aviso); }
 
     // Looks the patient and the exam up in the data module (by the context's
     // current exam kind); when either is missing asks whether to import into
@@ -51,6 +57,7 @@ private:
 
     TDestinoGravador* m_destino;
     TTextosImportacao m_textos;
+    TAvisoEtapa m_avisoEtapa;
     QString m_textoFinal;
     int m_idPaciente = 0;
     int m_idExame = 0;

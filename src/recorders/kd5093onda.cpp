@@ -66,11 +66,13 @@ TOndaMedidaKD5093::TOndaMedidaKD5093()
 {
     TGrafico& g = m_grafico;
     g.titulo = QStringLiteral("Sis: mmHg Pam: mmHg Dia: mmHg FP: bpm");
+    g.tituloAEsquerda = true;
     g.legendaVisivel = false;
     g.fundo = Qt::white;
     g.eixoInferior.AjustaFaixa(0, 40);
     g.eixoInferior.incremento = 100;
     g.eixoInferior.grade = false;
+    g.eixoInferior.tiquesMenores = 5;
     g.eixoEsquerdo.AjustaFaixa(-100, 200);
     g.eixoEsquerdo.grade = false;
     g.NovaSerie(TTipoSerie::Linha, QStringLiteral("Pressão"), Qt::black);

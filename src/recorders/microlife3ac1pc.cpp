@@ -262,6 +262,8 @@ void TMICROLIFE3AC1PC::EnviaAgora(int codigo, std::function<void()> depois)
     m_ultimoComando = comando;
     if (comando == '#')
         m_gravaIdArmada = true;
+    if (comando == '\'')
+        m_inicializacaoArmada = true;
     if (!m_transporte->Presente()) {
         emit MonitorDesconectadoRepentinamente();
         return;
@@ -317,6 +319,7 @@ void TMICROLIFE3AC1PC::Inicializa()
     m_versao = kVersao;
     m_dadosLidos = false;
     m_gravaIdArmada = false;
+    m_inicializacaoArmada = false;
     m_passoNumeroSerie = false;
     m_passoMedidas = false;
     m_passoIdentificacao = false;
@@ -447,6 +450,11 @@ void TMICROLIFE3AC1PC::TrataParametros()
 void TMICROLIFE3AC1PC::TrataInicializacao(bool ack)
 {
     m_dadosLidos = false;
+    // One initialisation per '\'' sent: the recorder's acknowledgement of
+    // the message itself must not write it again.
+    if (!m_inicializacaoArmada)
+        return;
+    m_inicializacaoArmada = false;
     ParaPrazo();
     if (!ack) {
         // Refused: the conversation still ends, and the start is not done.

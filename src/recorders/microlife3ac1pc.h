@@ -190,6 +190,7 @@ private:
     int m_ultimoComando = 0;
     bool m_dadosLidos = false;
     bool m_gravaIdArmada = false;
+    bool m_inicializacaoArmada = false;
     bool m_passoNumeroSerie = false;
     bool m_passoIdentificacao = false;
     bool m_passoMedidas = false;

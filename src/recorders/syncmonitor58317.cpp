@@ -467,6 +467,11 @@ void TSyncMonitor58317::ImportaMedidas()
     if (!m_destino)
         throw std::logic_error("leitura sem destino");
     TImportacaoGravador importacao(m_destino, Textos58317());
+    importacao.AjustaAvisoEtapa([this](TImportacaoGravador::TEtapa etapa) {
+        Textos(kAguarde, etapa == TImportacaoGravador::AbrindoExame
+                             ? QStringLiteral("Abrindo exame...")
+                             : QStringLiteral("Verificando se o exame tem medidas..."));
+    });
     switch (importacao.PreparaExame(m_idPaciente, m_idExame)) {
     case TImportacaoGravador::NaoEncontrado:
         Textos(kImportacao, importacao.TextoFinal());

@@ -637,8 +637,8 @@ void TFormUsuarios::AjustaBotoes()
     // Each button with its own caption, its tab and its notebook page.
     static const TBotao botoes[] = {
         {"pBotaoNovoUsuario", "&Novo", 0, 0},       {"pBotaoAlterarUsuario", "&Alterar", 0, 0},
-        {"pBotaoExcluirUsuario", "&Excluir", 0, 0}, {"pBotaoUsuarioOk", "O&k", 0, 1},
-        {"pBotaoCancelarUsuario", "Cancela&r", 0, 1}, {"pBotaoAlterarAssinatura", "&Alterar", 0, 1},
+        {"pBotaoExcluirUsuario", "&Excluir", 0, 0}, {"pBotaoUsuarioOk", "&Ok", 0, 1},
+        {"pBotaoCancelarUsuario", "&Cancelar", 0, 1}, {"pBotaoAlterarAssinatura", "&Alterar", 0, 1},
         {"pBotaoNovoPerfil", "&Novo", 1, 0},        {"pBotaoAlterarPerfil", "&Alterar", 1, 0},
         {"pBotaoExcluirPerfil", "&Excluir", 1, 0},  {"pBotaoOkPerfil", "&Ok", 1, 1},
         {"pBotaoCancelarPerfil", "&Cancelar", 1, 1},

@@ -208,9 +208,17 @@ int PegaProximoID(db::TConexao& conexao, const QString& classe, int quantidade)
             up.Param(QStringLiteral("N")).AjustaInteiro(quantidade);
             up.Param(QStringLiteral("CLASSE")).AjustaTexto(classe);
             up.Executa();
-            if (up.Vazia() || up.Campo(QStringLiteral("ID")).Nulo())
+            if (up.Vazia() || up.Campo(QStringLiteral("ID")).Nulo()) {
+                // The row another station is creating is not committed yet
+                // (its insert refused ours): look again.
+                if (tentativa < kTentativas) {
+                    t.Desfaz();
+                    QThread::msleep(2 + QRandomGenerator::global()->bounded(10));
+                    continue;
+                }
                 throw db::EBancoDeDados(
                     QStringLiteral("Não foi possível obter um novo identificador para %1.").arg(classe));
+            }
             const qint64 ultimo = up.Campo(QStringLiteral("ID")).ComoInteiro();
             t.Confirma();
             if (ultimo > std::numeric_limits<int>::max())

@@ -231,6 +231,12 @@ void TstExamesWorklist::ordem_data()
                                 Item("LIMA^ÉRICA", "20240315", "080000", "2"),
                                 Item("ZANON^BRUNO", "20240315", "080000", "3")}
         << QStringList{"2", "1", "3"}; // "ÉRICA LIMA" first
+    // The end of the shorter name counts as a zero byte: an accented letter
+    // after the common part sorts before it, a plain one after it.
+    QTest::newRow("prefixo seguido de letra acentuada")
+        << QList<TItemWorklist>{Item("JOSE", "20240315", "080000", "1"), Item("JOSÉ", "20240315", "080000", "2"),
+                                Item("JOS", "20240315", "080000", "3")}
+        << QStringList{"2", "3", "1"};
     QTest::newRow("so a-z em maiusculas")
         << QList<TItemWorklist>{Item("beta^b", "20240315", "080000", "1"),
                                 Item("ALFA^A", "20240315", "080000", "2")}

@@ -269,6 +269,8 @@ void TMicrolifeFalso::MensagemCompleta(const QByteArray& m)
     m_mensagens.append(m);
     m_esperaMensagem = 0;
     m_mensagemPendente.clear();
+    if (m_comportamento.confirmaMensagens)
+        Responde(QByteArray(1, kACK));
     if (m_comandoMensagem != '#' || m_comportamento.naoGuardaId)
         return;
     QByteArray texto = m_bloco.isEmpty() ? MontaBloco(0, 0, {}) : m_bloco;

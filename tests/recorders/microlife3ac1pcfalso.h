@@ -25,6 +25,7 @@ public:
         bool nakInicializacao = false; // NAK to the initialisation only
         bool lixo = false;            // answers '"' with endless text that is no block
         bool naoGuardaId = false;     // acknowledges the id write but keeps the old ids
+        bool confirmaMensagens = false; // acknowledges the id write and the initialisation once written, too
         bool escritasVazias = false;  // every write writes nothing
         int baud = 0;                 // 0: answers at once
     };

@@ -1,6 +1,7 @@
 // The recorder windows over their rules: the ABPM dialog bound to its
 // controller (through the fake recorder), the model chooser's placements
-// and results, the port list over a given port source, the registrations.
+// and results, the port list over a given port source, the registrations,
+// and the registered windows tied to and centred on the main window.
 #include "ambientegravador.h"
 #include "companheiro58317falso.h"
 #include "recorders/abpm04.h"
@@ -18,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -51,6 +53,8 @@ private slots:
     void escolhaDoSeletor();
     void listaDePortas();
     void registros();
+    void sobreAJanelaPrincipal_data();
+    void sobreAJanelaPrincipal();
 
 private:
     std::unique_ptr<TpFrmSyncMonitorMapa> NovoDialogo(TAmbienteGravador& amb);
@@ -279,6 +283,60 @@ void TstJanelasGravador::registros()
     op.tipoGravador = GravadorKD5093;
     op.modo = TOperacaoGravador::Programar;
     QVERIFY(!ExecutaDialogoGravador(op));
+}
+
+void TstJanelasGravador::sobreAJanelaPrincipal_data()
+{
+    QTest::addColumn<int>("tipo"); // -1: the model chooser
+    QTest::newRow("RIVO-04/05") << int(GravadorRIVO04);
+    QTest::newRow("gravador domiciliar") << int(GravadorMRPA);
+    QTest::newRow("KD5093") << int(GravadorKD5093);
+    QTest::newRow("escolha do modelo") << -1;
+}
+
+void TstJanelasGravador::sobreAJanelaPrincipal()
+{
+    QFETCH(int, tipo);
+    TAmbienteGravador amb;
+    QWidget principal;
+    // Inside the offscreen screen (800 x 600), which a dialog never passes.
+    principal.setGeometry(10, 5, 780, 590);
+    principal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principal));
+    AjustaJanelaPrincipalGravador(&principal);
+    RegistraJanelasGravador();
+
+    QWidget* pai = nullptr;
+    QPoint centro;
+    QTimer vigia;
+    vigia.setInterval(20);
+    connect(&vigia, &QTimer::timeout, this, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        vigia.stop();
+        pai = d->parentWidget();
+        centro = d->geometry().center();
+        d->done(QDialog::Rejected);
+    });
+    vigia.start();
+    QObject limite; // a dialog never met ends here, not in a later test
+    QTimer::singleShot(10000, &limite, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->done(QDialog::Rejected);
+    });
+    if (tipo < 0) {
+        QCOMPARE(SelecionaGravador({true, true, true, true}), -1);
+    } else {
+        TOperacaoGravador op;
+        op.tipoGravador = tipo;
+        op.destino = &amb.destino;
+        QVERIFY(!ExecutaDialogoGravador(op));
+    }
+    AjustaJanelaPrincipalGravador(nullptr);
+    QCOMPARE(pai, &principal);
+    const QPoint desvio = centro - principal.geometry().center();
+    QVERIFY2(qAbs(desvio.x()) <= 2 && qAbs(desvio.y()) <= 2, qPrintable(QStringLiteral("%1,%2").arg(desvio.x()).arg(desvio.y())));
 }
 
 QTEST_MAIN(TstJanelasGravador)

@@ -98,6 +98,7 @@ private slots:
     void semTratadorDeMedidas();
     void blocosInaproveitaveis_data();
     void blocosInaproveitaveis();
+    void inicioDeExame_data();
     void inicioDeExame();
     void releituraDiferente();
     void idsGrandesDemais();
@@ -246,11 +247,23 @@ void TstMicrolife3ac1pc::blocosInaproveitaveis()
     QVERIFY(!e.monitor->PegaLendo());
 }
 
+void TstMicrolife3ac1pc::inicioDeExame_data()
+{
+    QTest::addColumn<bool>("confirmaMensagens");
+    QTest::newRow("confirma os comandos") << false;
+    // Its acknowledgements of the two messages start nothing again.
+    QTest::newRow("confirma também as mensagens") << true;
+}
+
 void TstMicrolife3ac1pc::inicioDeExame()
 {
+    QFETCH(bool, confirmaMensagens);
     const TDateTime agora = datahora::CodificaData(2024, 3, 15) + datahora::CodificaHora(9, 5, 7);
     TRelogioTeste relogio(agora);
     TEnlace e;
+    TMicrolifeFalso::TComportamento c;
+    c.confirmaMensagens = confirmaMensagens;
+    e.gravador->AjustaComportamento(c);
     e.gravador->AjustaBloco(TMicrolifeFalso::MontaBloco(1, 2, TresMedidas()));
     TMICROLIFE3AC1PC* m = e.monitor.get();
     QObject::connect(m, &TMICROLIFE3AC1PC::StatusResetMonitor, m, [m](bool ok) {

@@ -68,6 +68,8 @@ private:
 
     std::unique_ptr<TAmbienteGravador> m_amb;
     std::unique_ptr<TSyncMonitor58317> m_sync;
+    // Every pair of texts shown ("headline / detail"), in order.
+    QStringList m_textos;
 };
 
 void TstSyncMonitor58317::init()
@@ -89,6 +91,12 @@ void TstSyncMonitor58317::Executa(TCompanheiro58317Falso& falso, int modo,
 {
     TLancadorInstalado lancador(falso.Lancador());
     m_sync = std::make_unique<TSyncMonitor58317>(nullptr, kRapido);
+    m_textos.clear();
+    connect(m_sync.get(), &TSyncMonitor58317::Mudou, this, [this] {
+        const QString t = m_sync->Tela().status + QStringLiteral(" / ") + m_sync->Tela().comunicacao;
+        if (m_textos.isEmpty() || m_textos.last() != t)
+            m_textos << t;
+    });
     m_sync->AjustaDestino(&m_amb->destino);
     m_sync->AjustaOperacao(modo, modo == TSyncMonitor58317::ModoPrograma ? m_amb->paciente->PegaID() : 0,
                            modo == TSyncMonitor58317::ModoPrograma ? m_amb->idExame : 0, true, int(periodos.size()));
@@ -223,8 +231,12 @@ void TstSyncMonitor58317::leituraCompleta()
     Executa(falso, TSyncMonitor58317::ModoLeitura);
 
     QVERIFY(m_sync->PegaOperacaoConcluida());
-    QCOMPARE(m_sync->Tela().status, QStringLiteral("Importação Concluída"));
-    QCOMPARE(m_sync->Tela().comunicacao, QStringLiteral("Os dados foram importados com sucesso do gravador."));
+    // The import's steps, each shown as it starts, then the ending.
+    const QStringList passos{"Aguarde ... / Selecionando o paciente e o exame...", "Aguarde ... / Abrindo exame...",
+                             "Aguarde ... / Verificando se o exame tem medidas...",
+                             "Aguarde ... / Adicionando as medidas ao exame...",
+                             "Importação Concluída / Os dados foram importados com sucesso do gravador."};
+    QCOMPARE(m_textos.mid(m_textos.size() - passos.size()), passos);
     QVERIFY(m_sync->Tela().conectado && m_sync->Tela().tarefas);
     QCOMPARE(m_sync->Tela().progressoMaximo, 4);
     QCOMPARE(m_sync->Tela().progresso, 4);
@@ -382,6 +394,12 @@ void TstSyncMonitor58317::passosQueFalham()
     TCompanheiro58317Falso falso(roteiro);
     TLancadorInstalado lancador(falso.Lancador());
     m_sync = std::make_unique<TSyncMonitor58317>(nullptr, kRapido);
+    m_textos.clear();
+    connect(m_sync.get(), &TSyncMonitor58317::Mudou, this, [this] {
+        const QString t = m_sync->Tela().status + QStringLiteral(" / ") + m_sync->Tela().comunicacao;
+        if (m_textos.isEmpty() || m_textos.last() != t)
+            m_textos << t;
+    });
     m_sync->AjustaDestino(&m_amb->destino);
     m_sync->AjustaOperacao(modo, 7, 8, false, 1);
     m_sync->AjustaPeriodo(0, 7, 15, true);

@@ -3,6 +3,7 @@
 // copy per further period with its captions, vertical labels on the
 // histograms alone, the hourly pies and their legend, the hatched look and
 // its way back, and templates that lack what a step looks for.
+#include "../workflow/moldurafalsa.h"
 #include "apoio.h"
 #include "exameamostra.h"
 #include "platform/chart/desenhografico.h"
@@ -12,7 +13,6 @@
 #include "store/solvira.h"
 #include "workflow/graficosexame.h"
 #include "workflow/ui/graficosrelatoriopagina.h"
-#include "workflow/ui/moldurafluxo.h"
 #include "workflow/ui/paginagraficos.h"
 
 #include <QComboBox>
@@ -51,17 +51,6 @@ QImage ImagemDoGraficoComAngulo(const TGrafico& grafico, QSize tamanho, int angu
     copia.eixoInferior.anguloRotulos = angulo;
     return Imagem(FiguraDoGrafico(copia, tamanho), tamanho);
 }
-
-class TMolduraFalsa : public TMolduraFluxo {
-public:
-    void RegistraControle(const char*, QWidget*) override {}
-    QPushButton* CriaBotao(QWidget* pai, const char*, const QString& legenda, bool) override
-    {
-        return new QPushButton(legenda, pai);
-    }
-    void LigaAcao(const char*, std::function<void()>) override {}
-    QWidget* Widget(const QString&) const override { return nullptr; }
-};
 
 } // namespace
 

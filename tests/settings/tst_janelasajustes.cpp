@@ -7,6 +7,8 @@
 #include "ambienteconfiguracao.h"
 #include "platform/rtf/rtf.h"
 #include "platform/rtf/ui/barraformatacao.h"
+#include "recorders/portas.h"
+#include "recorders/ui/comboboxportas.h"
 #include "janelasroteirizadas.h"
 #include "settings/configuracaotelemedicina.h"
 #include "settings/ecodicom.h"
@@ -107,6 +109,7 @@ private slots:
     void ambienteRecusaLimiteVazio();
     void ambienteTelemedicinaETestar();
     void ambientePaginas();
+    void ambienteListaAsPortas();
     void usuariosPerfil();
     void seletorDeExame_data();
     void seletorDeExame();
@@ -134,6 +137,8 @@ void TstJanelasAjustes::cleanup()
     AjustaEscolheTipoExame({});
     AjustaAbreConfigTelemedicina({});
     AjustaListaPortasSeriais({});
+    AjustaCriaListaPortas({});
+    AjustaFontePortas({});
     AjustaEcoDicom({});
     m_amb.reset();
 }
@@ -416,6 +421,39 @@ void TstJanelasAjustes::ambientePaginas()
     QVERIFY(roteiro.Concluido());
 }
 
+void TstJanelasAjustes::ambienteListaAsPortas()
+{
+    // The machine's ports as the system lists them; the recorders' lists
+    // are the port drop-down, as the program installs it.
+    AjustaFontePortas([] {
+        return QList<TPortaSistema>{{QStringLiteral("/dev/ttyUSB0"), TPortaSistema::Serial},
+                                    {QStringLiteral("/dev/lp0"), TPortaSistema::Paralela},
+                                    {QStringLiteral("/dev/ttyS0"), TPortaSistema::Serial}};
+    });
+    RegistraListasPortasAmbiente();
+    C().AjustaKD5093Habilitado(true);
+    C().AjustaPortaComKD5093(QStringLiteral("/dev/ttyUSB0"));
+    TRoteiroJanelas roteiro({[](QDialog& j) {
+        for (const char* nome : {"pComboBoxPortaABPM04", "pComboBoxPortaBlueBP05", "pComboBoxPorta58317",
+                                 "pComboBoxPortaKD5093"}) {
+            auto* lista = qobject_cast<TComboBoxPortas*>(Filho<QComboBox>(j, nome));
+            QVERIFY2(lista, nome);
+            QCOMPARE(lista->PegaTipoPortas(), tpSeriais);
+            QCOMPARE(lista->PegaTipoPesquisa(), tpRegistro);
+            QCOMPARE(lista->count(), 2); // the serial ports, sorted
+            QCOMPARE(lista->itemText(0), QStringLiteral("/dev/ttyS0"));
+            QCOMPARE(lista->itemText(1), QStringLiteral("/dev/ttyUSB0"));
+        }
+        QCOMPARE(Filho<QComboBox>(j, "pComboBoxPortaKD5093")->currentText(), QStringLiteral("/dev/ttyUSB0"));
+        Escolhe(j, "pComboBoxPortaKD5093", QStringLiteral("/dev/ttyS0"));
+        Clica(j, "pBotaoOk");
+    }});
+    TAmbienteRoteirizado ambiente(roteiro);
+    pControladorConfiguracao->ConfiguraAmbiente();
+    QVERIFY(roteiro.Concluido());
+    QCOMPARE(C().PegaPortaComKD5093(), QStringLiteral("/dev/ttyS0"));
+}
+
 void TstJanelasAjustes::usuariosPerfil()
 {
     TRoteiroJanelas roteiro({[](QDialog& j) {
@@ -427,7 +465,7 @@ void TstJanelasAjustes::usuariosPerfil()
                           w->pPageControlUsuariosEPerfis->tabBar()->tabRect(1).center());
         QCOMPARE(w->pPageControlUsuariosEPerfis->currentIndex(), 0);
         QVERIFY(w->pBotaoNovoUsuario->text().isEmpty()); // hidden page: no accelerator
-        QCOMPARE(w->pBotaoUsuarioOk->text(), QStringLiteral("O&k"));
+        QCOMPARE(w->pBotaoUsuarioOk->text(), QStringLiteral("&Ok"));
         Captura(j, QStringLiteral("usuarios-dados-usuario"));
         Clica(j, "pBotaoCancelarUsuario");
         w->pPageControlUsuariosEPerfis->setCurrentIndex(1);

@@ -429,23 +429,29 @@ void TstUsuarios::botoesDaPaginaVisivel()
 {
     TFormUsuarios f;
     f.FormShow();
+    // The buttons that keep a caption (and so an accelerator), with it.
     auto comLegenda = [&f] {
-        QStringList r;
+        QMap<QString, QString> r;
         for (auto it = f.Tela.Legendas.cbegin(); it != f.Tela.Legendas.cend(); ++it)
             if (!it.value().isEmpty())
-                r << it.key();
-        r.sort();
+                r.insert(it.key(), it.value());
         return r;
     };
-    QCOMPARE(comLegenda(), (QStringList{"pBotaoAlterarUsuario", "pBotaoExcluirUsuario", "pBotaoNovoUsuario"}));
+    using L = QMap<QString, QString>;
+    const L navegaUsuarios{{"pBotaoNovoUsuario", "&Novo"}, {"pBotaoAlterarUsuario", "&Alterar"},
+                           {"pBotaoExcluirUsuario", "&Excluir"}};
+    QCOMPARE(comLegenda(), navegaUsuarios);
     f.pBotaoNovoUsuarioClick();
-    QCOMPARE(comLegenda(), (QStringList{"pBotaoAlterarAssinatura", "pBotaoCancelarUsuario", "pBotaoUsuarioOk"}));
+    QCOMPARE(comLegenda(), (L{{"pBotaoUsuarioOk", "&Ok"}, {"pBotaoCancelarUsuario", "&Cancelar"},
+                              {"pBotaoAlterarAssinatura", "&Alterar"}}));
     QVERIFY(!f.PodeFechar() && !f.PodeTrocarPagina());
     f.pBotaoCancelarUsuarioClick();
+    QCOMPARE(comLegenda(), navegaUsuarios);
     f.pPageControlUsuariosEPerfisChange(1);
-    QCOMPARE(comLegenda(), (QStringList{"pBotaoAlterarPerfil", "pBotaoExcluirPerfil", "pBotaoNovoPerfil"}));
+    QCOMPARE(comLegenda(), (L{{"pBotaoNovoPerfil", "&Novo"}, {"pBotaoAlterarPerfil", "&Alterar"},
+                              {"pBotaoExcluirPerfil", "&Excluir"}}));
     f.pBotaoNovoPerfilClick();
-    QCOMPARE(comLegenda(), (QStringList{"pBotaoCancelarPerfil", "pBotaoOkPerfil"}));
+    QCOMPARE(comLegenda(), (L{{"pBotaoOkPerfil", "&Ok"}, {"pBotaoCancelarPerfil", "&Cancelar"}}));
 }
 
 QTEST_MAIN(TstUsuarios)

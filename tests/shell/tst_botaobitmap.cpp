@@ -1,9 +1,12 @@
 // The bitmap button: the picture each state draws, the focus rectangle and
 // its size rule, the grey picture in whole numbers, transparency on the key
-// colour, and clicks (none when the mouse is released outside).
+// colour, clicks (none when the mouse is released outside), and the events
+// a user of the button connects to, fired by mouse, keys and focus.
 #include "shell/botaobitmap.h"
 #include "shell/ui/botaobitmapvelantis.h"
 
+#include <QKeySequence>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -33,6 +36,7 @@ private slots:
     void soImagemNormal();
     void cinzaAutomatico();
     void clique();
+    void eventos();
 };
 
 void TstBotaoBitmap::tabelaDeEstados_data()
@@ -212,6 +216,57 @@ void TstBotaoBitmap::clique()
     b->hide();
     b->Clicar();
     QCOMPARE(cliques.size(), 2);
+}
+
+void TstBotaoBitmap::eventos()
+{
+    QWidget pai;
+    pai.resize(200, 100);
+    auto* b = new TBotaoBitmapVELANTIS(&pai);
+    b->SetPictureUp(Cor(Qt::red));
+    auto* outro = new QPushButton(QStringLiteral("outro"), &pai);
+    outro->move(100, 50);
+    pai.show();
+    QVERIFY(QTest::qWaitForWindowActive(&pai));
+    outro->setFocus(); // the window gave the button the focus when shown
+    QStringList vistos;
+    auto mouse = [&vistos](const char* nome) {
+        return [&vistos, nome](Qt::MouseButton botao, Qt::KeyboardModifiers m, QPoint p) {
+            vistos << QStringLiteral("%1 %2 %3 %4,%5")
+                          .arg(QLatin1String(nome), botao == Qt::LeftButton ? "esquerdo" : "outro",
+                               m == Qt::ShiftModifier ? "Shift" : "-")
+                          .arg(p.x())
+                          .arg(p.y());
+        };
+    };
+    auto tecla = [&vistos](const char* nome) {
+        return [&vistos, nome](int k, Qt::KeyboardModifiers) {
+            vistos << QStringLiteral("%1 %2").arg(QLatin1String(nome), QKeySequence(k).toString());
+        };
+    };
+    connect(b, &TBotaoBitmapVELANTIS::OnMouseDown, this, mouse("MouseDown"));
+    connect(b, &TBotaoBitmapVELANTIS::OnMouseUp, this, mouse("MouseUp"));
+    connect(b, &TBotaoBitmapVELANTIS::OnKeyDown, this, tecla("KeyDown"));
+    connect(b, &TBotaoBitmapVELANTIS::OnKeyUp, this, tecla("KeyUp"));
+    connect(b, &TBotaoBitmapVELANTIS::OnKeyPress, this,
+            [&vistos](QChar c) { vistos << QStringLiteral("KeyPress %1").arg(c.unicode()); });
+    connect(b, &TBotaoBitmapVELANTIS::OnEnter, this, [&vistos] { vistos << QStringLiteral("Enter"); });
+    connect(b, &TBotaoBitmapVELANTIS::OnExit, this, [&vistos] { vistos << QStringLiteral("Exit"); });
+    connect(b, &TBotaoBitmapVELANTIS::OnClick, this, [&vistos] { vistos << QStringLiteral("Click"); });
+
+    // A press takes the focus first; the click comes after the release.
+    QTest::mousePress(b, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 5));
+    QTest::mouseRelease(b, Qt::LeftButton, Qt::ShiftModifier, QPoint(12, 6));
+    QCOMPARE(vistos, QStringList({"Enter", "MouseDown esquerdo Shift 10,5", "MouseUp esquerdo Shift 12,6", "Click"}));
+    vistos.clear();
+    // Keys: down, the character typed, up; Enter clicks when let go.
+    QTest::keyClick(b, Qt::Key_A);
+    QTest::keyClick(b, Qt::Key_Return);
+    QCOMPARE(vistos, QStringList({"KeyDown A", "KeyPress 97", "KeyUp A", "KeyDown Return", "KeyPress 13",
+                                  "KeyUp Return", "Click"}));
+    vistos.clear();
+    outro->setFocus();
+    QCOMPARE(vistos, QStringList({"Exit"}));
 }
 
 QTEST_MAIN(TstBotaoBitmap)

@@ -173,18 +173,32 @@ void TstPersistencia::contadorConcorrente()
 {
     // Two stations on one database file take identifiers at the same time.
     const QString caminho = m_banco->Caminho();
-    auto tarefa = [caminho]() {
-        TConexao c;
-        c.Abre(caminho);
+    // A failure comes back as its message, not as an exception across the
+    // thread (which would end the whole test program).
+    struct TResultado {
         QList<int> ids;
-        for (int i = 0; i < 150; ++i)
-            ids << PegaProximoID(c, QStringLiteral("CONCORRENTE"), 1 + i % 3);
-        return ids;
+        QString erro;
+    };
+    auto tarefa = [caminho]() {
+        TResultado r;
+        try {
+            TConexao c;
+            c.Abre(caminho);
+            for (int i = 0; i < 150; ++i)
+                r.ids << PegaProximoID(c, QStringLiteral("CONCORRENTE"), 1 + i % 3);
+        } catch (const std::exception& e) {
+            r.erro = QString::fromUtf8(e.what());
+        }
+        return r;
     };
     auto a = QtConcurrent::run(tarefa);
     auto b = QtConcurrent::run(tarefa);
-    const QList<int> ia = a.result();
-    const QList<int> ib = b.result();
+    const TResultado ra = a.result();
+    const TResultado rb = b.result();
+    QCOMPARE(ra.erro, QString());
+    QCOMPARE(rb.erro, QString());
+    const QList<int>& ia = ra.ids;
+    const QList<int>& ib = rb.ids;
     QSet<int> vistos;
     for (const QList<int>* ids : {&ia, &ib})
         for (int i = 0; i < ids->size(); ++i)

@@ -6,12 +6,12 @@
 
 QString CaminhoBancoModelo() { return qEnvironmentVariable("PRESSORIA_TEMPLATE_DB"); }
 
-TBancoTeste::TBancoTeste(const TAmbienteTeste& ambiente, bool moduloDeDados)
+TBancoTeste::TBancoTeste(const TAmbienteTeste& ambiente, bool moduloDeDados, const QString& modeloDado)
     : m_ambiente(ambiente), m_pasta(ambiente.PastaDados()),
       m_caminho(ambiente.PastaDados() + QStringLiteral("DB/Pressoria.GDB"))
 {
     QDir().mkpath(m_pasta + QStringLiteral("DB"));
-    const QString modelo = CaminhoBancoModelo();
+    const QString modelo = modeloDado.isEmpty() ? CaminhoBancoModelo() : modeloDado;
     if (modelo.isEmpty() || !QFile::copy(modelo, m_caminho))
         throw std::runtime_error("banco modelo ausente: " + modelo.toStdString());
     QFile::setPermissions(m_caminho, QFile::ReadOwner | QFile::WriteOwner);

@@ -11,7 +11,8 @@
 
 class TBancoTeste {
 public:
-    explicit TBancoTeste(const TAmbienteTeste& ambiente, bool moduloDeDados = true);
+    // 'modelo': the file to copy, the template when empty.
+    explicit TBancoTeste(const TAmbienteTeste& ambiente, bool moduloDeDados = true, const QString& modelo = {});
     ~TBancoTeste();
     QString Caminho() const { return m_caminho; }
     db::TConexao& Conexao() { return m_dm ? m_dm->pSQLConnection : *m_conexao; }

@@ -3,11 +3,11 @@
 // library), with exams whose statistics are known.
 #include "ambientefluxo.h"
 #include "exameamostra.h"
+#include "moldurafalsa.h"
 
 #include "store/periodo.h"
 #include "store/protocolo.h"
 #include "workflow/estatisticaspagina.h"
-#include "workflow/ui/moldurafluxo.h"
 #include "workflow/ui/paginaestatisticas.h"
 #include "workflow/ui/paginaperiodos.h"
 
@@ -69,17 +69,6 @@ public:
             return &self->periodos;
         return TJanelaFluxoFalsa::Tela(nome);
     }
-};
-
-class TMolduraFalsa : public TMolduraFluxo {
-public:
-    void RegistraControle(const char*, QWidget*) override {}
-    QPushButton* CriaBotao(QWidget* pai, const char*, const QString& legenda, bool) override
-    {
-        return new QPushButton(legenda, pai);
-    }
-    void LigaAcao(const char*, std::function<void()>) override {}
-    QWidget* Widget(const QString&) const override { return nullptr; }
 };
 
 // The real statistics and periods pages in their places.

@@ -5,6 +5,8 @@
 #include <QChart>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
+#include <QGraphicsLineItem>
+#include <QGraphicsTextItem>
 #include <QGraphicsScene>
 #include <QLegend>
 #include <QLegendMarker>
@@ -84,8 +86,14 @@ struct TDesenhoGrafico::TDados {
     void MontaXY();
     void MontaPizzas();
     void Prende(QAbstractSeries* s, bool naLegenda, const QString& titulo);
+    // The minor ticks of both axes and a left-aligned title, on the final
+    // layout.
+    void PoeTiquesMenores();
+    void AlinhaTituloAEsquerda();
     QCategoryAxis* eixoX = nullptr;
     QCategoryAxis* eixoY = nullptr;
+    // The labels each axis got (bottom, left).
+    std::vector<TMarcaEixo> marcasX, marcasY;
     bool primeiroDaSerie = true;
 };
 
@@ -132,7 +140,9 @@ void TDesenhoGrafico::TDados::Monta(QSize t)
         PoeMarcas(eixoX, g.eixoInferior, FaixaDoEixo(g, false), false, area.width());
         PoeMarcas(eixoY, g.eixoEsquerdo, FaixaDoEixo(g, true), true, area.height());
         chart->layout()->activate();
+        PoeTiquesMenores();
     }
+    AlinhaTituloAEsquerda();
     cena.setSceneRect(QRectF(0, 0, w, h));
 }
 
@@ -197,13 +207,52 @@ void TDesenhoGrafico::TDados::PoeMarcas(QCategoryAxis* eixo, const TEixoGrafico&
         marcas = MarcasDoEixo(modelo, faixa, comprimento, espaco);
     QStringList usados;
     double ultimo = -std::numeric_limits<double>::infinity();
+    std::vector<TMarcaEixo>& postas = vertical ? marcasY : marcasX;
+    postas.clear();
     for (const TMarcaEixo& m : marcas) {
         // Categories must grow; labels outside the range are left out.
         if (m.valor < faixa.minimo || m.valor > faixa.maximo || m.valor <= ultimo)
             continue;
         eixo->append(TextoUnico(m.texto, usados), m.valor);
+        postas.push_back(m);
         ultimo = m.valor;
     }
+}
+
+void TDesenhoGrafico::TDados::PoeTiquesMenores()
+{
+    const TGrafico& g = *grafico;
+    const QRectF area = chart->plotArea();
+    // Half as long as the axes' own ticks, outside the plot area.
+    constexpr double kComprimento = 3;
+    for (bool vertical : {false, true}) {
+        const TEixoGrafico& modelo = vertical ? g.eixoEsquerdo : g.eixoInferior;
+        QCategoryAxis* eixo = vertical ? eixoY : eixoX;
+        if (!modelo.visivel || modelo.tiquesMenores <= 0)
+            continue;
+        const QPen caneta(eixo->linePenColor(), 1);
+        for (double v : TiquesMenoresDoEixo(modelo, FaixaDoEixo(g, vertical), vertical ? marcasY : marcasX)) {
+            const QPointF p = chart->mapToPosition(vertical ? QPointF(0, v) : QPointF(v, 0), ancora);
+            auto* tique = vertical ? new QGraphicsLineItem(area.left() - kComprimento, p.y(), area.left(), p.y(), chart)
+                                   : new QGraphicsLineItem(p.x(), area.bottom(), p.x(), area.bottom() + kComprimento,
+                                                           chart);
+            tique->setPen(caneta);
+        }
+    }
+}
+
+void TDesenhoGrafico::TDados::AlinhaTituloAEsquerda()
+{
+    if (!grafico->tituloAEsquerda || chart->title().isEmpty())
+        return;
+    // The layout centres the title item (shown as rich text: runs of blanks
+    // fold); it moves to the left margin.
+    const QString titulo = chart->title().simplified();
+    for (QGraphicsItem* item : chart->childItems())
+        if (auto* t = qgraphicsitem_cast<QGraphicsTextItem*>(item); t && t->toPlainText().simplified() == titulo) {
+            t->setX(chart->margins().left());
+            return;
+        }
 }
 
 void TDesenhoGrafico::TDados::MontaXY()

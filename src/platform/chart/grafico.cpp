@@ -115,7 +115,8 @@ int TGrafico::QuantidadeSeriesAtivas() const
 
 bool MesmoDesenho(const TGrafico& a, const TGrafico& b)
 {
-    return a.titulo == b.titulo && a.tituloVisivel == b.tituloVisivel && a.tamanhoFonteTitulo == b.tamanhoFonteTitulo &&
+    return a.titulo == b.titulo && a.tituloVisivel == b.tituloVisivel && a.tituloAEsquerda == b.tituloAEsquerda &&
+           a.tamanhoFonteTitulo == b.tamanhoFonteTitulo &&
            a.legendaVisivel == b.legendaVisivel && a.margemSuperior == b.margemSuperior &&
            a.margemEsquerda == b.margemEsquerda && a.margemDireita == b.margemDireita &&
            a.margemInferior == b.margemInferior && a.eixoEsquerdo == b.eixoEsquerdo &&
@@ -458,6 +459,34 @@ std::vector<TMarcaEixo> MarcasDoEixo(const TEixoGrafico& eixo, TFaixaEixo faixa,
         m.texto = eixo.dataHora ? TextoDataHora(v, passo) : formato::FormataNumero(v, QStringLiteral("#,##0.###"));
         r.push_back(m);
     }
+    return r;
+}
+
+std::vector<double> TiquesMenoresDoEixo(const TEixoGrafico& eixo, TFaixaEixo faixa,
+                                        const std::vector<TMarcaEixo>& marcas)
+{
+    std::vector<double> r;
+    const int n = eixo.tiquesMenores;
+    if (n <= 0 || marcas.empty())
+        return r;
+    const double folga = (faixa.maximo - faixa.minimo) * 1e-9;
+    auto dentro = [&](double v) { return v >= faixa.minimo - folga && v <= faixa.maximo + folga; };
+    // n ticks in the gap 'lado' wide from 'origem' towards 'sentido'.
+    auto vao = [&](double origem, double lado, int sentido) {
+        for (int k = 1; k <= n && lado > 0; ++k) {
+            const double v = origem + sentido * lado * k / (n + 1);
+            if (dentro(v))
+                r.push_back(v);
+        }
+    };
+    const double primeiro = marcas.size() >= 2 ? marcas[1].valor - marcas[0].valor : eixo.incremento;
+    const double ultimo =
+        marcas.size() >= 2 ? marcas.back().valor - marcas[marcas.size() - 2].valor : eixo.incremento;
+    vao(marcas.front().valor, primeiro, -1);
+    std::reverse(r.begin(), r.end());
+    for (size_t i = 0; i + 1 < marcas.size(); ++i)
+        vao(marcas[i].valor, marcas[i + 1].valor - marcas[i].valor, 1);
+    vao(marcas.back().valor, ultimo, 1);
     return r;
 }
 

@@ -104,6 +104,9 @@ struct TEixoGrafico {
     bool rotulosNoEixo = true;
     // Grid lines across the plot at the labels.
     bool grade = true;
+    // Short ticks evenly spaced between two labels, so many in each gap
+    // (and at that spacing on to the axis' ends).
+    int tiquesMenores = 0;
     int tamanhoFonte = 8;
     int anguloRotulos = 0;
     QString titulo;
@@ -156,6 +159,8 @@ public:
     // What is drawn (a field added here is also compared by MesmoDesenho).
     QString titulo;
     bool tituloVisivel = true;
+    // The title at the chart's left margin instead of centred.
+    bool tituloAEsquerda = false;
     int tamanhoFonteTitulo = 10;
     bool legendaVisivel = true;
     // Margins in per cent of the chart's size.
@@ -268,6 +273,12 @@ TFaixaEixo FaixaDoEixo(const TGrafico& grafico, bool vertical);
 // labels need 'espacoRotulo' pixels each.
 std::vector<TMarcaEixo> MarcasDoEixo(const TEixoGrafico& eixo, TFaixaEixo faixa, double comprimento,
                                      double espacoRotulo);
+// Where an axis' minor ticks go: 'eixo.tiquesMenores' evenly spaced in each
+// gap between two of its labels 'marcas', and at the same spacing from the
+// first and the last label on to the range's ends (with a single label the
+// gap is the axis' increment; none without). Label values never get one.
+std::vector<double> TiquesMenoresDoEixo(const TEixoGrafico& eixo, TFaixaEixo faixa,
+                                        const std::vector<TMarcaEixo>& marcas);
 // Point labels shown on the bottom axis in place of numbers: those of the
 // first active XY series that has any, at their points' X.
 std::vector<TMarcaEixo> RotulosDosPontos(const TGrafico& grafico);

@@ -1,5 +1,8 @@
 #include "recorders/ui/comboboxportas.h"
 
+#include "settings/portasseriais.h"
+#include "settings/ui/frmambiente.h"
+
 TComboBoxPortas::TComboBoxPortas(QWidget* pai) : QComboBox(pai)
 {
     setEditable(false);
@@ -20,10 +23,28 @@ void TComboBoxPortas::AlteraTipoLocalizacao(TEnumTipoLocalizacao localizacao)
     Preenche();
 }
 
+QStringList TComboBoxPortas::Portas(TEnumTipoPortas tipo, TEnumTipoLocalizacao localizacao)
+{
+    if (localizacao == tpAPI && tipo == tpNenhuma)
+        return {};
+    return ListaPortas(PortasPresentes(), tipo, localizacao);
+}
+
 void TComboBoxPortas::Preenche()
 {
     clear();
-    if (m_tipoPesquisa == tpAPI && m_tipoPortas == tpNenhuma)
-        return;
-    addItems(ListaPortas(PortasPresentes(), m_tipoPortas, m_tipoPesquisa));
+    addItems(Portas(m_tipoPortas, m_tipoPesquisa));
+}
+
+void RegistraListasPortasAmbiente()
+{
+    constexpr TEnumTipoPortas tipo = tpSeriais;
+    constexpr TEnumTipoLocalizacao localizacao = tpRegistro;
+    AjustaCriaListaPortas([](QWidget* pai) {
+        auto* lista = new TComboBoxPortas(pai);
+        lista->DeterminaPortas(tipo);
+        lista->AlteraTipoLocalizacao(localizacao);
+        return lista;
+    });
+    AjustaListaPortasSeriais([] { return TComboBoxPortas::Portas(tipo, localizacao); });
 }

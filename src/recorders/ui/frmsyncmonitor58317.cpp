@@ -120,6 +120,7 @@ void TpFrmSyncMonitor58317::done(int resultado)
 void TpFrmSyncMonitor58317::Atualiza()
 {
     const TTela58317& t = m_controle->Tela();
+    const bool novoPasso = pLabelStatus->text() != t.status || pLabelStatuscomunicacao->text() != t.comunicacao;
     pRadioButtonConectado->setChecked(t.conectado);
     pRadioButtonTarefas->setChecked(t.tarefas);
     pRadioButtonConcluido->setChecked(t.concluido);
@@ -127,4 +128,10 @@ void TpFrmSyncMonitor58317::Atualiza()
     pLabelStatuscomunicacao->setText(t.comunicacao);
     pProgressBar->setMaximum(std::max(1, t.progressoMaximo));
     pProgressBar->setValue(std::clamp(t.progresso, 0, std::max(1, t.progressoMaximo)));
+    // A step's texts are on screen while the step runs, also when it blocks
+    // (opening the exam, checking its readings).
+    if (novoPasso) {
+        pLabelStatus->repaint();
+        pLabelStatuscomunicacao->repaint();
+    }
 }

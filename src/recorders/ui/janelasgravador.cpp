@@ -15,12 +15,19 @@
 #include "recorders/ui/kd5093frmonda.h"
 #include "recorders/ui/kd5093frmsyncmonitor.h"
 
+#include <QPointer>
 #include <QToolButton>
 
 namespace {
+QPointer<QWidget>& JanelaPrincipal()
+{
+    static QPointer<QWidget> janela;
+    return janela;
+}
+
 bool ExecutaSyncMonitorMapa(const TOperacaoGravador& op)
 {
-    TpFrmSyncMonitorMapa dialogo;
+    TpFrmSyncMonitorMapa dialogo(JanelaPrincipal());
     const int modo = op.modo == TOperacaoGravador::Programar ? TSyncMonitorMapa::ModoInicio : TSyncMonitorMapa::ModoLeitura;
     dialogo.AjustaDestino(op.destino);
     dialogo.AjustaOperacao(modo, op.idPaciente, op.idExame, op.mostraMedidas, op.pressaoMaxima, op.tipoManguito,
@@ -48,14 +55,14 @@ bool ExecutaSyncMonitorKD5093(const TOperacaoGravador& op)
     }
     if (op.modo == TOperacaoGravador::Programar && !dados)
         return false;
-    TpFrmSyncMonitorKD5093 dialogo;
+    TpFrmSyncMonitorKD5093 dialogo(JanelaPrincipal());
     dialogo.AjustaDestino(op.destino);
     return op.modo == TOperacaoGravador::Programar ? dialogo.ProgramarGravador(dados) : dialogo.LerGravador();
 }
 
 bool ExecutaSyncMonitor58317(const TOperacaoGravador& op)
 {
-    TpFrmSyncMonitor58317 dialogo;
+    TpFrmSyncMonitor58317 dialogo(JanelaPrincipal());
     const bool programa = op.modo == TOperacaoGravador::Programar;
     dialogo.AjustaDestino(op.destino);
     dialogo.AjustaOperacao(programa ? TSyncMonitor58317::ModoPrograma : TSyncMonitor58317::ModoLeitura,
@@ -69,7 +76,7 @@ bool ExecutaSyncMonitor58317(const TOperacaoGravador& op)
 // The home recorder: start (333) or download (222).
 bool ExecutaSyncMonitor(const TOperacaoGravador& op)
 {
-    TpFrmSyncMonitor dialogo;
+    TpFrmSyncMonitor dialogo(JanelaPrincipal());
     dialogo.AjustaDestino(op.destino);
     dialogo.AjustaOperacao(op.idPaciente, op.idExame,
                            op.modo == TOperacaoGravador::Programar ? TSyncMonitor::OperacaoIniciarExame
@@ -79,13 +86,15 @@ bool ExecutaSyncMonitor(const TOperacaoGravador& op)
 }
 } // namespace
 
+void AjustaJanelaPrincipalGravador(QWidget* janela) { JanelaPrincipal() = janela; }
+
 void RegistraJanelasGravador()
 {
     RegistraDialogoGravador(Gravador58317, ExecutaSyncMonitor58317);
     AjustaEscolhaPacienteExame([](int& idPaciente, int& idExame) {
         return TSelecionaPacienteExame::Escolhe(
             [] {
-                TpFrmSelecionaPacienteExame dialogo;
+                TpFrmSelecionaPacienteExame dialogo(JanelaPrincipal());
                 dialogo.exec();
                 return dialogo.PegaResultado();
             },
@@ -96,11 +105,11 @@ void RegistraJanelasGravador()
     RegistraDialogoGravador(GravadorMRPA, ExecutaSyncMonitor);
     RegistraDialogoGravador(GravadorKD5093, ExecutaSyncMonitorKD5093);
     AjustaDialogoOndaKD5093([](TMedida& medida) {
-        TpFrmOndaKD5093 dialogo;
+        TpFrmOndaKD5093 dialogo(JanelaPrincipal());
         return dialogo.MostraOnda(&medida);
     });
     AjustaSelecaoGravador([](const std::array<bool, 4>& modelos) {
-        TpFrmSelecaoGravador seletor;
+        TpFrmSelecaoGravador seletor(JanelaPrincipal());
         seletor.pBotaoMAPA->setVisible(modelos[0]);
         seletor.pBotaoBlueBP05->setVisible(modelos[1]);
         seletor.pBotao58317->setVisible(modelos[2]);

@@ -35,6 +35,12 @@ TpFrmAmbiente* pFrmAmbiente = nullptr;
 
 namespace {
 
+TCriaListaPortas& CriaListaPortas()
+{
+    static TCriaListaPortas cria;
+    return cria;
+}
+
 QGroupBox* Grupo(QWidget* pai, const QString& titulo, const char* nome = nullptr)
 {
     auto* g = new QGroupBox(titulo, pai);
@@ -145,6 +151,8 @@ const char* const kLegendasOpcoes[] = {"Dados do Exame",
                                        "IARA"};
 
 } // namespace
+
+void AjustaCriaListaPortas(TCriaListaPortas cria) { CriaListaPortas() = std::move(cria); }
 
 TpFrmAmbiente::TpFrmAmbiente(QWidget* owner) : QDialog(owner), m_modelo(pControladorConfiguracao->Ambiente)
 {
@@ -338,7 +346,12 @@ QWidget* TpFrmAmbiente::PaginaPadroes()
         auto* grupo = Grupo(gravadores, QString::fromUtf8(telas[g].grupo));
         auto* lgr = new QHBoxLayout(grupo);
         pCheckBoxGravador[size_t(g)] = Marca(grupo, telas[g].marca, QString::fromUtf8(telas[g].legenda));
-        pComboBoxPorta[size_t(g)] = Lista(grupo, telas[g].porta);
+        if (CriaListaPortas()) {
+            pComboBoxPorta[size_t(g)] = CriaListaPortas()(grupo);
+            pComboBoxPorta[size_t(g)]->setObjectName(QLatin1String(telas[g].porta));
+        } else {
+            pComboBoxPorta[size_t(g)] = Lista(grupo, telas[g].porta);
+        }
         pComboBoxPorta[size_t(g)]->setMinimumWidth(140);
         lgr->addWidget(pCheckBoxGravador[size_t(g)]);
         lgr->addWidget(pComboBoxPorta[size_t(g)]);

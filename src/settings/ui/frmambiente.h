@@ -156,3 +156,10 @@ private:
 };
 
 extern TpFrmAmbiente* pFrmAmbiente;
+
+// The recorders' four port lists: the program hands over the port
+// drop-down that lists the machine's serial ports (a lower library cannot
+// name it); until then they are plain lists. Each gets its object name
+// from the dialog and shows the model's ports.
+using TCriaListaPortas = std::function<QComboBox*(QWidget* pai)>;
+void AjustaCriaListaPortas(TCriaListaPortas cria);

@@ -106,6 +106,7 @@ void TBotaoBitmapVELANTIS::mousePressEvent(QMouseEvent* evento)
     }
     update();
     QWidget::mousePressEvent(evento);
+    emit OnMouseDown(evento->button(), evento->modifiers(), evento->position().toPoint());
 }
 
 void TBotaoBitmapVELANTIS::mouseMoveEvent(QMouseEvent* evento)
@@ -125,6 +126,7 @@ void TBotaoBitmapVELANTIS::mouseReleaseEvent(QMouseEvent* evento)
     m_estado.mouseSobre = rect().contains(evento->position().toPoint());
     update();
     QWidget::mouseReleaseEvent(evento);
+    emit OnMouseUp(evento->button(), evento->modifiers(), evento->position().toPoint());
     if (m_estado.mouseSobre)
         Clicar();
 }
@@ -156,6 +158,7 @@ void TBotaoBitmapVELANTIS::focusInEvent(QFocusEvent* evento)
         update();
     }
     QWidget::focusInEvent(evento);
+    emit OnEnter();
 }
 
 void TBotaoBitmapVELANTIS::focusOutEvent(QFocusEvent* evento)
@@ -165,11 +168,15 @@ void TBotaoBitmapVELANTIS::focusOutEvent(QFocusEvent* evento)
         update();
     }
     QWidget::focusOutEvent(evento);
+    emit OnExit();
 }
 
 void TBotaoBitmapVELANTIS::keyPressEvent(QKeyEvent* evento)
 {
     QWidget::keyPressEvent(evento);
+    emit OnKeyDown(evento->key(), evento->modifiers());
+    for (QChar c : evento->text())
+        emit OnKeyPress(c);
     if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
         m_estado.enterApertado = true;
         update();
@@ -179,6 +186,7 @@ void TBotaoBitmapVELANTIS::keyPressEvent(QKeyEvent* evento)
 void TBotaoBitmapVELANTIS::keyReleaseEvent(QKeyEvent* evento)
 {
     QWidget::keyReleaseEvent(evento);
+    emit OnKeyUp(evento->key(), evento->modifiers());
     if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) && !evento->isAutoRepeat()) {
         m_estado.enterApertado = false;
         update();

@@ -56,6 +56,16 @@ signals:
     void OnClick();
     void OnMouseEnter();
     void OnMouseLeave();
+    // Button, modifier keys and position in the button's pixels.
+    void OnMouseDown(Qt::MouseButton botao, Qt::KeyboardModifiers modificadores, QPoint posicao);
+    void OnMouseUp(Qt::MouseButton botao, Qt::KeyboardModifiers modificadores, QPoint posicao);
+    // Focus gained and lost.
+    void OnEnter();
+    void OnExit();
+    // 'tecla' is a Qt::Key; OnKeyPress gets each character a key types.
+    void OnKeyDown(int tecla, Qt::KeyboardModifiers modificadores);
+    void OnKeyPress(QChar caractere);
+    void OnKeyUp(int tecla, Qt::KeyboardModifiers modificadores);
 
 protected:
     void paintEvent(QPaintEvent* evento) override;

@@ -280,7 +280,9 @@ void TpFrmPrincipal::ConstroiCanalLateral(QWidget* pai)
     pBotaoPacientes = CriaBotao(suiSideChannel, ctl::pBotaoPacientes, QStringLiteral("Pacientes"));
     pBotaoNovoPaciente = CriaBotao(suiSideChannel, ctl::pBotaoNovoPaciente, QStringLiteral("Novo Paciente"));
     pBotaoWorklist = CriaBotao(suiSideChannel, ctl::pBotaoWorklist, QStringLiteral("Worklist"));
+    pBotaoWorklist->setToolTip(QStringLiteral("Mostrar a lista de exames marcados para esta estação"));
     pBotaoEnviarDicom = CriaBotao(suiSideChannel, ctl::pBotaoEnviarDicom, QStringLiteral("Enviar DICOM"));
+    pBotaoEnviarDicom->setToolTip(QStringLiteral("Enviar o relatório do exame ao PACS"));
     pBotaoInicializarMonitor =
         CriaBotao(suiSideChannel, ctl::pBotaoInicializarMonitor, QStringLiteral("Inicializar Gravador"));
     pBotaoImportarMedidas = CriaBotao(suiSideChannel, ctl::pBotaoImportarMedidas, QStringLiteral("Importar Medidas"));
@@ -288,6 +290,7 @@ void TpFrmPrincipal::ConstroiCanalLateral(QWidget* pai)
     pBotaoLaudo = CriaBotao(suiSideChannel, ctl::pBotaoLaudo, QStringLiteral("Laudo"));
     pBotaoLaudo->setToolTip(QStringLiteral("Ir para o laudo do Exame - F9"));
     pBotaoImprimeDiario = CriaBotao(suiSideChannel, ctl::pBotaoImprimeDiario, QStringLiteral("Diário"));
+    pBotaoImprimeDiario->setToolTip(QStringLiteral("Imprimir o formulário de diário"));
     pBotaoImprimir = CriaBotao(suiSideChannel, ctl::pBotaoImprimir, QStringLiteral("Relatórios"));
     pBotaoSalvarExame = CriaBotao(suiSideChannel, ctl::pBotaoSalvarExame, QStringLiteral("Salvar Exame"));
     pBotaoFecharExame = CriaBotao(suiSideChannel, ctl::pBotaoFecharExame, QStringLiteral("Fechar Exame"));

@@ -2,6 +2,8 @@
 
 #include "store/datamodule.h"
 #include "workflow/comandosprincipal.h"
+#include "workflow/layoutanalise.h"
+#include "workflow/ui/barrabotoes.h"
 #include "workflow/ui/moldurafluxo.h"
 
 #include <QGridLayout>
@@ -101,12 +103,14 @@ TPaginaCadastro::TPaginaCadastro(TMolduraFluxo& moldura, QWidget* pai) : QWidget
     pBotaoEditarExame = moldura.CriaBotao(this, "pBotaoEditarExame", QStringLiteral("Editar Exame"), true);
     pBotaoExcluirExame = moldura.CriaBotao(this, "pBotaoExcluirExame", QStringLiteral("Excluir Exame"), true);
     linha(5, {pBotaoNovoExame, pBotaoEditarExame, pBotaoExcluirExame});
-    suiButtonOkCadastro = moldura.CriaBotao(this, "suiButtonOkCadastro", QStringLiteral("Ok"), true);
-    auto* barra = new QHBoxLayout;
-    barra->addStretch();
-    barra->addWidget(suiButtonOkCadastro);
-    barra->addStretch();
-    l->addLayout(barra, 6, 0, 1, 3);
+    // Ok centred on the bar at every width.
+    auto* barra = new TBarraBotoes(QStringLiteral("pPanelBaseCadastro"), this);
+    suiButtonOkCadastro = moldura.CriaBotao(barra, "suiButtonOkCadastro", QStringLiteral("Ok"), true);
+    barra->Acrescenta(suiButtonOkCadastro);
+    barra->AjustaLeiaute([this](int largura) {
+        suiButtonOkCadastro->move(LeiauteBarraCadastro(largura, suiButtonOkCadastro->width()), suiButtonOkCadastro->y());
+    });
+    l->addWidget(barra, 6, 0, 1, 3);
 
     moldura.LigaAcao("pBotaoAdicionarPaciente", comandos::NovoPaciente);
     moldura.LigaAcao("pBotaoEditarPaciente", comandos::EditarPaciente);

@@ -1,11 +1,12 @@
 #include "workflow/ui/paginapaciente.h"
 
 #include "workflow/comandosprincipal.h"
+#include "workflow/layoutanalise.h"
+#include "workflow/ui/barrabotoes.h"
 #include "workflow/ui/moldurafluxo.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -58,16 +59,22 @@ TPaginaPaciente::TPaginaPaciente(TMolduraFluxo& moldura, QWidget* pai) : QWidget
     f->addRow(QStringLiteral("Fone Trabalho :"), pEditFoneTrab);
     l->addStretch();
 
-    auto* barra = new QHBoxLayout;
-    pBotaoOkPaciente = moldura.CriaBotao(this, "pBotaoOkPaciente", QStringLiteral("Ok"), true);
-    pBotaoOKeNovoExame = moldura.CriaBotao(this, "pBotaoOKeNovoExame", QStringLiteral("Ok e Novo Exame"), true);
-    pBotaoCancelarPaciente = moldura.CriaBotao(this, "pBotaoCancelarPaciente", QStringLiteral("Cancelar"), true);
-    barra->addWidget(pBotaoOkPaciente);
-    barra->addStretch();
-    barra->addWidget(pBotaoOKeNovoExame);
-    barra->addStretch();
-    barra->addWidget(pBotaoCancelarPaciente);
-    l->addLayout(barra);
+    // Ok at 40 from the left, "Ok e Novo Exame" centred, Cancelar 40 from
+    // the right, at every width of the bar.
+    auto* barra = new TBarraBotoes(QStringLiteral("suiPanelParteBaixoPaciente"), this);
+    pBotaoOkPaciente = moldura.CriaBotao(barra, "pBotaoOkPaciente", QStringLiteral("Ok"), true);
+    pBotaoOKeNovoExame = moldura.CriaBotao(barra, "pBotaoOKeNovoExame", QStringLiteral("Ok e Novo Exame"), true);
+    pBotaoCancelarPaciente = moldura.CriaBotao(barra, "pBotaoCancelarPaciente", QStringLiteral("Cancelar"), true);
+    for (QPushButton* b : {pBotaoOkPaciente, pBotaoOKeNovoExame, pBotaoCancelarPaciente})
+        barra->Acrescenta(b);
+    barra->AjustaLeiaute([this](int largura) {
+        const TBarraPaciente x =
+            LeiauteBarraPaciente(largura, pBotaoOKeNovoExame->width(), pBotaoCancelarPaciente->width());
+        pBotaoOkPaciente->move(x.ok, pBotaoOkPaciente->y());
+        pBotaoOKeNovoExame->move(x.okNovoExame, pBotaoOKeNovoExame->y());
+        pBotaoCancelarPaciente->move(x.cancelar, pBotaoCancelarPaciente->y());
+    });
+    l->addWidget(barra);
     moldura.LigaAcao("pBotaoOkPaciente", comandos::OkPaciente);
     moldura.LigaAcao("pBotaoOKeNovoExame", comandos::OkENovoExame);
     moldura.LigaAcao("pBotaoCancelarPaciente", comandos::CancelarPaciente);

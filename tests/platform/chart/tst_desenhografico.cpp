@@ -1,5 +1,6 @@
 // Drawing a chart model and the view's mouse: pictures of the asked size,
-// point positions, the point under the cursor, clicks and moves.
+// point positions, the point under the cursor, clicks and moves, a
+// left-aligned title and minor ticks.
 #include "platform/chart/desenhografico.h"
 #include "platform/chart/visaografico.h"
 
@@ -36,6 +37,37 @@ int PixelsNaoBrancos(const QImage& img)
     return n;
 }
 
+// A chart of 0 to 40 across with a title and nothing else to draw in its
+// upper band, laid out and drawn into an image.
+struct TDesenhado {
+    QImage imagem;
+    QRectF area;
+};
+TDesenhado Desenha(bool tituloAEsquerda, int tiquesMenores)
+{
+    TGrafico g;
+    g.tamanho = QSize(600, 300);
+    g.legendaVisivel = false;
+    g.titulo = QStringLiteral("Sis: 120 mmHg  - Pam: 93 mmHg");
+    g.tituloAEsquerda = tituloAEsquerda;
+    g.eixoInferior.AjustaFaixa(0, 40);
+    g.eixoInferior.incremento = 10;
+    g.eixoInferior.grade = false;
+    g.eixoInferior.tiquesMenores = tiquesMenores;
+    g.eixoEsquerdo.AjustaFaixa(0, 100);
+    g.eixoEsquerdo.grade = false;
+    g.NovaSerie(TTipoSerie::Linha, QString(), Qt::black);
+    TDesenhoGrafico d(g);
+    TDesenhado r{QImage(g.tamanho, QImage::Format_RGB32), d.AreaPlotagem()};
+    r.imagem.fill(Qt::white);
+    QPainter p(&r.imagem);
+    d.Desenha(p, QRectF(QPointF(0, 0), QSizeF(g.tamanho)));
+    return r;
+}
+
+// Anything drawn there (the axes and their ticks are light grey).
+bool Tinta(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) < 235; }
+
 } // namespace
 
 class TstDesenhoGrafico : public QObject {
@@ -50,6 +82,8 @@ private slots:
     void hachuradoOuGradiente();
     void visaoRelataMouse();
     void copiaMantemCliqueDaMiniatura();
+    void tituloAEsquerda();
+    void tiquesMenores();
 };
 
 void TstDesenhoGrafico::figuraDoTamanhoPedido()
@@ -253,6 +287,48 @@ void TstDesenhoGrafico::copiaMantemCliqueDaMiniatura()
     QTest::mouseClick(&v, Qt::RightButton, Qt::NoModifier, ponto);
     QCOMPARE(cliquesMiniatura, 1);
     QCOMPARE(serieClicada, 103);
+}
+
+void TstDesenhoGrafico::tituloAEsquerda()
+{
+    // The leftmost and rightmost pixels drawn in the band above the plot,
+    // inside the chart's border.
+    auto extremos = [](const TDesenhado& d) {
+        int esquerda = d.imagem.width(), direita = -1;
+        for (int y = 3; y < int(d.area.top()) - 12; ++y)
+            for (int x = 3; x < d.imagem.width() - 3; ++x)
+                if (Tinta(d.imagem, x, y)) {
+                    esquerda = std::min(esquerda, x);
+                    direita = std::max(direita, x);
+                }
+        return std::pair(esquerda, direita);
+    };
+    const auto [ce, cd] = extremos(Desenha(false, 0));
+    QVERIFY(cd > ce);
+    QVERIFY2(std::abs((ce + cd) / 2 - 300) <= 10, qPrintable(QString::number((ce + cd) / 2)));
+    // Left-aligned: from the chart's left margin (3 % of 600), as wide.
+    const auto [ee, ed] = extremos(Desenha(true, 0));
+    QVERIFY2(ee >= 18 && ee <= 24, qPrintable(QString::number(ee)));
+    QVERIFY(std::abs((ed - ee) - (cd - ce)) <= 1);
+}
+
+void TstDesenhoGrafico::tiquesMenores()
+{
+    // Labels every 10 across 0 to 40, one minor tick in each gap: short
+    // marks under the plot's bottom edge at 5, 15, 25 and 35 only.
+    const TDesenhado sem = Desenha(false, 0);
+    const TDesenhado com = Desenha(false, 1);
+    QCOMPARE(com.area, sem.area);
+    const QRectF a = com.area;
+    auto coluna = [&a](double valor) { return int(std::lround(a.left() + valor / 40 * a.width())); };
+    const int y = int(std::lround(a.bottom())) + 2;
+    for (double v : {5.0, 15.0, 25.0, 35.0}) {
+        const int x = coluna(v);
+        QVERIFY2(Tinta(com.imagem, x, y) || Tinta(com.imagem, x - 1, y), qPrintable(QString::number(v)));
+        QVERIFY(!Tinta(sem.imagem, x, y) && !Tinta(sem.imagem, x - 1, y));
+    }
+    for (double v : {2.5, 12.5, 32.5})
+        QVERIFY(!Tinta(com.imagem, coluna(v), y));
 }
 
 QTEST_MAIN(TstDesenhoGrafico)

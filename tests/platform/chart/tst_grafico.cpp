@@ -19,6 +19,8 @@ private slots:
     void faixaNuncaNaN();
     void marcasDataHora();
     void marcasNumericas();
+    void tiquesMenores_data();
+    void tiquesMenores();
     void copiaComOpcoes();
     void copiaSubstituiESoAtivas();
     void pizzaDupla();
@@ -219,6 +221,45 @@ void TstGrafico::marcasNumericas()
     QCOMPARE(apertado[0].valor, 100.0);
     e.incremento = 0;
     QCOMPARE(MarcasDoEixo(e, TFaixaEixo{0, 1}, 400, 40)[1].texto, QStringLiteral("0,1"));
+}
+
+void TstGrafico::tiquesMenores_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<double>("incremento");
+    QTest::addColumn<double>("minimo");
+    QTest::addColumn<double>("maximo");
+    QTest::addColumn<QList<double>>("rotulos");
+    QTest::addColumn<QList<double>>("esperados");
+    QTest::newRow("nenhum") << 0 << 0.0 << 0.0 << 10.0 << QList<double>{0, 10} << QList<double>{};
+    QTest::newRow("quatro entre rótulos") << 4 << 0.0 << 0.0 << 20.0 << QList<double>{0, 10, 20}
+                                          << QList<double>{2, 4, 6, 8, 12, 14, 16, 18};
+    // Past the labels at the same spacing, as far as the range goes.
+    QTest::newRow("até as pontas") << 1 << 0.0 << -3.0 << 20.0 << QList<double>{4, 14} << QList<double>{-1, 9, 19};
+    // The wave chart's axis: labels 100 apart over 0 to 34 s leave one.
+    QTest::newRow("um rótulo: o incremento") << 5 << 100.0 << 0.0 << 34.0 << QList<double>{0}
+                                             << QList<double>{100.0 / 6, 200.0 / 6};
+    QTest::newRow("um rótulo sem incremento") << 5 << 0.0 << 0.0 << 34.0 << QList<double>{0} << QList<double>{};
+}
+
+void TstGrafico::tiquesMenores()
+{
+    QFETCH(int, n);
+    QFETCH(double, incremento);
+    QFETCH(double, minimo);
+    QFETCH(double, maximo);
+    QFETCH(QList<double>, rotulos);
+    QFETCH(QList<double>, esperados);
+    TEixoGrafico e;
+    e.tiquesMenores = n;
+    e.incremento = incremento;
+    std::vector<TMarcaEixo> marcas;
+    for (double v : rotulos)
+        marcas.push_back({v, QString::number(v)});
+    const std::vector<double> obtidos = TiquesMenoresDoEixo(e, TFaixaEixo{minimo, maximo}, marcas);
+    QCOMPARE(int(obtidos.size()), int(esperados.size()));
+    for (size_t i = 0; i < obtidos.size(); ++i)
+        QVERIFY2(std::fabs(obtidos[i] - esperados[int(i)]) < 1e-9, qPrintable(QString::number(obtidos[i])));
 }
 
 void TstGrafico::copiaComOpcoes()

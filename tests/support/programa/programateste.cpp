@@ -1,5 +1,6 @@
 #include "programateste.h"
 
+#include "platform/mensagens.h"
 #include "platform/registro.h"
 #include "settings/selecaotipoexame.h"
 #include "workflow/ui/paginacadastro.h"
@@ -13,17 +14,24 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 TProgramaTeste::TProgramaTeste(TOpcoes opcoes)
+    : m_banco(std::make_unique<TBancoTeste>(m_amb, false, opcoes.bancoModelo))
 {
     PreparaAplicacao(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-    m_banco.GravaDbcIni();
+    m_banco->GravaDbcIni();
     if (!opcoes.primeiraExecucao) {
         TRegistro r;
         r.AbreChave(QStringLiteral("Software\\Velantis\\Pressoria\\Geral"), true);
         r.EscreveTexto(QStringLiteral("PrimeiraExecucao"), QStringLiteral("0"));
         r.Sincroniza();
     }
+    Inicia(opcoes);
+}
+
+void TProgramaTeste::Inicia(const TOpcoes& opcoes)
+{
     m_programa = MontaPrograma(opcoes.substitutos);
     janela = &m_programa->Janela();
     if (opcoes.antesDoInicio)
@@ -33,6 +41,16 @@ TProgramaTeste::TProgramaTeste(TOpcoes opcoes)
     const int tipo = opcoes.tipoExameEscolhido;
     if (tipo != kSeletorReal)
         AjustaEscolheTipoExame([tipo](int) { return tipo; });
+}
+
+void TProgramaTeste::Reinicia(TOpcoes opcoes)
+{
+    janela = nullptr;
+    m_programa.reset();
+    // What the closed program asked of the event loop (its end) is spent.
+    QCoreApplication::processEvents();
+    AjustaTerminoSolicitado(false);
+    Inicia(opcoes);
 }
 
 TProgramaTeste::~TProgramaTeste()
@@ -76,4 +94,20 @@ void TProgramaTeste::Sai(QWidget* campo)
 {
     QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(campo, &saida);
+}
+
+void TProgramaTeste::ClicaEm(QWidget& janela, const char* nome)
+{
+    auto* b = janela.findChild<QAbstractButton*>(QLatin1String(nome));
+    QVERIFY2(b && b->isEnabled() && b->isVisible(), nome);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void TProgramaTeste::Digita(QWidget& janela, const char* nome, const QString& texto)
+{
+    auto* e = janela.findChild<QLineEdit*>(QLatin1String(nome));
+    QVERIFY2(e && e->isVisible(), nome);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, texto);
 }

@@ -48,11 +48,13 @@ public:
         // The exam-kind chooser answered with this kind without its window
         // (-1 closes it); kSeletorReal keeps the program's own window.
         int tipoExameEscolhido = 0;
+        // The database file copied for the test; the template when empty.
+        QString bancoModelo;
     };
 
     TProgramaTeste() : TProgramaTeste(TOpcoes{}) {}
     explicit TProgramaTeste(const std::function<void(TProgramaTeste&)>& antesDoInicio)
-        : TProgramaTeste(TOpcoes{antesDoInicio, {}, false, 0})
+        : TProgramaTeste(TOpcoes{antesDoInicio, {}, false, 0, {}})
     {
     }
     explicit TProgramaTeste(TOpcoes opcoes);
@@ -68,9 +70,13 @@ public:
     TPaginaPaciente* Paciente() const;
     TPaginaCadastro* Cadastro() const;
     TPaginaDadosExame* Dados() const;
-    TBancoTeste& Banco() { return m_banco; }
+    TBancoTeste& Banco() { return *m_banco; }
     TAmbienteTeste& Ambiente() { return m_amb; }
     TPrograma& Programa() { return *m_programa; }
+
+    // The program closed and started again on the same database and
+    // settings, as a user starts it the next time.
+    void Reinicia(TOpcoes opcoes);
 
     // Runs the handler of a menu item or button as a click does, after
     // checking that the user could click it (enabled).
@@ -79,13 +85,20 @@ public:
     void NovoPaciente(const QString& nome, const QString& nascimento, const QString& sexo = QStringLiteral("Feminino"));
     // Leaves a field (its exit handler runs).
     static void Sai(QWidget* campo);
+    // A button of a window, clicked with the mouse (fails the test when it
+    // is missing, hidden or disabled); a field typed into (its text
+    // replaced, key by key).
+    static void ClicaEm(QWidget& janela, const char* nome);
+    static void Digita(QWidget& janela, const char* nome, const QString& texto);
 
     TMensagensTeste mensagens;
     TJanelasModais modais;
     TpFrmPrincipal* janela = nullptr;
 
 private:
+    void Inicia(const TOpcoes& opcoes);
+
     TAmbienteTeste m_amb;
-    TBancoTeste m_banco{m_amb, false};
+    std::unique_ptr<TBancoTeste> m_banco;
     std::unique_ptr<TPrograma> m_programa;
 };
