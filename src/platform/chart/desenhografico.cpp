@@ -57,6 +57,24 @@ QImage Ponto(const QColor& cor, int lado)
     return img;
 }
 
+// A slice's fill and rim from its point's colour.
+void PintaFatia(QPieSlice* fatia, const TSerieGrafico& s, int i)
+{
+    const TPontoGrafico& pt = s.Ponto(i);
+    const QColor c = pt.cor.isValid() ? pt.cor : kPaleta[size_t(i) % std::size(kPaleta)];
+    if (s.hachurado) {
+        fatia->setBrush(QBrush(c, kHachuras[size_t(i) % std::size(kHachuras)]));
+        fatia->setPen(QPen(Qt::black));
+    } else {
+        QRadialGradient gr(0.5, 0.5, 0.5);
+        gr.setCoordinateMode(QGradient::ObjectBoundingMode);
+        gr.setColorAt(0, c.lighter(150));
+        gr.setColorAt(1, c);
+        fatia->setBrush(c == QColor(Qt::white) ? QBrush(c) : QBrush(gr));
+        fatia->setPen(QPen(c.darker(110), 0));
+    }
+}
+
 // Category labels must differ: equal texts get invisible marks.
 QString TextoUnico(const QString& texto, QStringList& usados)
 {
@@ -78,6 +96,12 @@ struct TDesenhoGrafico::TDados {
     QGraphicsScene cena;
     QChart* chart = nullptr;
     QLineSeries* ancora = nullptr; // attached to both axes: maps values to pixels
+    // Each slice with its series and point, to recolour a pie in place.
+    struct TFatia {
+        QPieSlice* fatia;
+        int serie, ponto;
+    };
+    std::vector<TFatia> fatias;
 
     void Monta(QSize t);
     void MontaEixos(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa, bool vertical);
@@ -101,6 +125,7 @@ void TDesenhoGrafico::TDados::Monta(QSize t)
 {
     tamanho = t.isValid() ? t : QSize(1, 1);
     cena.clear();
+    fatias.clear();
     ancora = nullptr;
     eixoX = eixoY = nullptr;
     chart = new QChart;
@@ -437,18 +462,8 @@ void TDesenhoGrafico::TDados::MontaPizzas()
             if (pt.nulo || !(pt.y > 0))
                 continue;
             auto* fatia = new QPieSlice(pt.rotulo, pt.y);
-            const QColor c = pt.cor.isValid() ? pt.cor : kPaleta[size_t(i) % std::size(kPaleta)];
-            if (s.hachurado) {
-                fatia->setBrush(QBrush(c, kHachuras[size_t(i) % std::size(kHachuras)]));
-                fatia->setPen(QPen(Qt::black));
-            } else {
-                QRadialGradient gr(0.5, 0.5, 0.5);
-                gr.setCoordinateMode(QGradient::ObjectBoundingMode);
-                gr.setColorAt(0, c.lighter(150));
-                gr.setColorAt(1, c);
-                fatia->setBrush(c == QColor(Qt::white) ? QBrush(c) : QBrush(gr));
-                fatia->setPen(QPen(c.darker(110), 0));
-            }
+            PintaFatia(fatia, s, i);
+            fatias.push_back({fatia, k, i});
             fatia->setLabelVisible(s.marcasVisiveis);
             fatia->setLabelFont(Fonte(6));
             p->append(fatia);
@@ -473,8 +488,25 @@ TDesenhoGrafico::~TDesenhoGrafico() = default;
 bool TDesenhoGrafico::Atualiza(QSize tamanho)
 {
     const QSize t = tamanho.isValid() ? tamanho : QSize(1, 1);
-    if (d->temMontado && t == d->tamanho && MesmoDesenho(*d->grafico, d->montado))
-        return false;
+    const TGrafico& g = *d->grafico;
+    if (d->temMontado && t == d->tamanho) {
+        if (MesmoDesenho(g, d->montado))
+            return false;
+        // Pies told apart only by their colours (the hourly classes of
+        // another exam): building the chart's items again costs many times
+        // more than painting them.
+        if (g.SoPizzas() && !g.tituloAEsquerda && g.titulo.isEmpty() == d->montado.titulo.isEmpty() &&
+            DiferemSoNasCoresENoTitulo(g, d->montado)) {
+            for (const TDados::TFatia& f : d->fatias)
+                PintaFatia(f.fatia, g.Serie(f.serie), f.ponto);
+            if (g.tituloVisivel && !g.titulo.isEmpty() && g.titulo != d->montado.titulo) {
+                d->chart->setTitle(g.titulo);
+                d->chart->layout()->activate();
+            }
+            d->montado = g;
+            return true;
+        }
+    }
     d->Monta(tamanho);
     d->montado = *d->grafico;
     d->temMontado = true;

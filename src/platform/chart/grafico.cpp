@@ -126,6 +126,31 @@ bool MesmoDesenho(const TGrafico& a, const TGrafico& b)
            std::equal(a.m_series.begin(), a.m_series.end(), b.m_series.begin());
 }
 
+bool DiferemSoNasCoresENoTitulo(const TGrafico& a, const TGrafico& b)
+{
+    if (a.m_series.size() != b.m_series.size())
+        return false;
+    for (size_t k = 0; k < a.m_series.size(); ++k) {
+        const TSerieGrafico& sa = a.m_series[k];
+        const TSerieGrafico& sb = b.m_series[k];
+        if (!std::equal(sa.Pontos().begin(), sa.Pontos().end(), sb.Pontos().begin(), sb.Pontos().end(),
+                        [](const TPontoGrafico& p, const TPontoGrafico& q) {
+                            return p.x == q.x && p.y == q.y && p.nulo == q.nulo && p.rotulo == q.rotulo;
+                        }))
+            return false;
+        TSerieGrafico ca = sa, cb = sb;
+        ca.Limpa();
+        cb.Limpa();
+        if (!(ca == cb))
+            return false;
+    }
+    TGrafico ca = a, cb = b;
+    ca.m_series.clear();
+    cb.m_series.clear();
+    cb.titulo = ca.titulo;
+    return MesmoDesenho(ca, cb);
+}
+
 void TGrafico::LimpaSeries(std::initializer_list<int> series)
 {
     for (int k : series)

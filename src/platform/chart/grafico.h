@@ -200,6 +200,10 @@ public:
 
 private:
     friend bool MesmoDesenho(const TGrafico& a, const TGrafico& b);
+// Whether two charts differ at most in their points' colours and the
+// title's text (the same points, labels and every other field).
+bool DiferemSoNasCoresENoTitulo(const TGrafico& a, const TGrafico& b);
+    friend bool DiferemSoNasCoresENoTitulo(const TGrafico& a, const TGrafico& b);
     std::vector<TSerieGrafico> m_series;
 };
 
