@@ -150,7 +150,8 @@ void ImportacaoPeloControlador(benchmark::State& state)
     RegistraDialogoGravador(GravadorRIVO04, DialogoSemJanela);
     AjustaEscolheTipoExame([](int) { return int(ExameMAPA); });
     // "Substituir as medidas?" and the like: yes.
-    AjustaApresentadorMensagem([](const QString&, const QString&, TIconeMensagem, int) { return int(BotaoSim); });
+    AjustaApresentadorMensagem(
+        [](const QString&, const QString&, TIconeMensagem, int, int) { return int(BotaoSim); });
     int medidas = 0;
     double total = 0;
     int leituras = 0;

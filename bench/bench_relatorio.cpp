@@ -1,24 +1,26 @@
 // The full PDF report of a stored 576-reading ambulatory exam made through
-// the report controller (datasets opened, template loaded, paper, variables
-// and texts filled, pages laid out, PDF written), beside the engine alone
-// laying out and writing the same template with the rows, variables and
-// pictures already in place. Compare the two times of one run.
-#include "bancobench.h"
+// the report controller of the assembled program (datasets opened, template
+// loaded, paper, variables and texts filled, every chart picture drawn from
+// the program's charts page period by period, pages laid out, PDF written),
+// beside the engine alone laying out and writing the same template with the
+// rows, variables and pictures already in place. Compare the two times of
+// one run.
+#include "programateste.h"
+
 #include "exam/examemrpa.h"
 #include "platform/datahora.h"
 #include "platform/report/exportacao.h"
 #include "reports/controladorrelatorio.h"
-#include "settings/controladorconfiguracao.h"
-#include "settings/controladoresconfiguracao.h"
+#include "reports/graficosrelatorio.h"
 #include "store/configuracao.h"
+#include "store/criabanco.h"
 #include "store/paciente.h"
-#include "store/perfil.h"
-#include "store/usuario.h"
 #include "store/solvira.h"
-#include "workflow/controladoresfluxo.h"
-#include "workflow/controladorexame.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
@@ -26,77 +28,76 @@
 namespace {
 
 struct TCenario {
-    QTemporaryDir dir;
-    TpDataModule dm;
-    std::unique_ptr<TSolvira> solvira;
-    TPaciente paciente;
-    TUsuario medico;
-    TExameMRPA exame;
+    TProgramaTeste programa;
     TOpcoesRelatorio opcoes;
+    QTemporaryDir dir;
     QString pdf;
+    int idPaciente = 0, idExame = 0;
 
     TCenario()
     {
-        qputenv("PUBLIC", QFile::encodeName(dir.filePath(QStringLiteral("publico"))));
-        AbreBancoBench(dir, dm);
-        RegistraControladoresConfiguracao();
-        RegistraControladoresFluxo();
-        RegistraControladorRelatorio();
-        solvira = std::make_unique<TSolvira>();
-        pControladorConfiguracao->CarregaConfiguracao();
+        // The exam stored as a recorder download leaves it, then opened in
+        // the program as a user opens it (its charts drawn on the charts page).
+        TPaciente paciente;
         paciente.AjustaNome(QStringLiteral("Paciente de Bancada"));
         paciente.AjustaSexo(QStringLiteral("F"));
         paciente.AjustaDataNascimento(datahora::CodificaData(1960, 1, 1));
         paciente.Grava();
         const TDateTime inicio = datahora::CodificaData(2026, 3, 10) + datahora::CodificaHora(8, 0);
-        medico.AjustaNome(QStringLiteral("Dra. Bancada"));
-        medico.AjustaIdent(QStringLiteral("bancada"));
-        medico.AjustaPerfil(pSolvira->PegaConfiguracao()->Perfis.Item<TPerfilDeUsuario>(0));
-        medico.Grava();
-        exame.AjustaPaciente(&paciente);
-        exame.AjustaIdPaciente(paciente.PegaID());
-        exame.AjustaResponsavel(&medico);
-        exame.AjustaDataExame(inicio);
-        exame.AjustaProtocolo(pSolvira->PegaConfiguracao()->PegaProtocoloPorId(2));
-        exame.AjustaTipoExame(0);
-        const TDateTime passo = 2.5 / (24.0 * 60.0);
-        for (int i = 0; i < 576; ++i) {
-            const TDateTime t = inicio + i * passo;
-            const double hora = std::fmod((t - std::floor(t)) * 24.0, 24.0);
-            const bool sono = hora >= 23.0 || hora < 6.0;
-            const int pas = (sono ? 108 : 132) + (i * 7) % 11, pad = (sono ? 66 : 84) + (i * 5) % 7;
-            exame.AdicionaMedida(t, pas, pad, 60 + i % 15, (pas + 2 * pad) / 3, pas - pad, false, false, false, true,
-                                 QString(), QStringLiteral("M"));
+        {
+            TExameMRPA exame;
+            exame.AjustaPaciente(&paciente);
+            exame.AjustaIdPaciente(paciente.PegaID());
+            exame.AjustaResponsavel(pSolvira->PegaUsuarioAtual());
+            exame.AjustaDataExame(inicio);
+            exame.AjustaProtocolo(pSolvira->PegaConfiguracao()->PegaProtocoloPorId(2));
+            exame.AjustaTipoExame(0);
+            exame.AjustaStatusExame(2);
+            const TDateTime passo = 2.5 / (24.0 * 60.0);
+            for (int i = 0; i < 576; ++i) {
+                const TDateTime t = inicio + i * passo;
+                const double hora = std::fmod((t - std::floor(t)) * 24.0, 24.0);
+                const bool sono = hora >= 23.0 || hora < 6.0;
+                const int pas = (sono ? 108 : 132) + (i * 7) % 11, pad = (sono ? 66 : 84) + (i * 5) % 7;
+                exame.AdicionaMedida(t, pas, pad, 60 + i % 15, (pas + 2 * pad) / 3, pas - pad, false, false, false,
+                                     true, QString(), QStringLiteral("M"));
+            }
+            exame.AjustaDataFinalExame(inicio + 576 * passo);
+            exame.AjustaPrecisaRecalcular(true);
+            exame.Recalcula();
+            exame.Grava();
+            idExame = exame.PegaID();
         }
-        exame.AjustaDataFinalExame(inicio + 576 * passo);
-        exame.AjustaPrecisaRecalcular(true);
-        exame.Recalcula();
-        exame.Grava();
-        pSolvira->AjustaExameAtual(&exame);
-        pControladorExame->Exame = &exame;
+        idPaciente = paciente.PegaID();
+        if (!pControladorPacientesExames->AbreExamePorId(idExame))
+            qFatal("o exame de bancada não abriu");
+
         pOpcoesRelatorio = &opcoes;
         pControladorRelatorio->AjustaPapelImpressora([] { return std::optional<QPageSize::PageSizeId>(QPageSize::A4); });
         pControladorRelatorio->AjustaOpcoesRelatorio();
+        // Every chart part, for the total and for each period.
+        for (TEstadoCaixa* c : {&opcoes.pCheckBoxImprimeTendenciasTotal, &opcoes.pCheckBoxImprimeTendenciasTotalEPeriodos,
+                                &opcoes.pCheckBoxImprimeCorrelacaoTotal, &opcoes.pCheckBoxImprimeCorrelacaoTotalEPeriodos,
+                                &opcoes.pCheckBoxImprimeHistogramasTotal, &opcoes.pCheckBoxImprimeHistogramasTotalEPeriodos,
+                                &opcoes.pCheckBoxImprimeCargasPressoricasTotal,
+                                &opcoes.pCheckBoxImprimeCargasPressoricasTotalEPeriodos, &opcoes.pCheckBoxMediaHoraria,
+                                &opcoes.pCheckBoxEvolucao, &opcoes.pCheckBoxIARA})
+            c->marcada = true;
         pdf = dir.filePath(QStringLiteral("relatorio.pdf"));
         TJanelasRelatorio janelas;
         janelas.Visualiza = [this](const TRelatorio& r, const TPadroesExportacao&) {
             exportacao::Pdf(r.Prepara(), pdf);
         };
         pControladorRelatorio->AjustaJanelas(janelas);
+        if (!pControladorRelatorio->Graficos() || pControladorRelatorio->Graficos()->QuantidadePeriodos() < 2)
+            qFatal("a página de gráficos do programa não tem os períodos do exame");
     }
-    ~TCenario()
-    {
-        pControladorExame->Exame = nullptr;
-        pSolvira->AjustaExameAtual(nullptr);
-        pOpcoesRelatorio = nullptr;
-    }
+    ~TCenario() { pOpcoesRelatorio = nullptr; }
 };
 
-TCenario& Cenario()
-{
-    static TCenario c;
-    return c;
-}
+// Made in main(), between the application and the benchmarks.
+TCenario* g_cenario = nullptr;
+TCenario& Cenario() { return *g_cenario; }
 
 void BM_RelatorioPeloControlador(benchmark::State& state)
 {
@@ -110,8 +111,9 @@ BENCHMARK(BM_RelatorioPeloControlador)->Unit(benchmark::kMillisecond);
 void BM_RelatorioSoOMotor(benchmark::State& state)
 {
     TCenario& c = Cenario();
-    // Rows open and the template filled once, as the controller leaves it.
-    pDataModule->SelecionaDadosRelatorio(c.paciente.PegaID(), c.exame.PegaID(), 0, 0);
+    // Rows open and the template filled once, pictures drawn, as the
+    // controller leaves it.
+    pDataModule->SelecionaDadosRelatorio(c.idPaciente, c.idExame, 0, 0);
     pDataModule->LigaConjuntosRelatorio(pControladorRelatorio->pFastReport);
     pControladorRelatorio->UmaPagina = false;
     pControladorRelatorio->MontaRelatorio(nullptr);
@@ -129,8 +131,22 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The program starts on a copy of a fresh database, as in the tests.
+    QTemporaryDir modelo;
+    if (qEnvironmentVariableIsEmpty("PRESSORIA_TEMPLATE_DB")) {
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(modelo.filePath(QStringLiteral("lock"))));
+        QDir().mkpath(modelo.filePath(QStringLiteral("lock")));
+        const QString banco = modelo.filePath(QStringLiteral("Pressoria.GDB"));
+        CriaBancoPadrao(banco, QStringLiteral(PRESSORIA_RECURSOS));
+        qputenv("PRESSORIA_TEMPLATE_DB", QFile::encodeName(banco));
+    }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    {
+        TCenario cenario;
+        g_cenario = &cenario;
+        benchmark::RunSpecifiedBenchmarks();
+        g_cenario = nullptr;
+    }
     benchmark::Shutdown();
     return 0;
 }

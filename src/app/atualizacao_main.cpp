@@ -12,7 +12,7 @@
 #include <QMessageBox>
 
 namespace {
-int CaixaDeMensagem(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes)
+int CaixaDeMensagem(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes, int)
 {
     static const QMap<TIconeMensagem, QMessageBox::Icon> kIcones = {
         {TIconeMensagem::Nenhum, QMessageBox::NoIcon},           {TIconeMensagem::Informacao, QMessageBox::Information},

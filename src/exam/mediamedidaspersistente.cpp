@@ -262,11 +262,26 @@ void TMediaHorariaPersistente::Le(const db::TRegistro& r)
     m.AjustaDia(r.Campo(QStringLiteral("DIA")).ComoDataHora());
     // Counts of readings in one hour, means in mmHg, classes 0 to 3.
     constexpr qint32 kMaiorContagem = 3600, kMaiorMedia = 999, kMaiorClasse = 3;
-    m.CarregaNroMedidas(LeHoras(r, "NROMEDIDAS", 0, kMaiorContagem));
-    m.CarregaMediasPAS(LeHoras(r, "MEDIAPAS", 0, kMaiorMedia));
-    m.CarregaClassificacoesPAS(LeHoras(r, "CLASSIFICACAOPAS", 0, kMaiorClasse));
-    m.CarregaMediasPAD(LeHoras(r, "MEDIAPAD", 0, kMaiorMedia));
-    m.CarregaClassificacoesPAD(LeHoras(r, "CLASSIFICACAOPAD", 0, kMaiorClasse));
+    const QByteArray contagens = LeHoras(r, "NROMEDIDAS", 0, kMaiorContagem);
+    const char* const colunas[] = {"MEDIAPAS", "CLASSIFICACAOPAS", "MEDIAPAD", "CLASSIFICACAOPAD"};
+    const qint32 maiores[] = {kMaiorMedia, kMaiorClasse, kMaiorMedia, kMaiorClasse};
+    QByteArray valores[4];
+    for (int c = 0; c < 4; ++c) {
+        valores[c] = LeHoras(r, colunas[c], 0, maiores[c]);
+        // An hour without readings has no mean and no class: a value there
+        // was not computed from this day's readings.
+        for (int h = 0; h < TMediaHoraria::kHoras; ++h) {
+            const qint32 v = qFromLittleEndian<qint32>(valores[c].constData() + h * 4);
+            if (v != 0 && qFromLittleEndian<qint32>(contagens.constData() + h * 4) == 0)
+                ValorInvalido(colunas[c], "da média horária",
+                              QStringLiteral("%1 às %2 h, com NROMEDIDAS 0").arg(v).arg(h, 2, 10, QLatin1Char('0')));
+        }
+    }
+    m.CarregaNroMedidas(contagens);
+    m.CarregaMediasPAS(valores[0]);
+    m.CarregaClassificacoesPAS(valores[1]);
+    m.CarregaMediasPAD(valores[2]);
+    m.CarregaClassificacoesPAD(valores[3]);
 }
 
 void TMediaHorariaPersistente::Carrega(int id)

@@ -17,7 +17,9 @@ dicom::TAtributosDicom AtributosDicomDoExame(const TExameMRPA& exame, const TPac
     dicom::TAtributosDicom a;
     a.accessionNumber = exame.PegaDcmAccessionNumber();
     a.nomePaciente = exame.PegaDcmPatientName();
-    a.idPaciente = paciente.PegaProntuario();
+    // The archive files the report under the worklist's patient when the
+    // exam came from one; otherwise under the record number.
+    a.idPaciente = exame.PegaDcmPatientId().trimmed().isEmpty() ? paciente.PegaProntuario() : exame.PegaDcmPatientId();
     a.dataNascimento = Data8(paciente.PegaDataNascimento());
     a.sexo = paciente.PegaSexo();
     a.altura = exame.PegaDcmPatientSize().trimmed();

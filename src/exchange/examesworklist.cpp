@@ -1,6 +1,7 @@
 #include "exchange/examesworklist.h"
 
 #include "exam/dicomexame.h"
+#include "exchange/dicom/textodicom.h"
 #include "exam/examemrpa.h"
 #include "platform/cp1252.h"
 #include "platform/mensagens.h"
@@ -116,8 +117,10 @@ void TExamesWorklist::TestaServidores()
 
 // ------------------------------------------------------------------ filters
 
-void TExamesWorklist::InsereModalidade(const QString& modality, bool* nova)
+void TExamesWorklist::InsereModalidade(const QString& modalidade, bool* nova)
 {
+    // Kept as it goes out: a Code String, in upper case.
+    const QString modality = dicom::CodigoDicom(modalidade);
     if (nova)
         *nova = false;
     if (modality.isEmpty())
@@ -295,7 +298,7 @@ void TExamesWorklist::ConsultaWorklist()
         bool nova = false;
         InsereModalidade(Filtros.modality, &nova);
         if (nova) {
-            m_listaModalidades.append(Filtros.modality);
+            m_listaModalidades.append(dicom::CodigoDicom(Filtros.modality));
             emit ModalidadesAlteradas();
         }
     }
@@ -450,14 +453,15 @@ int TExamesWorklist::IniciaExameDoItem(int linha)
             != BotaoSim)
             return Permanece;
         m_pacientes.NovoExameDaWorklist(paciente, c(ColProntuario), c(ColAccession), c(ColNomeDicom), uid,
-                                        c(ColDescricao), c(ColModality), c(ColMedico), c(ColAltura), c(ColPeso), 1);
+                                        c(ColDescricao), dicom::CodigoDicom(c(ColModality)), c(ColMedico),
+                                        c(ColAltura), c(ColPeso), 1);
         return NovoExameDaWorklist;
     }
     auto exame = std::make_unique<TExameMRPA>();
     exame->AjustaDcmAccessionNumber(c(ColAccession));
     exame->AjustaDcmPatientName(c(ColNomeDicom));
     exame->AjustaDcmPatientId(c(ColProntuario));
-    exame->AjustaDcmModality(c(ColModality));
+    exame->AjustaDcmModality(dicom::CodigoDicom(c(ColModality)));
     exame->AjustaDcmStudyInstanceUID(uid);
     exame->AjustaMedicoSolicitante(c(ColMedico));
     exame->AjustaDcmPatientSize(c(ColAltura));
@@ -515,7 +519,7 @@ void TExamesWorklist::AssociaExame(int linhaWorklist)
     }
     if (MostraMensagem(QStringLiteral("Deseja realmente associar ") + nomeAndamento + QStringLiteral(" com ")
                            + c(ColNome) + u'?',
-                       QStringLiteral("Atenção!"), TIconeMensagem::Nenhum, BotaoSim | BotaoNao)
+                       QStringLiteral("Atenção!"), TIconeMensagem::Nenhum, BotaoSim | BotaoNao, BotaoNao)
         != BotaoSim)
         return;
 
@@ -549,7 +553,7 @@ void TExamesWorklist::AssociaExame(int linhaWorklist)
         up.Param(QStringLiteral("Procedimento")).AjustaTexto(c(ColDescricao));
         up.Param(QStringLiteral("PatientSize")).AjustaTexto(c(ColAltura));
         up.Param(QStringLiteral("PatientWeight")).AjustaTexto(c(ColPeso));
-        up.Param(QStringLiteral("modality")).AjustaTexto(c(ColModality));
+        up.Param(QStringLiteral("modality")).AjustaTexto(dicom::CodigoDicom(c(ColModality)));
         up.Param(QStringLiteral("ID")).AjustaInteiro(idExame);
         if (up.Executa() == 0)
             throw std::runtime_error("O exame não foi encontrado na base de dados.");
@@ -597,7 +601,7 @@ void TExamesWorklist::RetiraExame()
     if (MostraMensagem(QStringLiteral("Deseja realmente retirar o exame de ") + nome
                            + QStringLiteral(" da lista de exames pendentes?\n\nApós essa ação, o exame não poderá ser "
                                             "mais enviado para o servidor Dicom."),
-                       QStringLiteral("Atenção!"), TIconeMensagem::Nenhum, BotaoSim | BotaoNao)
+                       QStringLiteral("Atenção!"), TIconeMensagem::Nenhum, BotaoSim | BotaoNao, BotaoNao)
         != BotaoSim)
         return;
     try {

@@ -11,6 +11,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int PortaMaxima = 65535;
@@ -37,19 +41,44 @@ QString NomeConsultado(const QHostInfo& info)
 
 // A peer's connection: read until its document is framed, the look-up of
 // its name (bounded), then the events and the answer.
+//
+// Qt closes a socket as soon as it reads the peer's end of sending, so an
+// answer could no longer go out to a peer that half-closed. Two things keep
+// it possible: once the document is whole one byte is left in the socket's
+// buffer and the buffer is declared full, so that end is never read; and a
+// second descriptor of the connection ("reserva") carries the refusal of an
+// incomplete document whose peer stopped sending.
 struct TIntegrador::TConexaoEntrada {
     enum class TFase { Lendo, Pronta, Entregue };
+    ~TConexaoEntrada() { FechaReserva(); }
+    void FechaReserva();
     int id = 0;
     QTcpSocket* socket = nullptr;
     TFase fase = TFase::Lendo;
     bool respondida = false;
     bool iniciada = false;
-    QByteArray documento;
+    bool retido = false;         // the socket's buffer holds one byte already scanned
+    bool fechadoPeloPar = false; // Qt closed its descriptor: only the reserve is left
+    int reserva = -1;
+    integrador::TQuadroIncremental quadro;
     QString host;
     int consulta = -1;
     QTimer prazo;
     QTimer prazoConsulta;
 };
+
+void TIntegrador::TConexaoEntrada::FechaReserva()
+{
+    if (reserva < 0)
+        return;
+    // What the peer sent and nobody read would turn the close into a reset,
+    // which can overtake the answer.
+    char descarte[4096];
+    for (int i = 0; i < 64 && ::recv(reserva, descarte, sizeof descarte, MSG_DONTWAIT) > 0; ++i) {
+    }
+    ::close(reserva);
+    reserva = -1;
+}
 
 TIntegrador::TIntegrador(QObject* owner) : QObject(owner), m_servidor(new QTcpServer(this))
 {
@@ -332,6 +361,7 @@ void TIntegrador::ServerConnect()
         TConexaoEntrada* c = conexao.get();
         c->id = ++m_serie;
         c->socket = s;
+        c->reserva = ::fcntl(int(s->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
         m_entradas.emplace(s, std::move(conexao));
         // Qt reads no further than one byte past the limit.
         s->setReadBufferSize(m_limiteBytes + 1);
@@ -339,8 +369,10 @@ void TIntegrador::ServerConnect()
         connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError e) { ErroEntrada(s, e); });
         connect(s, &QTcpSocket::disconnected, this, [this, s] { FimEntrada(s); });
         c->prazo.setSingleShot(true);
-        connect(&c->prazo, &QTimer::timeout, this,
-                [this, s] { RecusaDocumento(s, s->peek(qMin(s->bytesAvailable(), m_limiteBytes))); });
+        connect(&c->prazo, &QTimer::timeout, this, [this, s] {
+            if (TConexaoEntrada* e = Entrada(s))
+                RecusaDocumento(s, e->quadro.Documento());
+        });
         // A peer that sends nothing does not hold its connection either.
         c->prazo.start(m_limiteMs);
         const int id = c->id;
@@ -384,33 +416,38 @@ void TIntegrador::Receive(QTcpSocket* s)
     if (!c || c->fase != TConexaoEntrada::TFase::Lendo || c->respondida)
         return;
     const qint64 disponivel = s->bytesAvailable();
-    if (disponivel <= 0)
+    if (disponivel - (c->retido ? 1 : 0) <= 0)
         return;
     if (!c->iniciada) {
         c->iniciada = true;
         c->prazo.start(m_limiteMs);
     }
-    // Peeked, not taken: the bytes stay in the socket's buffer, which the
-    // limit bounds, and a full buffer stops further reads.
-    const QByteArray recebido = s->peek(disponivel);
-    if (recebido.size() > m_limiteBytes) {
-        RecusaDocumento(s, recebido.left(m_limiteBytes));
+    // Everything new is scanned once; its last byte stays in the buffer.
+    QByteArray pedaco = s->read(disponivel - 1);
+    if (c->retido)
+        pedaco.remove(0, 1);
+    pedaco += s->peek(1);
+    c->retido = true;
+    if (c->quadro.Documento().size() + pedaco.size() > m_limiteBytes) {
+        RecusaDocumento(s, (c->quadro.Documento() + pedaco).left(m_limiteBytes));
         return;
     }
-    switch (integrador::AvaliaQuadro(recebido)) {
+    const qint64 antes = c->quadro.Examinados();
+    const integrador::TQuadro quadro = c->quadro.Acrescenta(pedaco);
+    m_bytesExaminados += c->quadro.Examinados() - antes;
+    switch (quadro) {
     case integrador::TQuadro::Incompleto:
         return;
     case integrador::TQuadro::Invalido:
-        RecusaDocumento(s, recebido);
+        RecusaDocumento(s, c->quadro.Documento());
         return;
     case integrador::TQuadro::Completo:
         break;
     }
-    // The document is whole: nothing more is read, so a peer that closed its
-    // side after sending still gets the answer.
-    s->setReadBufferSize(disponivel);
+    // The document is whole: a full buffer stops further reads, so a peer
+    // that closed its side after sending still gets the answer.
+    s->setReadBufferSize(1);
     c->prazo.stop();
-    c->documento = recebido;
     c->fase = TConexaoEntrada::TFase::Pronta;
     if (c->consulta < 0)
         Processa(s);
@@ -434,7 +471,7 @@ void TIntegrador::Processa(QTcpSocket* s)
         return;
     c->fase = TConexaoEntrada::TFase::Entregue;
     // Read back from the file only once the file holds this document.
-    const int tipo = GravaArquivo(QStringLiteral("recebido.xml"), c->documento)
+    const int tipo = GravaArquivo(QStringLiteral("recebido.xml"), c->quadro.Documento())
         ? TrataXML(ArquivoXML(QStringLiteral("recebido.xml")))
         : int(integrador::DocumentoOutro);
     QPointer<QTcpSocket> guarda(s);
@@ -461,6 +498,13 @@ void TIntegrador::RespondeCliente(QTcpSocket* cliente, const QByteArray& respost
         return;
     c->respondida = true;
     c->prazo.stop();
+    if (c->fechadoPeloPar) {
+        // Only the reserve is open: the answer, then the end of the connection.
+        if (!resposta.isEmpty() && c->reserva >= 0)
+            ::send(c->reserva, resposta.constData(), size_t(resposta.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        c->FechaReserva();
+        return;
+    }
     if (!resposta.isEmpty() && cliente->state() == QAbstractSocket::ConnectedState) {
         cliente->write(resposta);
         cliente->flush();
@@ -469,15 +513,26 @@ void TIntegrador::RespondeCliente(QTcpSocket* cliente, const QByteArray& respost
     cliente->disconnectFromHost();
 }
 
+bool TIntegrador::ClienteAguarda(QTcpSocket* cliente) const
+{
+    const TConexaoEntrada* c = Entrada(cliente);
+    return c && !c->respondida && !c->fechadoPeloPar && cliente->state() == QAbstractSocket::ConnectedState;
+}
+
 void TIntegrador::ErroEntrada(QTcpSocket* s, QAbstractSocket::SocketError erro)
 {
     TConexaoEntrada* c = Entrada(s);
     if (!c)
         return;
-    // A peer closing its side is how a connection ends, not a failure.
+    // A peer closing its side is how a connection ends, not a failure; one
+    // that closes it before its document is whole is refused as for a bad
+    // document.
     if (erro != QAbstractSocket::RemoteHostClosedError) {
         const TFaseSocket fase = c->respondida ? TFaseSocket::Enviando : TFaseSocket::Recebendo;
         emit ErrorServer(MensagemErro(ClassificaErro(erro, fase), false), int(erro));
+    } else if (c->fase == TConexaoEntrada::TFase::Lendo && !c->respondida) {
+        c->fechadoPeloPar = true;
+        RecusaDocumento(s, c->quadro.Documento());
     }
     QPointer<QTcpSocket> guarda(s);
     QMetaObject::invokeMethod(

@@ -9,7 +9,8 @@
 // Incoming: only the configured server's host and loopback are served (the
 // listening side binds to loopback alone when that host is loopback); a
 // document is read until its root element closes, within a size and a time
-// limit. Outgoing: documents wait in a queue and go out in order, one per
+// limit, each piece scanned once; a peer that stops sending before that is
+// answered "NOK". Outgoing: documents wait in a queue and go out in order, one per
 // connection, every byte written before the close.
 #include "exchange/integradordocumentos.h"
 
@@ -71,6 +72,8 @@ public:
     void RespondeCliente(QTcpSocket* cliente, const QByteArray& resposta);
     // The peer's host name from the reverse look-up; empty when none.
     QString HostCliente(QTcpSocket* cliente) const;
+    // The peer sent a document and waits for its answer, still connected.
+    bool ClienteAguarda(QTcpSocket* cliente) const;
     // While an order waits for the user no other client is accepted.
     void PausaEscuta();
     void RetomaEscuta();
@@ -79,6 +82,9 @@ public:
     // 2 status, -1 none.
     int TipoPendente() const;
     int DocumentosNaFila() const { return int(m_fila.size()); }
+    // Bytes of incoming documents scanned since the start: each arriving
+    // byte once, however the peer cuts its document.
+    qint64 BytesExaminados() const { return m_bytesExaminados; }
 
     // Limits: a document's size and its time from the first byte; the
     // outgoing connection's deadline and the time for its bytes to go out.
@@ -157,6 +163,7 @@ private:
     int m_consultaPermitido = -1;
     std::map<QTcpSocket*, std::unique_ptr<TConexaoEntrada>> m_entradas;
     int m_serie = 0;
+    qint64 m_bytesExaminados = 0;
 
     std::deque<TDocumentoSaida> m_fila;
     QTcpSocket* m_cliente = nullptr;

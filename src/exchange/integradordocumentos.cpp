@@ -11,6 +11,25 @@ namespace integrador {
 
 namespace {
 
+// What XML 1.0 can carry of a text: a stored report or name may hold bytes
+// (NUL, 0x01, 0x0B...) that no well-formed document holds, so they are left
+// out rather than sent in a document the peer cannot read.
+QString TextoXml(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && texto[i + 1].isLowSurrogate()) {
+            r += texto[i];
+            r += texto[++i];
+        } else if (c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c <= 0xFFFD)) {
+            r += texto[i];
+        }
+    }
+    return r;
+}
+
 // data, hora, accessionNumber, pacientId, nome, tipoExame: the tail both
 // outgoing documents share, in this order.
 void EscreveCampos(QXmlStreamWriter& w, const TCamposIntegrador& c, TDateTime agora)
@@ -19,7 +38,7 @@ void EscreveCampos(QXmlStreamWriter& w, const TCamposIntegrador& c, TDateTime ag
     w.writeTextElement(QStringLiteral("hora"), datahora::FormataHora(agora));
     w.writeTextElement(QStringLiteral("accessionNumber"), QString::number(c.AccessionNumber));
     w.writeTextElement(QStringLiteral("pacientId"), QString::number(c.PacientId));
-    w.writeTextElement(QStringLiteral("nome"), c.Nome);
+    w.writeTextElement(QStringLiteral("nome"), TextoXml(c.Nome));
     w.writeTextElement(QStringLiteral("tipoExame"), QString::number(c.TipoExame));
 }
 
@@ -86,7 +105,7 @@ QByteArray DocumentoLaudo(const TCamposIntegrador& campos, const QByteArray& lau
         EscreveCampos(w, campos, agora);
         w.writeStartElement(QStringLiteral("conteudo"));
         w.writeAttribute(QStringLiteral("formato"), QStringLiteral("rtf"));
-        w.writeCDATA(cp1252::Decodifica(laudo));
+        w.writeCDATA(TextoXml(cp1252::Decodifica(laudo)));
         w.writeEndElement();
     });
 }
@@ -95,13 +114,23 @@ QByteArray DocumentoStatus(const TCamposIntegrador& campos, const QString& aplic
                            TDateTime agora)
 {
     return Documento(QStringLiteral("status"), [&](QXmlStreamWriter& w) {
-        w.writeTextElement(QStringLiteral("app"), aplicativo.toLower());
+        w.writeTextElement(QStringLiteral("app"), TextoXml(aplicativo.toLower()));
         w.writeTextElement(QStringLiteral("status"), QString::number(status));
         EscreveCampos(w, campos, agora);
     });
 }
 
 TQuadro AvaliaQuadro(const QByteArray& recebido)
+{
+    return TQuadroIncremental().Acrescenta(recebido);
+}
+
+namespace {
+bool Branco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The whole document parsed once: entities, names and the like, which the
+// scan leaves alone.
+TQuadro ValidaDocumento(const QByteArray& recebido)
 {
     QXmlStreamReader r(recebido);
     int profundidade = 0;
@@ -120,8 +149,156 @@ TQuadro AvaliaQuadro(const QByteArray& recebido)
             break;
         }
     }
-    return r.error() == QXmlStreamReader::PrematureEndOfDocumentError ? TQuadro::Incompleto
-                                                                       : TQuadro::Invalido;
+    return TQuadro::Invalido;
+}
+} // namespace
+
+TQuadro TQuadroIncremental::Acrescenta(QByteArrayView pedaco)
+{
+    for (qsizetype i = 0; i < pedaco.size() && m_estado == TQuadro::Incompleto; ++i) {
+        m_documento.append(pedaco[i]);
+        ++m_examinados;
+        m_estado = Passo(pedaco[i]);
+    }
+    if (m_estado == TQuadro::Completo)
+        m_estado = ValidaDocumento(m_documento);
+    return m_estado;
+}
+
+TQuadro TQuadroIncremental::Fecha()
+{
+    return m_abertos.isEmpty() ? TQuadro::Completo : TQuadro::Incompleto;
+}
+
+TQuadro TQuadroIncremental::FimDeSecao(char c, char marca)
+{
+    if (c == marca)
+        ++m_contagem;
+    else if (c == '>' && m_contagem >= 2)
+        m_lugar = TLugar::Texto;
+    else
+        m_contagem = 0;
+    return TQuadro::Incompleto;
+}
+
+TQuadro TQuadroIncremental::Passo(char c)
+{
+    using L = TLugar;
+    constexpr char kCdata[] = "[CDATA[";
+    const bool dentro = !m_abertos.isEmpty();
+    switch (m_lugar) {
+    case L::Texto:
+        if (c == '<')
+            m_lugar = L::Menor;
+        // Before the root only blanks (and a UTF-8 byte-order mark) may stand.
+        else if (!dentro && !Branco(c)
+                 && !(m_documento.size() <= 3 && QByteArrayView("\xEF\xBB\xBF").startsWith(m_documento)))
+            return TQuadro::Invalido;
+        return TQuadro::Incompleto;
+    case L::Menor:
+        if (c == '/') {
+            m_lugar = L::NomeFechamento;
+            m_nome.clear();
+        } else if (c == '!') {
+            m_lugar = L::Exclamacao;
+        } else if (c == '?') {
+            m_lugar = L::Instrucao;
+            m_contagem = 0;
+        } else if (Branco(c) || c == '>' || c == '<') {
+            return TQuadro::Invalido;
+        } else {
+            m_lugar = L::NomeAbertura;
+            m_nome = QByteArray(1, c);
+        }
+        return TQuadro::Incompleto;
+    case L::NomeAbertura:
+    case L::Atributos:
+        if (m_lugar == L::NomeAbertura && !Branco(c) && c != '>' && c != '/') {
+            if (c == '<' || c == '"' || c == '\'')
+                return TQuadro::Invalido;
+            m_nome.append(c);
+            return TQuadro::Incompleto;
+        }
+        if (m_lugar == L::NomeAbertura)
+            m_abertos.append(m_nome);
+        m_lugar = L::Atributos;
+        if (c == '>')
+            m_lugar = L::Texto;
+        else if (c == '/')
+            m_lugar = L::Barra;
+        else if (c == '"')
+            m_lugar = L::AspasDuplas;
+        else if (c == '\'')
+            m_lugar = L::AspasSimples;
+        else if (c == '<')
+            return TQuadro::Invalido;
+        return TQuadro::Incompleto;
+    case L::AspasDuplas:
+    case L::AspasSimples:
+        if (c == (m_lugar == L::AspasDuplas ? '"' : '\''))
+            m_lugar = L::Atributos;
+        else if (c == '<')
+            return TQuadro::Invalido;
+        return TQuadro::Incompleto;
+    case L::Barra:
+        if (c != '>')
+            return TQuadro::Invalido;
+        m_abertos.removeLast(); // an empty element
+        m_lugar = L::Texto;
+        return Fecha();
+    case L::NomeFechamento:
+        if (!Branco(c) && c != '>') {
+            m_nome.append(c);
+            return TQuadro::Incompleto;
+        }
+        if (!dentro || m_abertos.last() != m_nome)
+            return TQuadro::Invalido;
+        m_abertos.removeLast();
+        m_lugar = L::FimFechamento;
+        [[fallthrough]];
+    case L::FimFechamento:
+        if (c == '>') {
+            m_lugar = L::Texto;
+            return Fecha();
+        }
+        return Branco(c) ? TQuadro::Incompleto : TQuadro::Invalido;
+    case L::Exclamacao:
+        // Comments and CDATA sections; a document type declaration never.
+        if (c == '-') {
+            m_lugar = L::InicioComentario;
+        } else if (c == '[' && dentro) {
+            m_lugar = L::InicioCdata;
+            m_contagem = 1;
+        } else {
+            return TQuadro::Invalido;
+        }
+        return TQuadro::Incompleto;
+    case L::InicioComentario:
+        if (c != '-')
+            return TQuadro::Invalido;
+        m_lugar = L::Comentario;
+        m_contagem = 0;
+        return TQuadro::Incompleto;
+    case L::Comentario:
+        return FimDeSecao(c, '-');
+    case L::InicioCdata:
+        if (c != kCdata[m_contagem])
+            return TQuadro::Invalido;
+        if (++m_contagem == int(sizeof kCdata) - 1) {
+            m_lugar = L::Cdata;
+            m_contagem = 0;
+        }
+        return TQuadro::Incompleto;
+    case L::Cdata:
+        return FimDeSecao(c, ']');
+    case L::Instrucao:
+        if (c == '>' && m_contagem == 1)
+            m_lugar = L::Texto;
+        else
+            m_contagem = c == '?' ? 1 : 0;
+        return TQuadro::Incompleto;
+    }
+    return TQuadro::Invalido;
 }
 
 TTipoDocumento LeDocumento(const QByteArray& documento, TCamposIntegrador& pedido)

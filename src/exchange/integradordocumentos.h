@@ -25,7 +25,8 @@ namespace integrador {
 
 // UTF-8 documents; "data" and "hora" are those of 'agora'. The report's
 // bytes are rich text in the Windows code page, written as one CDATA text
-// (a "]]>" inside it splits the section, as XML requires).
+// (a "]]>" inside it splits the section, as XML requires). Characters XML
+// 1.0 cannot hold are left out: the document is always well-formed.
 QByteArray DocumentoLaudo(const TCamposIntegrador& campos, const QByteArray& laudo, TDateTime agora);
 QByteArray DocumentoStatus(const TCamposIntegrador& campos, const QString& aplicativo, int status,
                            TDateTime agora);
@@ -36,6 +37,39 @@ enum class TQuadro {
     Invalido,   // not well-formed, or with a document type declaration
 };
 TQuadro AvaliaQuadro(const QByteArray& recebido);
+
+// The same for a document arriving in pieces: each piece is scanned once,
+// where its markup stands (tags and their nesting, quotes, comments, CDATA,
+// processing instructions), so the work grows with the document's size
+// however it is cut. Once the root closes, the document up to there is
+// parsed once more as a whole.
+class TQuadroIncremental {
+public:
+    TQuadro Acrescenta(QByteArrayView pedaco);
+    TQuadro Estado() const { return m_estado; }
+    // The bytes given so far, up to the end of the root once it closed.
+    const QByteArray& Documento() const { return m_documento; }
+    // Bytes scanned so far: the work a document cost, whatever its pieces.
+    qint64 Examinados() const { return m_examinados; }
+
+private:
+    enum class TLugar {
+        Texto, Menor, NomeAbertura, Atributos, AspasSimples, AspasDuplas, Barra, NomeFechamento, FimFechamento,
+        Exclamacao, InicioComentario, Comentario, InicioCdata, Cdata, Instrucao
+    };
+    TQuadro Passo(char c);
+    TQuadro Fecha();
+    // Inside a comment or CDATA: its end is two 'marca' (or more) and ">".
+    TQuadro FimDeSecao(char c, char marca);
+
+    TQuadro m_estado = TQuadro::Incompleto;
+    TLugar m_lugar = TLugar::Texto;
+    QByteArray m_documento;
+    QByteArray m_nome;
+    QList<QByteArray> m_abertos;
+    int m_contagem = 0; // dashes, brackets or the question mark just seen; CDATA prefix matched
+    qint64 m_examinados = 0;
+};
 
 enum TTipoDocumento { DocumentoStatusPedido = 1, DocumentoExame = 2, DocumentoOutro = 3 };
 

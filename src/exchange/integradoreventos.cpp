@@ -25,6 +25,8 @@ QString TextoStatusIntegrador(TAvisoIntegrador aviso, const QString& host, const
         return prefixo + QStringLiteral("Devolvendo status para Servidor");
     case TAvisoIntegrador::ClienteConectado:
         return prefixo + QStringLiteral("Cliente ") + host + QStringLiteral(" conectado.");
+    case TAvisoIntegrador::PedidoRecusado:
+        return prefixo + mensagem;
     case TAvisoIntegrador::Erro:
         break;
     }
@@ -106,7 +108,23 @@ void TEventosIntegrador::pIntegradorExame(QTcpSocket* cliente)
     }
     Responde(guarda, aceito);
     if (!erro.isEmpty())
-        MostraMensagem(erro, QStringLiteral("Erro"), TIconeMensagem::Erro);
+        MostraRecusa(erro);
+}
+
+void TEventosIntegrador::MostraRecusa(const QString& motivo)
+{
+    if (m_recusaAberta) {
+        Aviso(TAvisoIntegrador::PedidoRecusado, {}, motivo);
+        return;
+    }
+    m_recusaAberta = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, motivo] {
+            MostraMensagem(motivo, QStringLiteral("Erro"), TIconeMensagem::Erro);
+            m_recusaAberta = false;
+        },
+        Qt::QueuedConnection);
 }
 
 void TEventosIntegrador::pIntegradorMensagemRecebida()

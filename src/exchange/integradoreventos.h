@@ -44,6 +44,7 @@ enum class TAvisoIntegrador {
     DevolvendoStatus,
     ClienteConectado,
     Erro,
+    PedidoRecusado, // the reason an order was refused, while a box shows another
 };
 QString TextoStatusIntegrador(TAvisoIntegrador aviso, const QString& host = {}, const QString& mensagem = {},
                               int numero = 0);
@@ -87,9 +88,14 @@ private:
     // "OK" or "NOK" (while the client is connected), the close, and the
     // listening side open again.
     void Responde(QTcpSocket* cliente, bool aceito);
+    // Why an order was refused: an "Erro" box shown once the socket's event
+    // is over, one at a time; while it is open, further reasons go to the
+    // status panel. Any peer can send orders, so they never pile up boxes.
+    void MostraRecusa(const QString& motivo);
 
     TJanelaIntegrador& m_janela;
     TReceptorIntegrador* m_receptor = nullptr;
     TIntegrador m_integrador;
     bool m_pedidoEmCurso = false;
+    bool m_recusaAberta = false;
 };

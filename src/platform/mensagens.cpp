@@ -9,11 +9,13 @@ TApresentadorMensagem g_apresentador;
 bool g_termino = false;
 }
 
-int MostraMensagem(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes)
+int MostraMensagem(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes, int padrao)
 {
     if (g_apresentador)
-        return g_apresentador(texto, titulo, icone, botoes);
+        return g_apresentador(texto, titulo, icone, botoes, padrao);
     std::fprintf(stderr, "%s: %s\n", qPrintable(titulo), qPrintable(texto));
+    if (padrao & botoes)
+        return padrao;
     return botoes & BotaoOk ? BotaoOk : (botoes & BotaoSim ? BotaoSim : botoes);
 }
 

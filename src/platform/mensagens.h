@@ -14,11 +14,14 @@ enum TBotaoMensagem : int {
     BotaoNao = 8,
 };
 
-using TApresentadorMensagem =
-    std::function<int(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes)>;
+// 'padrao' is the button Enter presses (a TBotaoMensagem value), 0 for the
+// box's own choice.
+using TApresentadorMensagem = std::function<int(const QString& texto, const QString& titulo, TIconeMensagem icone,
+                                                int botoes, int padrao)>;
 
 // Answers the button pressed (a TBotaoMensagem value).
-int MostraMensagem(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes = BotaoOk);
+int MostraMensagem(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes = BotaoOk,
+                   int padrao = 0);
 void AjustaApresentadorMensagem(TApresentadorMensagem apresentador);
 // The program's box for an error nobody else caught: its text in an error
 // box captioned "Pressoria".

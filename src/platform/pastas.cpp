@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <stdexcept>
 
 namespace pastas {
 
@@ -38,6 +41,29 @@ QString PastaPrograma()
     const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                      : QDir::currentPath();
     return dir + u'/';
+}
+
+QString CaminhoNaPasta(const QString& pasta, const QString& nome)
+{
+    auto erro = [](const QString& texto) { return std::runtime_error(texto.toStdString()); };
+    // The longest name Linux file systems take, in bytes.
+    constexpr qsizetype kMaiorNome = 255;
+    QString base = nome;
+    const qsizetype ponto = nome.lastIndexOf(u'.');
+    if (ponto >= 0)
+        base.truncate(ponto); // the extension alone is no name
+    if (base.trimmed().isEmpty())
+        throw erro(QStringLiteral("O nome do arquivo \"%1\" está em branco.").arg(nome));
+    if (nome == u"." || nome == u".." || nome.contains(u'/') || nome.contains(QChar(u'\0')))
+        throw erro(QStringLiteral("O nome de arquivo \"%1\" não é válido.").arg(QString(nome).remove(QChar(u'\0'))));
+    if (QFile::encodeName(nome).size() > kMaiorNome)
+        throw erro(QStringLiteral("O nome do arquivo \"%1...\" é longo demais para o sistema de arquivos.")
+                       .arg(nome.left(40)));
+    const QString dentro = QDir::cleanPath(pasta);
+    const QString caminho = QDir::cleanPath(dentro + u'/' + nome);
+    if (QFileInfo(caminho).path() != dentro)
+        throw erro(QStringLiteral("O arquivo \"%1\" ficaria fora da pasta \"%2\".").arg(nome, pasta));
+    return caminho;
 }
 
 } // namespace pastas

@@ -14,4 +14,10 @@ QString DadosCompartilhados();
 QString CaminhoLocal(const QString& armazenado, const QString& base);
 // Folder of the program file, ending with "/".
 QString PastaPrograma();
+// The path of the file 'nome' directly inside 'pasta'. Raises
+// std::runtime_error, with the reason in Portuguese, for a name that is
+// blank, ".", "..", holds "/" or a NUL, or is longer than the file system
+// takes: a name built from a patient's or a peer's text never lands
+// elsewhere, nor as a file made of an extension alone.
+QString CaminhoNaPasta(const QString& pasta, const QString& nome);
 }

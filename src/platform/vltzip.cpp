@@ -2,10 +2,12 @@
 
 #include "platform/cp1252.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringList>
 #include <minizip/unzip.h>
@@ -167,6 +169,9 @@ struct TLeitura {
     int objetos = 0;       // entries and folders made
     qint64 total = 0;      // inflated bytes so far
     QByteArray bloco;
+    // Entries read into memory, by their name's parts joined with "/";
+    // null: written under 'raiz'.
+    QHash<QString, QByteArray>* memoria = nullptr;
 };
 
 bool Conta(TLeitura& l) { return ++l.objetos <= l.limites.entradas; }
@@ -223,14 +228,14 @@ bool PreparaPastas(TLeitura& l, const QStringList& partes, QString& pasta)
     return DentroDaRaiz(l, pasta);
 }
 
-bool ExtraiDados(TLeitura& l, const unz_file_info64& info, const QString& caminho)
+// The current entry's bytes into 'saida' (open), bounded by the limits and
+// checked against the entry's size and CRC.
+bool CopiaDados(TLeitura& l, const unz_file_info64& info, QIODevice& saida, bool ok)
 {
     if (info.uncompressed_size > quint64(l.limites.porEntrada))
         return false;
     if (unzOpenCurrentFile(l.zip) != UNZ_OK)
         return false;
-    QSaveFile saida(caminho);
-    bool ok = saida.open(QIODevice::WriteOnly);
     qint64 tamanho = 0;
     uLong crc = crc32(0, nullptr, 0);
     while (ok) {
@@ -254,12 +259,29 @@ bool ExtraiDados(TLeitura& l, const unz_file_info64& info, const QString& caminh
     // The kit stops early on a short deflate stream without a word: the
     // size and the CRC are checked here.
     ok = ok && quint64(tamanho) == info.uncompressed_size && crc == info.crc;
-    ok = unzCloseCurrentFile(l.zip) == UNZ_OK && ok;
-    if (!ok) {
+    return unzCloseCurrentFile(l.zip) == UNZ_OK && ok;
+}
+
+bool ExtraiDados(TLeitura& l, const unz_file_info64& info, const QString& caminho)
+{
+    QSaveFile saida(caminho);
+    const bool aberta = saida.open(QIODevice::WriteOnly);
+    if (!CopiaDados(l, info, saida, aberta)) {
         saida.cancelWriting();
         return false;
     }
     return saida.commit();
+}
+
+bool ExtraiParaMemoria(TLeitura& l, const unz_file_info64& info, const QStringList& partes)
+{
+    QByteArray dados;
+    QBuffer saida(&dados);
+    saida.open(QIODevice::WriteOnly);
+    if (!CopiaDados(l, info, saida, true))
+        return false;
+    l.memoria->insert(partes.join(u'/'), dados);
+    return true;
 }
 
 bool ExtraiEntrada(TLeitura& l)
@@ -281,6 +303,12 @@ bool ExtraiEntrada(TLeitura& l)
     const QStringList partes = PartesDoNome(nome);
     const bool ehPasta = bruto.endsWith('/') || bruto.endsWith('\\') ||
                          ((info.external_fa & kAtributoPasta) && info.uncompressed_size == 0);
+    if (l.memoria) {
+        // No folder is made: an entry stands for itself under its name.
+        if (ehPasta)
+            return true;
+        return !partes.isEmpty() && ExtraiParaMemoria(l, info, partes);
+    }
     QString pasta;
     if (ehPasta)
         return PreparaPastas(l, partes, pasta);
@@ -349,6 +377,30 @@ bool TVLTZip::Compactar(const QString& origem, const QString& arquivo, const QSt
         return GravaArquivo(arquivo, {{origem, nomeEntrada}});
     } catch (...) {
         return false;
+    }
+}
+
+std::optional<QHash<QString, QByteArray>> TVLTZip::DescompactarEmMemoria(const QString& arquivo)
+{
+    try {
+        QFile entrada(arquivo);
+        if (arquivo.isEmpty() || !entrada.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QHash<QString, QByteArray> entradas;
+        TLeitura l;
+        l.limites = m_limites;
+        l.bloco.resize(kBloco);
+        l.memoria = &entradas;
+        zlib_filefunc64_def io = FuncoesDispositivo(&entrada);
+        l.zip = unzOpen2_64("", &io);
+        if (!l.zip)
+            return EhArquivoVazio(entrada) ? std::optional(entradas) : std::nullopt;
+        const bool ok = Extrai(l);
+        if (unzClose(l.zip) != UNZ_OK || !ok)
+            return std::nullopt;
+        return entradas;
+    } catch (...) {
+        return std::nullopt;
     }
 }
 

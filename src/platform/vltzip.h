@@ -9,7 +9,10 @@
 // entries and the inflated sizes are counted against the limits while
 // inflating; every entry's size and CRC are checked before its file
 // replaces anything.
+#include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <optional>
 
 struct TLimitesZip {
     static constexpr int kEntradas = 10000;
@@ -38,6 +41,11 @@ public:
     // already there are replaced, others stay. A refused or damaged archive
     // may leave the entries before the failing one written.
     bool Descompactar(const QString& arquivo, const QString& pasta);
+    // Every file entry read into memory under its name (its parts joined
+    // with "/", as unpacking would place it; a later entry of the same name
+    // replaces an earlier one), with the same limits and checks; nothing
+    // for a refused or damaged archive.
+    std::optional<QHash<QString, QByteArray>> DescompactarEmMemoria(const QString& arquivo);
 
 private:
     TLimitesZip m_limites;

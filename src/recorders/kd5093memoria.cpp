@@ -149,7 +149,8 @@ int PegaIDExame(TDados dados) { return ComoNumero(PegaTextoIDExame(dados)); }
 
 bool TInicioExame::Valido() const
 {
-    return QDate::isValid(ano, mes, dia) && QTime::isValid(hora, minuto, segundo);
+    // The recorder's clock runs in this century: another year is damage.
+    return ano >= 2000 && ano <= 2099 && QDate::isValid(ano, mes, dia) && QTime::isValid(hora, minuto, segundo);
 }
 
 TDateTime TInicioExame::DataHora() const

@@ -126,6 +126,7 @@ int PegaIDExame(TDados dados);
 // The exam start the programming block holds.
 struct TInicioExame {
     int ano = 0, mes = 0, dia = 0, hora = 0, minuto = 0, segundo = 0;
+    // A real date and time of the years 2000 to 2099.
     bool Valido() const;
     TDateTime DataHora() const; // only when Valido()
 };

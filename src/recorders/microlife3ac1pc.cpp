@@ -367,17 +367,8 @@ void TMICROLIFE3AC1PC::TrataFim()
 
 void TMICROLIFE3AC1PC::TrataBloco()
 {
-    switch (TentaBloco(m_resposta, m_bloco)) {
-    case TEstadoBloco::Incompleto: return;
-    case TEstadoBloco::QuantidadeExcessiva:
-        // More entries than the recorder can hold: nothing of it is used.
-        m_estadoResposta = RespostaOcioso;
-        LeituraDesligada();
-        m_resposta.clear();
-        emit MedidasForaDaLeitura();
+    if (TentaBloco(m_resposta, m_bloco) == TEstadoBloco::Incompleto)
         return;
-    case TEstadoBloco::Tomado: break;
-    }
     ParaPrazo();
     m_ultimaMensagem = m_resposta;
     m_dadosLidos = true;
@@ -584,6 +575,11 @@ void TMICROLIFE3AC1PC::LerMedidasExame()
     const int total = m_bloco.quantidade;
     if (total <= 0) {
         emit MonitorNaoPossuiMedidas();
+        return;
+    }
+    // More readings than the recorder holds: none of them is trusted.
+    if (total > kMaximoMedidas) {
+        emit MedidasForaDaLeitura();
         return;
     }
     // Readings are numbered as delivered: an entry that is not real leaves

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QTime>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace microlife {
@@ -211,7 +212,9 @@ TIdentificacao ReconstroiIDPacienteExameMonitor(const QByteArray& mensagem)
     QByteArray texto;
     for (int i = 0; i < 10; ++i) {
         const QByteArray c = AsciiToCaracter(mensagem.mid(10 + 2 * i, 2));
-        if (c.size() != 1)
+        // Any other character would still weigh as some digit and name
+        // another patient's exam.
+        if (c.size() != 1 || !std::isalnum(static_cast<unsigned char>(c[0])))
             return {-1, -1, -1};
         texto += c;
     }
@@ -251,14 +254,17 @@ bool ProcessaMensagem(const QByteArray& mensagem, TBloco& bloco)
     bloco.medidas.fill(TMedidaBloco{});
     const int n = HexToInt(mensagem.mid(2, 2));
     bloco.quantidade = std::max(0, n);
-    if (n < 0 || n > kMaximoMedidas)
+    if (n < 0 || ReconstroiIDPacienteExameMonitor(mensagem).paciente < 0)
         return false;
+    // More entries than the slots: only the header is of use.
+    const bool guarda = n <= kMaximoMedidas;
     const int fim = int(mensagem.size()) - 2; // the checksum
     int pos = kInicioEntradas;
+    TMedidaBloco descartada;
     for (int i = 0; i < n; ++i) {
         if (pos + kEntradaCurta > fim)
             return false;
-        const int tamanho = LeEntrada(mensagem, pos, bloco.medidas[size_t(i)]);
+        const int tamanho = LeEntrada(mensagem, pos, guarda ? bloco.medidas[size_t(i)] : descartada);
         if (pos + tamanho > fim)
             return false;
         pos += tamanho;
@@ -271,8 +277,6 @@ TEstadoBloco TentaBloco(const QByteArray& resposta, TBloco& bloco)
     if (resposta.size() < 33)
         return TEstadoBloco::Incompleto;
     const int n = HexToInt(resposta.mid(2, 2));
-    if (n > kMaximoMedidas)
-        return TEstadoBloco::QuantidadeExcessiva;
     if (n < 0 || resposta.size() < 31 * n + 32 + 2)
         return TEstadoBloco::Incompleto;
     if (!Checa_Checksum_Mensagem(resposta) || !ProcessaMensagem(resposta, bloco))

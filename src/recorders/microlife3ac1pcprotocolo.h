@@ -25,8 +25,10 @@ constexpr int kMaximoMedidas = 99;
 constexpr int kTerceiroIdPadrao = 3843;
 // "zzzz": the largest id four base-62 digits hold.
 constexpr int kMaiorIdentificador = 14776335;
-// The largest block: header, 99 full entries and the checksum.
-constexpr int kMaiorResposta = 32 + kMaximoMedidas * 32 + 2;
+// The count byte may announce up to 255 entries; the largest block is
+// then its header, 255 full entries and the checksum.
+constexpr int kMaiorQuantidadeBloco = 255;
+constexpr int kMaiorResposta = 32 + kMaiorQuantidadeBloco * 32 + 2;
 // Of the 66 characters of the identifier write, 65 go out.
 constexpr int kTamanhoGravaId = 65;
 constexpr int kTamanhoInicializacao = 89;
@@ -95,7 +97,7 @@ struct TIdentificacao {
 // base 62, each as two hexadecimal digits + "00": 24 characters.
 QByteArray ConstroiID(const TIdentificacao& id);
 // The ids of a block (characters 11 to 30); -1 each when they are not
-// hexadecimal pairs.
+// hexadecimal pairs of base-62 digits (0-9, A-Z, a-z).
 TIdentificacao ReconstroiIDPacienteExameMonitor(const QByteArray& mensagem);
 // Whether both ids fit four base-62 digits.
 bool IdentificacaoCabe(int idPaciente, int idExame);
@@ -129,14 +131,14 @@ struct TBloco {
 
 // Decodes a checked block: the count at characters 3-4, then its entries
 // of 32 characters (31 for a short one) from character 33. True when the
-// count is 0 or every entry lay complete before the checksum; a count above
-// 99 never decodes.
+// identifier field holds base-62 digits and the count is 0 or every entry
+// lay complete before the checksum. A count above 99 takes the header
+// alone: no reading is decoded, and a download refuses the block.
 bool ProcessaMensagem(const QByteArray& mensagem, TBloco& bloco);
 
 enum class TEstadoBloco {
-    Incompleto,         // wait for more payloads
-    Tomado,             // checked and decoded into the block
-    QuantidadeExcessiva // announces more entries than the recorder holds
+    Incompleto, // wait for more payloads
+    Tomado,     // checked and decoded into the block
 };
 // The reply to '"' as it stands: taken once it reaches 31N + 34 characters,
 // its checksum checks and it decodes.

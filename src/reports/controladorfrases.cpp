@@ -64,11 +64,17 @@ TNoFrase* TControladorLaudo::GrupoSelecionado() const
     return no && !no->EhGrupo() ? no->pai : no;
 }
 
+int TControladorLaudo::FamiliaAberta() const
+{
+    const TExame* exame = PegaExame();
+    return FamiliaExame(exame ? exame->PegaTipoExame() : ExameNenhum);
+}
+
 void TControladorLaudo::CarregaArvoreFrases()
 {
     m_arvore.Limpa();
-    TExame* exame = PegaExame();
-    const int familia = FamiliaExame(exame ? exame->PegaTipoExame() : ExameNenhum);
+    const int familia = FamiliaAberta();
+    m_familiaArvore = familia;
     db::TConsulta q(Conexao(),
                     QStringLiteral("select ID, IDGRUPO, TITULO, CLASSIFICACAO from FRASES where "
                                    "IDSUPERGRUPO=:IDSUPERGRUPO AND CLASSIFICACAO=:CLASSIFICACAO order by TITULO"));
@@ -115,10 +121,9 @@ int TControladorLaudo::InsereFraseBD(int idGrupo, const QString& titulo, int cla
 
 void TControladorLaudo::CriaGrupoFrases()
 {
-    TExame* exame = PegaExame();
     const QString nome = PrimeiroNomeLivre(QStringLiteral("Grupo"), m_arvore.Grupos());
     TNoFrase* no = m_arvore.AdicionaGrupo(0, nome);
-    const int id = InsereFraseBD(kSemGrupo, nome, FamiliaExame(exame ? exame->PegaTipoExame() : ExameNenhum));
+    const int id = InsereFraseBD(kSemGrupo, nome, FamiliaAberta());
     // A node stands only for a stored row: a phrase made under a group
     // that failed to store would be an orphan nobody sees.
     if (id < 0)
@@ -133,10 +138,9 @@ void TControladorLaudo::CriaFrase()
     TNoFrase* grupo = GrupoSelecionado();
     if (!grupo)
         return;
-    TExame* exame = PegaExame();
     const QString nome = PrimeiroNomeLivre(QStringLiteral("Frase"), grupo->filhos);
     TNoFrase* no = m_arvore.AdicionaFrase(grupo, 0, nome);
-    const int id = InsereFraseBD(grupo->id, nome, FamiliaExame(exame ? exame->PegaTipoExame() : ExameNenhum));
+    const int id = InsereFraseBD(grupo->id, nome, FamiliaAberta());
     if (id < 0) {
         m_arvore.Remove(no);
     } else {
@@ -200,7 +204,13 @@ bool TControladorLaudo::GravaTituloFrase(int id, const QString& titulo)
 
 void TControladorLaudo::AjustaMenuFrases()
 {
+    // The captions name nodes of the open exam's family only: a tree built
+    // for another exam is built again, and every caption starts from the
+    // item's own, so none is left over from an earlier node or exam.
+    if (m_familiaArvore != FamiliaAberta())
+        CarregaArvoreFrases();
     TMenuFrases& m = m_menu;
+    m = TMenuFrases();
     if (m_arvore.Vazia()) {
         for (TItemMenu* item : {&m.criarFrase, &m.observarConteudoFrase, &m.inserirFraseNoTexto, &m.deletarFrase,
                                 &m.renomearFrase})

@@ -50,8 +50,8 @@ public:
         QString valor;
     };
 
-    // Captions and enabling of the phrase tree's pop-up items that
-    // AjustaMenuFrases sets; they keep what it set last.
+    // Captions and enabling of the phrase tree's pop-up items as
+    // AjustaMenuFrases last set them.
     struct TItemMenu {
         QString legenda;
         bool habilitado = true;
@@ -139,6 +139,8 @@ public:
 
 private:
     TNoFrase* GrupoSelecionado() const;
+    // Family of the open exam (-1: none).
+    int FamiliaAberta() const;
 
     TJanela m_janela;
     std::unique_ptr<TEditorDocumento> m_editorProprio;
@@ -146,6 +148,7 @@ private:
     QList<TLinhaVariavel> m_variaveis;
     int m_linhaVariavel = -1;
     TArvoreFrases m_arvore;
+    int m_familiaArvore = -2;  // the family the tree was built for (-2: never built)
     TMenuFrases m_menu;
 };
 

@@ -1,5 +1,6 @@
 #include "reports/controladorrelatorio.h"
 
+#include "exam/dicomexame.h"
 #include "exam/exame.h"
 #include "exam/examemrpa.h"
 #include "platform/cor.h"
@@ -9,7 +10,6 @@
 #include "platform/report/exportacao.h"
 #include "platform/report/modelosrelatorio.h"
 #include "platform/rtf/rtf.h"
-#include "platform/uid.h"
 #include "store/configuracao.h"
 #include "store/datamodule.h"
 #include "store/paciente.h"
@@ -240,23 +240,22 @@ void TControladorRelatorio::MontaRelatorio(TPainelProgresso* progresso)
         return;
     }
     const TOpcoesRelatorio& o = Opcoes();
-    InsereGraficosTendencia(o.pCheckBoxImprimeTendenciasTotal.marcada,
-                            o.pCheckBoxImprimeTendenciasTotalEPeriodos.marcada);
-    Legenda(progresso, QStringLiteral("Aguarde. Carregando... 50%"));
-    InsereGraficoCorrelacao(o.pCheckBoxImprimeCorrelacaoTotal.marcada,
-                            o.pCheckBoxImprimeCorrelacaoTotalEPeriodos.marcada);
-    Legenda(progresso, QStringLiteral("Aguarde. Carregando... 57%"));
-    if (tipo == kMAPA || tipo == kMAPATR || tipo == kMAPATC) {
-        InsereGraficosMediaHoraria();
-        InsereGraficosMediaHoraria();
-        InsereGraficoIARA();
-    }
-    InsereGraficoEvolucao();
-    InsereGraficosHistograma(o.pCheckBoxImprimeHistogramasTotal.marcada,
-                             o.pCheckBoxImprimeHistogramasTotalEPeriodos.marcada);
+    const auto par = [](const TEstadoCaixa& total, const TEstadoCaixa& periodos) {
+        return std::pair(total.marcada, periodos.marcada);
+    };
+    TPedidoGraficos pedido;
+    pedido.tendencias = par(o.pCheckBoxImprimeTendenciasTotal, o.pCheckBoxImprimeTendenciasTotalEPeriodos);
+    pedido.correlacao = par(o.pCheckBoxImprimeCorrelacaoTotal, o.pCheckBoxImprimeCorrelacaoTotalEPeriodos);
+    pedido.histogramas = par(o.pCheckBoxImprimeHistogramasTotal, o.pCheckBoxImprimeHistogramasTotalEPeriodos);
+    pedido.distribuicao =
+        par(o.pCheckBoxImprimeCargasPressoricasTotal, o.pCheckBoxImprimeCargasPressoricasTotalEPeriodos);
+    pedido.mediaHorariaEIARA = tipo == kMAPA || tipo == kMAPATR || tipo == kMAPATC;
+    pedido.aoTotal = [&] {
+        Legenda(progresso, QStringLiteral("Aguarde. Carregando... 50%"));
+        Legenda(progresso, QStringLiteral("Aguarde. Carregando... 57%"));
+    };
+    InsereGraficos(pedido);
     Legenda(progresso, QStringLiteral("Aguarde. Carregando... 68%"));
-    InsereGraficosDistribuicao(o.pCheckBoxImprimeCargasPressoricasTotal.marcada,
-                               o.pCheckBoxImprimeCargasPressoricasTotalEPeriodos.marcada);
     Legenda(progresso, QStringLiteral("Aguarde. Carregando... 75%"));
 }
 
@@ -603,7 +602,8 @@ TPadroesExportacao TControladorRelatorio::MontaPadroesExportacao()
     p.pasta = pSolvira->MontaCaminhoExportacao();
     if (!p.pasta.isEmpty() && !p.pasta.endsWith(u'/'))
         p.pasta += u'/';
-    p.nome = pSolvira->MontaNomeArquivoExportacao();
+    // The patient's text becomes a file name in that folder.
+    p.nome = TSolvira::LimpaNomeArquivo(pSolvira->MontaNomeArquivoExportacao());
     if (const TConfiguracao* c = Configuracao()) {
         p.mostraDialogo = c->ExportacaoMostraDialogo;
         p.comprimido = c->ExportacaoComprimido;
@@ -664,7 +664,7 @@ void TControladorRelatorio::EnviaExameDicom(const std::function<void()>& fecha)
                     QStringLiteral("Atenção!"), TIconeMensagem::Exclamacao);
                 envia = false;
             } else {
-                exame->AjustaDcmStudyInstanceUID(uid::GeraUIDDeUUID());
+                GeraStudyInstanceUID(*exame);
                 pControladorExame->GravaExame();
             }
         }
@@ -677,9 +677,12 @@ void TControladorRelatorio::EnviaExameDicom(const std::function<void()>& fecha)
                                    BotaoSim | BotaoNao | BotaoCancelar) == BotaoSim)
                     fechaExame();
             } else {
-                MostraMensagem(QStringLiteral("Erro: O exame não foi enviado. Verifique suas configurações do módulo "
-                                              "DICOM ou entre em contato com o administrador do sistema."),
-                               QStringLiteral("Pressoria"), TIconeMensagem::Erro);
+                // The reason, when there is one, after the generic text.
+                QString texto = QStringLiteral("Erro: O exame não foi enviado. Verifique suas configurações do módulo "
+                                               "DICOM ou entre em contato com o administrador do sistema.");
+                if (!MotivoFalhaDicom().isEmpty())
+                    texto += u'\n' + MotivoFalhaDicom();
+                MostraMensagem(texto, QStringLiteral("Pressoria"), TIconeMensagem::Erro);
             }
         }
     } catch (const std::exception&) {

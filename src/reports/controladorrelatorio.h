@@ -124,11 +124,25 @@ public:
     void InsereGraficoIARA();
     void InsereGraficosMediaHoraria();
     void AjustaGraficosHachurados(bool hachurado);
+    // Every chart part of a full report ("Total", "Total e Períodos" of
+    // each), the hourly pies and IARA when asked, and the evolution: the
+    // pictures of the total period first, then the charts switched once to
+    // each further period for the band copies of all the parts.
+    struct TPedidoGraficos {
+        std::pair<bool, bool> tendencias, correlacao, histogramas, distribuicao;
+        bool mediaHorariaEIARA = false;
+        // Runs once the total period's pictures are drawn.
+        std::function<void()> aoTotal;
+    };
+    void InsereGraficos(const TPedidoGraficos& pedido);
 
     // ------------------------------------------------ telemedicine and DICOM
     void GeraPdfTelemedicina();
     static void LimpaNomeArquivo(QString& texto);
     bool EnviaDicom(TPainelProgresso* progresso);
+    // Why the last EnviaDicom failed, in the words of the export, the
+    // conversion or the send; empty when it did not fail on one of them.
+    const QString& MotivoFalhaDicom() const { return m_motivoFalhaDicom; }
     // The options dialog's "Enviar" and "Enviar DICOM": the send with its
     // messages and saves; 'fecha' closes the dialog where the send asks.
     void EnviaLaudoTelemedicina(const std::function<void()>& fecha);
@@ -149,6 +163,7 @@ private:
     IAcessoDesigner* m_acesso = nullptr;
     QString m_pasta;
     std::function<std::optional<QPageSize::PageSizeId>()> m_papelImpressora;
+    QString m_motivoFalhaDicom;
 };
 
 extern TControladorRelatorio* pControladorRelatorio;

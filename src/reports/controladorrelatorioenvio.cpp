@@ -127,7 +127,7 @@ void TControladorRelatorio::GeraPdfTelemedicina()
     if (nome.isEmpty())
         nome = NomeRemoto(exame);
     LimpaNomeArquivo(nome);
-    const QString destino = pasta + u'/' + nome + QStringLiteral(".PDF");
+    const QString destino = pastas::CaminhoNaPasta(pasta, nome + QStringLiteral(".PDF"));
 
     LigaProgresso(true);
     AbreConjuntos();
@@ -162,6 +162,7 @@ void TControladorRelatorio::GeraPdfTelemedicina()
 
 bool TControladorRelatorio::EnviaDicom(TPainelProgresso* progresso)
 {
+    m_motivoFalhaDicom.clear();
     TExameMRPA& exame = ExigeExame();
     const TConfiguracao* cfg = pSolvira->PegaConfiguracao();
     const dicom::TAtributosDicom atributos = AtributosDicomDoExame(exame, *exame.PegaPaciente());
@@ -177,6 +178,8 @@ bool TControladorRelatorio::EnviaDicom(TPainelProgresso* progresso)
                    + datahora::ParaQDate(exame.PegaDataExame()).toString(QStringLiteral("yyyyMMdd"))
                    + datahora::ParaQTime(exame.PegaDataExame()).toString(QStringLiteral("HHmmss"));
     LimpaNomeArquivo(base);
+    // Every file of the send is this name and a suffix, the longest a page's.
+    pastas::CaminhoNaPasta(pasta, base + QStringLiteral(".150.jpg"));
 
     QStringList arquivos;
     QStringList dcm;
@@ -239,14 +242,16 @@ bool TControladorRelatorio::EnviaDicom(TPainelProgresso* progresso)
                 arquivos << pasta + base + QStringLiteral(".pdf");
                 try {
                     exportacao::Pdf(documento, arquivos.first());
-                } catch (const std::exception&) {
+                } catch (const std::exception& e) {
+                    m_motivoFalhaDicom = QString::fromStdString(e.what());
                     sucesso = false;
                 }
             } else {
                 const QString primeira = pasta + base + QStringLiteral(".jpg");
                 try {
                     arquivos = exportacao::Imagens(documento, primeira, "JPG", 288);
-                } catch (const std::exception&) {
+                } catch (const std::exception& e) {
+                    m_motivoFalhaDicom = QString::fromStdString(e.what());
                     for (int n = 1; QFileInfo::exists(exportacao::NomeFolha(primeira, n)); ++n)
                         arquivos << exportacao::NomeFolha(primeira, n);
                     sucesso = false;
@@ -260,7 +265,8 @@ bool TControladorRelatorio::EnviaDicom(TPainelProgresso* progresso)
     if (sucesso) {
         try {
             dicom::EnviaArquivosRelatorio(arquivos, pdf, atributos, RaizUIDConfigurada(), servidor, dcm);
-        } catch (const dicom::EDicom&) {
+        } catch (const dicom::EDicom& e) {
+            m_motivoFalhaDicom = e.Motivo();
             sucesso = false;
         }
     }

@@ -9,6 +9,7 @@
 #include "store/solvira.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -86,91 +87,175 @@ void TControladorRelatorio::CopiaGrafico(const TGrafico& origem, const QString& 
 
 namespace {
 
-void InsereParte(TControladorRelatorio& c, const TParteGraficos& parte, bool total, bool periodos)
+// One chart part asked for: the part and its "Total" and "Total e Períodos".
+struct TPedidoParte {
+    const TParteGraficos* parte;
+    bool total;
+    bool periodos;
+};
+
+// The part's variable; false when nothing of the part is drawn.
+bool PreparaParte(TRelatorio& r, const TPedidoParte& p)
+{
+    const QString variavel = QLatin1String(p.parte->variavel);
+    const bool temVariavel = r.ExisteVariavel(variavel);
+    if (!temVariavel && !p.parte->variavelSemTeste)
+        return false;
+    // A template without it prints the part as it is.
+    if (temVariavel)
+        r.AjustaVariavel(variavel, p.total || p.periodos);
+    return p.total || p.periodos;
+}
+
+void CopiaGraficosDaParte(TControladorRelatorio& c, TGraficosRelatorio& graficos, const TParteGraficos& parte)
+{
+    for (const auto& [figura, grafico] : parte.figuras)
+        if (const TGrafico* g = graficos.Grafico(QLatin1String(grafico)))
+            c.CopiaGrafico(*g, QLatin1String(figura), parte.rotulosVerticais);
+}
+
+// The part's band copied for period 'i' (the charts showing that period):
+// its pictures take the period's charts, its caption the period's name.
+void CopiaBandaDoPeriodo(TControladorRelatorio& c, TGraficosRelatorio& graficos, const TParteGraficos& parte,
+                         const TBanda& banda, int i)
+{
+    TRelatorio& r = c.pFastReport;
+    const QString nome = QLatin1String(parte.prefixoCopias) + QString::number(i);
+    if (r.ProcuraObjeto(nome))
+        return; // the template uses the name already
+    TBanda* copia = r.CopiaBanda(banda.Nome(), nome, (i + 1) * 15.68 + 0.5);
+    const auto& origens = banda.Objetos();
+    const auto& copias = copia->Objetos();
+    for (size_t k = 0; k < origens.size() && k < copias.size(); ++k) {
+        const TObjetoRelatorio& origem = *origens[k];
+        TObjetoRelatorio& novo = *copias[k];
+        if (origem.Tipo() == TComponenteRelatorio::TTipo::Figura) {
+            for (const auto& [figura, grafico] : parte.figuras) {
+                if (!parte.todasFigurasMesmoGrafico
+                    && origem.Nome().compare(QLatin1String(figura), Qt::CaseInsensitive) != 0)
+                    continue;
+                if (const TGrafico* g = graficos.Grafico(QLatin1String(grafico)))
+                    c.CopiaGrafico(*g, novo.Nome(), parte.rotulosVerticais);
+                break;
+            }
+        } else if (origem.Tipo() == TComponenteRelatorio::TTipo::Memo
+                   && origem.Nome().compare(QLatin1String(parte.legenda), Qt::CaseInsensitive) == 0) {
+            auto& memo = static_cast<TMemo&>(novo);
+            // A period's name is the user's text: printed as it is.
+            memo.AjustaUsaExpressoes(false);
+            memo.AjustaTexto(QString::fromUtf8(parte.textoLegenda) + graficos.NomePeriodo(i));
+        }
+    }
+}
+
+// The parts asked for, period by period: every total picture with the
+// total period selected ('comTotal' runs there too), then each further
+// period selected once for the band copies of all the parts that want it.
+// Each period switch redraws every chart of the window, so the charts are
+// switched through the periods once, not once per part.
+void InsereParte(TControladorRelatorio& c, const std::vector<TPedidoParte>& pedidos,
+                 const std::function<void()>& comTotal = {})
 {
     TRelatorio& r = c.pFastReport;
     TGraficosRelatorio* graficos = c.Graficos();
-    const QString variavel = QLatin1String(parte.variavel);
-    const bool temVariavel = r.ExisteVariavel(variavel);
-    if (!temVariavel && !parte.variavelSemTeste)
-        return;
-    // A template without it prints the part as it is.
-    if (temVariavel)
-        r.AjustaVariavel(variavel, total || periodos);
-    if (!graficos || !(total || periodos))
-        return;
-
-    auto copiaGraficos = [&](auto&& nomeDaFigura) {
-        for (const auto& [figura, grafico] : parte.figuras)
-            if (const TGrafico* g = graficos->Grafico(QLatin1String(grafico)))
-                c.CopiaGrafico(*g, nomeDaFigura(QLatin1String(figura)), parte.rotulosVerticais);
-    };
-    graficos->SelecionaPeriodo(0);
-    copiaGraficos([](const QString& n) { return n; });
-    if (!periodos)
+    std::vector<TPedidoParte> desenhadas;
+    for (const TPedidoParte& p : pedidos)
+        if (PreparaParte(r, p))
+            desenhadas.push_back(p);
+    if (graficos) {
+        graficos->SelecionaPeriodo(0);
+        for (const TPedidoParte& p : desenhadas)
+            CopiaGraficosDaParte(c, *graficos, *p.parte);
+    }
+    if (comTotal)
+        comTotal();
+    if (!graficos)
         return;
 
-    auto* banda = r.Procura<TBanda>(QLatin1String(parte.banda));
-    if (!banda || !r.Procura<TPagina>(QLatin1String(parte.pagina)))
+    std::vector<std::pair<const TParteGraficos*, TBanda*>> porPeriodo;
+    for (const TPedidoParte& p : desenhadas) {
+        auto* banda = p.periodos ? r.Procura<TBanda>(QLatin1String(p.parte->banda)) : nullptr;
+        if (banda && r.Procura<TPagina>(QLatin1String(p.parte->pagina)))
+            porPeriodo.emplace_back(p.parte, banda);
+    }
+    if (porPeriodo.empty())
         return;
     TExameMRPA* exame = ExameAberto();
     int n = graficos->QuantidadePeriodos();
     if (exame)
         n = std::min(n, exame->PegaPeriodos().PegaQuantidade());
-    const QString legenda = QLatin1String(parte.legenda);
     for (int i = 1; i < n; ++i) {
         graficos->SelecionaPeriodo(i);
-        const QString nome = QLatin1String(parte.prefixoCopias) + QString::number(i);
-        if (r.ProcuraObjeto(nome))
-            continue; // the template uses the name already
-        TBanda* copia = r.CopiaBanda(banda->Nome(), nome, (i + 1) * 15.68 + 0.5);
-        const auto& origens = banda->Objetos();
-        const auto& copias = copia->Objetos();
-        for (size_t k = 0; k < origens.size() && k < copias.size(); ++k) {
-            const TObjetoRelatorio& origem = *origens[k];
-            TObjetoRelatorio& novo = *copias[k];
-            if (origem.Tipo() == TComponenteRelatorio::TTipo::Figura) {
-                for (const auto& [figura, grafico] : parte.figuras) {
-                    if (!parte.todasFigurasMesmoGrafico
-                        && origem.Nome().compare(QLatin1String(figura), Qt::CaseInsensitive) != 0)
-                        continue;
-                    if (const TGrafico* g = graficos->Grafico(QLatin1String(grafico)))
-                        c.CopiaGrafico(*g, novo.Nome(), parte.rotulosVerticais);
-                    break;
-                }
-            } else if (origem.Tipo() == TComponenteRelatorio::TTipo::Memo
-                       && origem.Nome().compare(legenda, Qt::CaseInsensitive) == 0) {
-                auto& memo = static_cast<TMemo&>(novo);
-                // A period's name is the user's text: printed as it is.
-                memo.AjustaUsaExpressoes(false);
-                memo.AjustaTexto(QString::fromUtf8(parte.textoLegenda) + graficos->NomePeriodo(i));
-            }
-        }
+        for (const auto& [parte, banda] : porPeriodo)
+            CopiaBandaDoPeriodo(c, *graficos, *parte, *banda, i);
     }
     // The total period first, then the copies in period order.
-    banda->AjustaTopo(0.5);
+    for (const auto& [parte, banda] : porPeriodo)
+        banda->AjustaTopo(0.5);
 }
 
 } // namespace
 
+namespace {
+
+// The evolution and IARA pictures, the total period on screen already.
+void CopiaEvolucao(TControladorRelatorio& c)
+{
+    TGrafico* evolucao = c.Graficos()->Grafico(QStringLiteral("pChartEvolucao"));
+    if (!evolucao)
+        return;
+    evolucao->tituloVisivel = false;
+    c.CopiaGrafico(*evolucao, QStringLiteral("pGraficoEvolucao"), false);
+    evolucao->tituloVisivel = true;
+}
+
+void CopiaIARA(TControladorRelatorio& c)
+{
+    if (const TGrafico* iara = c.Graficos()->Grafico(QStringLiteral("pChartIARA")))
+        c.CopiaGrafico(*iara, QStringLiteral("pGraficoIARA"), false);
+}
+
+} // namespace
+
+void TControladorRelatorio::InsereGraficos(const TPedidoGraficos& p)
+{
+    InsereParte(*this,
+                {{&kTendencias, p.tendencias.first, p.tendencias.second},
+                 {&kCorrelacao, p.correlacao.first, p.correlacao.second},
+                 {&kHistogramas, p.histogramas.first, p.histogramas.second},
+                 {&kDistribuicao, p.distribuicao.first, p.distribuicao.second}},
+                [&] {
+                    if (p.mediaHorariaEIARA) {
+                        InsereGraficosMediaHoraria();
+                        InsereGraficosMediaHoraria();
+                        if (m_graficos && pFastReport.ExisteVariavel(QStringLiteral("pCheckIARA")))
+                            CopiaIARA(*this);
+                    }
+                    if (m_graficos && pFastReport.ExisteVariavel(QStringLiteral("pCheckEvolucao")))
+                        CopiaEvolucao(*this);
+                    if (p.aoTotal)
+                        p.aoTotal();
+                });
+}
+
 void TControladorRelatorio::InsereGraficosTendencia(bool total, bool periodos)
 {
-    InsereParte(*this, kTendencias, total, periodos);
+    InsereParte(*this, {{&kTendencias, total, periodos}});
 }
 
 void TControladorRelatorio::InsereGraficoCorrelacao(bool total, bool periodos)
 {
-    InsereParte(*this, kCorrelacao, total, periodos);
+    InsereParte(*this, {{&kCorrelacao, total, periodos}});
 }
 
 void TControladorRelatorio::InsereGraficosHistograma(bool total, bool periodos)
 {
-    InsereParte(*this, kHistogramas, total, periodos);
+    InsereParte(*this, {{&kHistogramas, total, periodos}});
 }
 
 void TControladorRelatorio::InsereGraficosDistribuicao(bool total, bool periodos)
 {
-    InsereParte(*this, kDistribuicao, total, periodos);
+    InsereParte(*this, {{&kDistribuicao, total, periodos}});
 }
 
 void TControladorRelatorio::InsereGraficoEvolucao()
@@ -178,12 +263,7 @@ void TControladorRelatorio::InsereGraficoEvolucao()
     if (!pFastReport.ExisteVariavel(QStringLiteral("pCheckEvolucao")) || !m_graficos)
         return;
     m_graficos->SelecionaPeriodo(0);
-    TGrafico* evolucao = m_graficos->Grafico(QStringLiteral("pChartEvolucao"));
-    if (!evolucao)
-        return;
-    evolucao->tituloVisivel = false;
-    CopiaGrafico(*evolucao, QStringLiteral("pGraficoEvolucao"), false);
-    evolucao->tituloVisivel = true;
+    CopiaEvolucao(*this);
 }
 
 void TControladorRelatorio::InsereGraficoIARA()
@@ -191,8 +271,7 @@ void TControladorRelatorio::InsereGraficoIARA()
     if (!pFastReport.ExisteVariavel(QStringLiteral("pCheckIARA")) || !m_graficos)
         return;
     m_graficos->SelecionaPeriodo(0);
-    if (const TGrafico* iara = m_graficos->Grafico(QStringLiteral("pChartIARA")))
-        CopiaGrafico(*iara, QStringLiteral("pGraficoIARA"), false);
+    CopiaIARA(*this);
 }
 
 void TControladorRelatorio::InsereGraficosMediaHoraria()

@@ -320,9 +320,16 @@ void TModeloEstadoTela::Estado18()
 {
     Esconde({ctl::suiPanelMedidas, ctl::suiPanelLaudo, ctl::suiPanelCadastro});
     Mostra(ctl::suiPanelPaciente, true);
-    Desabilita({ctl::pEditNomeDoPaciente, ctl::pMaskEditDataNasc, ctl::pComboBoxSexo, ctl::pEditNroProntuario});
+    // The item's identity stays as the worklist gave it, but a name the
+    // database refuses could never be saved: only that field opens.
+    const bool nomeAberto = m_amb.NomeWorklistForaDaBase();
+    Desabilita({ctl::pMaskEditDataNasc, ctl::pComboBoxSexo, ctl::pEditNroProntuario});
+    if (nomeAberto)
+        Habilita({ctl::pEditNomeDoPaciente});
+    else
+        Desabilita({ctl::pEditNomeDoPaciente});
     Habilita({ctl::pEditRG, ctl::pEditCPF});
-    m_foco = QString::fromLatin1(ctl::pEditRG);
+    m_foco = QString::fromLatin1(nomeAberto ? ctl::pEditNomeDoPaciente : ctl::pEditRG);
 }
 
 void TModeloEstadoTela::Estado15(const TExameNaTela& e, const TPermissoes& d)

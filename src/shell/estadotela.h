@@ -155,6 +155,9 @@ public:
     // dialog opens or charts are drawn, and at the end of every change).
     virtual void Aplica() = 0;
     virtual int ExecutaWorklist() = 0; // the worklist dialog's modal result
+    // The worklist patient on the patient page has a name the database
+    // cannot store: its name field stays open so the user can write it.
+    virtual bool NomeWorklistForaDaBase() const { return false; }
     virtual void AbreLocalBaseDados() = 0;
     virtual void RecarregaPacientes() = 0; // reopen the patients list, reload the selected patient's exams
     virtual void LimpaBuscasCadastro() = 0;

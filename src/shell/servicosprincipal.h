@@ -51,6 +51,9 @@ public:
     virtual void MostraGravadorExame() = 0;
     // The in-progress list was read again.
     virtual void AtualizaBotoesWorklist() = 0;
+    // The patient the dialog put on the patient page has a name the
+    // database cannot store.
+    virtual bool NomeForaDaBase() const { return false; }
 };
 
 // The integration listener (exchange).

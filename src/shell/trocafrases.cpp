@@ -1,5 +1,6 @@
 #include "shell/trocafrases.h"
 
+#include "platform/cp1252.h"
 #include "platform/mensagens.h"
 #include "platform/vltzip.h"
 #include "settings/cursorespera.h"
@@ -7,22 +8,25 @@
 #include "store/datamodule.h"
 #include "store/persistencia.h"
 
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
+#include <vector>
 
 namespace {
 
 const QString kClasse = QStringLiteral("FRASES");
 const QString kTituloCaixa = QStringLiteral("Pressoria");
 const QString kNomePadrao = QStringLiteral("Frases.FLP");
+// The most phrases an archive may bring.
+constexpr int kMaiorBiblioteca = 100000;
 
-// Only group rows of the report library: a phrase or stock text with the
-// title never becomes a group. Exact title, any exam family.
-const QString kProcuraGrupo = QStringLiteral(
-    "SELECT ID, CLASSIFICACAO FROM FRASES WHERE IDSUPERGRUPO = 1 AND IDGRUPO = -1 AND TITULO = :TITULO");
-// A phrase title anywhere in the table, in any letter case (the server
-// upper-cases both sides, accented letters too).
-const QString kProcuraFrase = QStringLiteral("SELECT ID FROM FRASES WHERE UPPER(TITULO) = UPPER(:TITULO)");
+// The rows the import looks titles up in, read once.
+const QString kIndiceFrases =
+    QStringLiteral("SELECT ID, IDSUPERGRUPO, IDGRUPO, TITULO FROM FRASES ORDER BY ID");
+// The server's upper case of a text typed as a title.
+const QString kMaiusculas =
+    QStringLiteral("SELECT UPPER(CAST(:TEXTO AS TYPE OF COLUMN FRASES.TITULO)) AS CHAVE FROM RDB$DATABASE");
 const QString kGrupoDaFrase = QStringLiteral("SELECT * FROM FRASES WHERE ID=:ID AND IDGRUPO=:IDGRUPO");
 
 // File numbers run on for the whole run, across exports.
@@ -136,21 +140,27 @@ bool TTrocaFrases::ImportaFrases(const QString& arquivo)
     m_erro.clear();
     m_erroDeTitulo = false;
     try {
-        QTemporaryDir temporaria;
-        m_pasta = PastaTemporaria(temporaria);
-        if (!TVLTZip().Descompactar(arquivo, m_pasta))
+        // The archive is read in memory: its files are wanted only once,
+        // and a library of many phrases is one file each, besides the index.
+        TLimitesZip limites;
+        limites.entradas = kMaiorBiblioteca + 1;
+        std::optional<QHash<QString, QByteArray>> entradas = TVLTZip(limites).DescompactarEmMemoria(arquivo);
+        if (!entradas)
             throw Erro(QStringLiteral("O arquivo %1 não pôde ser lido ou não é um arquivo de frases.").arg(arquivo));
+        m_entradas = std::move(*entradas);
+        m_importando = true;
         LeCabecalhoFrases();
         // Every text is read before the first insert: a missing or
         // unreadable file refuses the archive with no row changed.
         m_textos.clear();
         for (const TRegistroFrase& r : std::as_const(m_registros))
-            m_textos.append(frases::LeTextoFrase(m_pasta, r.NumeroArquivo));
+            m_textos.append(TextoDoRegistro(r));
         Importa();
     } catch (const std::exception& e) {
         m_erro = QString::fromStdString(e.what());
     }
-    m_pasta.clear();
+    m_importando = false;
+    m_entradas.clear();
     m_textos.clear();
     if (!m_erro.isEmpty())
         return false;
@@ -161,10 +171,22 @@ bool TTrocaFrases::ImportaFrases(const QString& arquivo)
 
 int TTrocaFrases::LeCabecalhoFrases()
 {
-    if (m_pasta.isEmpty())
+    if (!m_importando)
         throw Erro(QStringLiteral("Nenhuma importação de frases em andamento."));
-    m_registros = frases::LeCabecalho(m_pasta + frases::NomeIndice());
+    const auto indice = m_entradas.constFind(frases::NomeIndice());
+    if (indice == m_entradas.cend())
+        throw Erro(QStringLiteral("O arquivo de frases não tem o índice %1.").arg(frases::NomeIndice()));
+    m_registros = frases::DecodificaCabecalho(*indice);
     return int(m_registros.size());
+}
+
+QByteArray TTrocaFrases::TextoDoRegistro(const TRegistroFrase& registro) const
+{
+    const QString nome = frases::NomeArquivoFrase(registro.NumeroArquivo);
+    const auto arquivo = m_entradas.constFind(nome);
+    if (arquivo == m_entradas.cend())
+        throw Erro(QStringLiteral("O arquivo de frases não tem o texto %1.").arg(nome));
+    return frases::TextoDoArquivoFrase(*arquivo, nome);
 }
 
 void TTrocaFrases::InsereFraseImportada(int indice, int id, int idSuperGrupo, int idGrupo)
@@ -174,18 +196,8 @@ void TTrocaFrases::InsereFraseImportada(int indice, int id, int idSuperGrupo, in
     const TRegistroFrase& r = m_registros[indice];
     QByteArray texto;
     if (idGrupo >= 0)
-        texto = indice < m_textos.size() ? m_textos[indice] : frases::LeTextoFrase(m_pasta, r.NumeroArquivo);
+        texto = indice < m_textos.size() ? m_textos[indice] : TextoDoRegistro(r);
     frases::InsereFrase(m_dm.pSQLConnection, m_transacao, r, id, idSuperGrupo, idGrupo, texto);
-}
-
-std::optional<int> TTrocaFrases::ProcuraID(const QString& sql, const QString& titulo)
-{
-    db::TConsulta q(m_dm.pSQLConnection, sql, m_transacao);
-    q.Param(QStringLiteral("TITULO")).AjustaTexto(titulo);
-    q.Abre();
-    if (q.Vazia())
-        return std::nullopt;
-    return int(q.Campo(QStringLiteral("ID")).ComoInteiro());
 }
 
 int TTrocaFrases::ProximoID()
@@ -196,8 +208,91 @@ int TTrocaFrases::ProximoID()
     return PegaProximoID(m_dm.pSQLConnection, kClasse);
 }
 
+namespace {
+
+// A title the import takes: one the index and the export can carry.
+void ConfereRegistro(const TRegistroFrase& r)
+{
+    frases::VerificaTitulos(r);
+    for (const QString* titulo : {&r.TituloGrupo, &r.TituloFrase})
+        for (QChar c : *titulo)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                throw ETituloFrase(QStringLiteral("O título \"%1\" tem um caractere de controle.")
+                                       .arg(QString(*titulo).replace(c, u'?'))
+                                       .toStdString());
+    if (r.Classificacao < 0 || r.Classificacao > 3)
+        throw std::runtime_error(QStringLiteral("A frase \"%1\" tem a família de exame %2, que não existe.")
+                                     .arg(r.TituloFrase)
+                                     .arg(r.Classificacao)
+                                     .toStdString());
+}
+
+// Upper case as the server's UPPER gives it for a title, learnt once for
+// every character a title may hold. A character whose upper case the code
+// page lacks ("ƒ") makes the server's UPPER fail: it stands for itself.
+class TMaiusculasDoBanco {
+public:
+    TMaiusculasDoBanco(db::TConexao& conexao, db::TTransacao* transacao)
+        : m_conexao(conexao), m_transacao(transacao)
+    {
+        QString amostra;
+        for (int b = 0x20; b <= 0xFF; ++b) {
+            const QString c = cp1252::DecodificaByte(uchar(b));
+            // The code page's five unassigned bytes come back as C1
+            // controls, which the server does not take.
+            if (c.size() == 1 && cp1252::Representavel(c[0]) && c[0].unicode() != 0x7F
+                && (c[0].unicode() < 0x80 || c[0].unicode() >= 0xA0))
+                amostra += c;
+        }
+        Aprende(amostra);
+    }
+    QString Chave(const QString& titulo) const
+    {
+        QString r;
+        r.reserve(titulo.size());
+        for (QChar c : titulo)
+            r += m_mapa.value(c, c);
+        return r;
+    }
+
+private:
+    // The whole text in one question; halves of it when the server refuses,
+    // so a refused character costs a few questions, not one per character.
+    void Aprende(const QString& texto)
+    {
+        try {
+            db::TConsulta q(m_conexao, kMaiusculas, m_transacao);
+            q.Param(QStringLiteral("TEXTO")).AjustaTexto(texto);
+            q.Abre();
+            const QString r = q.Campo(QStringLiteral("CHAVE")).ComoTexto();
+            if (r.size() == texto.size()) {
+                for (qsizetype i = 0; i < texto.size(); ++i)
+                    m_mapa.insert(texto[i], r[i]);
+                return;
+            }
+        } catch (const db::EBancoDeDados&) {
+            if (texto.size() == 1)
+                return;
+        }
+        if (texto.size() > 1) {
+            Aprende(texto.left(texto.size() / 2));
+            Aprende(texto.mid(texto.size() / 2));
+        }
+    }
+
+    db::TConexao& m_conexao;
+    db::TTransacao* m_transacao;
+    QHash<QChar, QChar> m_mapa;
+};
+
+} // namespace
+
 void TTrocaFrases::Importa()
 {
+    // The whole archive is checked before anything is written.
+    for (const TRegistroFrase& r : std::as_const(m_registros))
+        ConfereRegistro(r);
+
     db::TConexao& conexao = m_dm.pSQLConnection;
     // Identifiers taken from the counter are then above every row.
     frases::ElevaContador(conexao);
@@ -215,33 +310,59 @@ void TTrocaFrases::Importa()
     m_transacao = &transacao;
     m_reserva = &reserva;
 
-    // At most one identifier per phrase not found and one per group title
-    // not found, reserved in one step (an unused rest is a harmless gap).
-    int necessarios = 0;
-    QSet<QString> gruposNovos;
-    for (const TRegistroFrase& r : std::as_const(m_registros)) {
-        if (ProcuraID(kProcuraFrase, r.TituloFrase))
-            continue;
-        ++necessarios;
-        if (!gruposNovos.contains(r.TituloGrupo) && !ProcuraID(kProcuraGrupo, r.TituloGrupo)) {
-            gruposNovos.insert(r.TituloGrupo);
-            ++necessarios;
+    // One pass over the table: phrase titles case-free over every row (as
+    // UPPER on both sides compared them),
+    // group titles exact over the report library's group rows (the first
+    // by ID). What this import adds joins the index as it is planned.
+    const TMaiusculasDoBanco maiusculas(conexao, &transacao);
+    QSet<QString> titulos;
+    QHash<QString, int> grupos;
+    {
+        db::TConsulta q(conexao, kIndiceFrases, &transacao);
+        for (q.Abre(); !q.Eof(); q.Proximo()) {
+            // A row without a title matches no title, as in SQL.
+            if (q.Campo(QStringLiteral("TITULO")).Nulo())
+                continue;
+            const QString titulo = q.Campo(QStringLiteral("TITULO")).ComoTexto();
+            titulos.insert(maiusculas.Chave(titulo));
+            if (q.Campo(QStringLiteral("IDSUPERGRUPO")).ComoInteiro() == 1
+                && q.Campo(QStringLiteral("IDGRUPO")).ComoInteiro() == -1 && !grupos.contains(titulo))
+                grupos.insert(titulo, int(q.Campo(QStringLiteral("ID")).ComoInteiro()));
         }
     }
-    reserva.Reserva(kClasse, necessarios);
 
+    // The rows to insert: a new group before its first phrase. A group new
+    // to the table is referred to by its place in the plan (below -1).
+    struct TInsercao {
+        int registro;
+        int grupo; // >= 0 an existing group's ID; -1 this is a group row; < -1 planned group -(place + 2)
+    };
+    std::vector<TInsercao> plano;
     for (int i = 0; i < m_registros.size(); ++i) {
         const TRegistroFrase& r = m_registros[i];
         // A phrase title found anywhere is never imported again, and makes
         // no group.
-        if (ProcuraID(kProcuraFrase, r.TituloFrase))
+        const QString chave = maiusculas.Chave(r.TituloFrase);
+        if (titulos.contains(chave))
             continue;
-        std::optional<int> grupo = ProcuraID(kProcuraGrupo, r.TituloGrupo);
-        if (!grupo) {
-            grupo = ProximoID();
-            InsereFraseImportada(i, *grupo, 1, -1);
+        auto grupo = grupos.constFind(r.TituloGrupo);
+        if (grupo == grupos.cend()) {
+            grupo = grupos.insert(r.TituloGrupo, -int(plano.size()) - 2);
+            titulos.insert(maiusculas.Chave(r.TituloGrupo));
+            plano.push_back({i, -1});
         }
-        InsereFraseImportada(i, ProximoID(), 1, *grupo);
+        plano.push_back({i, *grupo});
+        titulos.insert(chave);
+    }
+
+    // Identifiers in one step, in the plan's order.
+    reserva.Reserva(kClasse, int(plano.size()));
+    std::vector<int> ids(plano.size());
+    for (size_t k = 0; k < plano.size(); ++k) {
+        const TInsercao& p = plano[k];
+        ids[k] = ProximoID();
+        const int idGrupo = p.grupo < -1 ? ids[size_t(-p.grupo - 2)] : p.grupo;
+        InsereFraseImportada(p.registro, ids[k], 1, idGrupo);
     }
     transacao.Confirma();
 }

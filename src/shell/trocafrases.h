@@ -9,10 +9,10 @@
 // table's largest one.
 #include "store/indicefrases.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
-#include <optional>
 
 class TpDataModule;
 class TReservaDeIdentificadores;
@@ -41,7 +41,7 @@ public:
     // or the table is then as it was).
     bool ExportaFrases(const QString& arquivo);
     bool ImportaFrases(const QString& arquivo);
-    // Reads the index of the folder being imported; answers N.
+    // Reads the index of the archive being imported; answers N.
     int LeCabecalhoFrases();
     // Inserts one FRASES row from record 'indice' of the import being run.
     void InsereFraseImportada(int indice, int id, int idSuperGrupo, int idGrupo);
@@ -63,14 +63,17 @@ public:
 private:
     // Dialog, operation, then the success box or the failure box's text.
     void Executa(TDialogoFrases tipo, const QString& sucesso, const std::function<QString()>& falha);
-    std::optional<int> ProcuraID(const QString& sql, const QString& titulo);
     int ProximoID();
     void Importa();
 
     TpDataModule& m_dm;
     QList<TRegistroFrase> m_registros;
-    QList<QByteArray> m_textos;      // rich text of each record being imported
-    QString m_pasta;                 // folder of the import being run
+    // The file of a record in the archive being imported, as rich text.
+    QByteArray TextoDoRegistro(const TRegistroFrase& registro) const;
+
+    QList<QByteArray> m_textos;            // rich text of each record being imported
+    QHash<QString, QByteArray> m_entradas; // files of the archive being imported
+    bool m_importando = false;
     db::TTransacao* m_transacao = nullptr;
     TReservaDeIdentificadores* m_reserva = nullptr;
     QString m_erro;

@@ -153,7 +153,11 @@ QByteArray TextoRtf(const QByteArray& armazenado)
 QByteArray LeTextoFrase(const QString& pasta, int numero)
 {
     const QString caminho = pasta + NomeArquivoFrase(numero);
-    const QByteArray dados = LeArquivo(caminho, QStringLiteral("arquivo de frase"));
+    return TextoDoArquivoFrase(LeArquivo(caminho, QStringLiteral("arquivo de frase")), caminho);
+}
+
+QByteArray TextoDoArquivoFrase(const QByteArray& dados, const QString& caminho)
+{
     // A file that is neither rich text nor plain text in code page 1252
     // (binary junk) is refused rather than stored as a phrase.
     if (!dados.startsWith("{\\rtf")) {

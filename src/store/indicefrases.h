@@ -58,6 +58,8 @@ QByteArray TextoRtf(const QByteArray& armazenado);
 // gives it. Raises std::runtime_error when the file is missing or
 // unreadable, or is neither rich text nor plain text in code page 1252.
 QByteArray LeTextoFrase(const QString& pasta, int numero);
+// The same for a file's bytes already read; 'caminho' names it in the error.
+QByteArray TextoDoArquivoFrase(const QByteArray& dados, const QString& caminho);
 void GravaTextoFrase(const QString& pasta, int numero, const QByteArray& armazenado);
 
 // Raises the 'FRASES' counter to at least MAX(ID) of FRASES, making its row

@@ -137,7 +137,8 @@ QString TSolvira::LimpaNomeArquivo(const QString& nome)
 {
     QString r = nome;
     r.remove(u'/');
-    r.remove(QChar(u'\0'));
+    // Control characters (NUL among them) are no part of a name.
+    r.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
     while (r.startsWith(u'.'))
         r.remove(0, 1);
     return r;

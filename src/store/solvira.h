@@ -92,8 +92,9 @@ public:
     QString MontaNomeArquivoExportacao() const;
     // The folder template: PADRAO by the program's folder (ending in "/").
     QString MontaCaminhoExportacao() const;
-    // What a proposed file name may not hold here: "/", NUL and a leading
-    // "." are removed (callers first apply their own cleaning).
+    // What a proposed file name may not hold here: "/", control characters
+    // (NUL among them) and a leading "." are removed (callers first apply
+    // their own cleaning).
     static QString LimpaNomeArquivo(const QString& nome);
 
     // ------------------------------------------------ connection

@@ -120,11 +120,15 @@ void ExcluirPaciente()
         Estado(estados::Cadastro);
 }
 
+bool DataNascimentoAceita(TDateTime data)
+{
+    return data >= datahora::CodificaData(1900, 1, 1) && data <= datahora::Agora();
+}
+
 bool ValidaDataNascimento(const QString& texto)
 {
     TDateTime data = 0;
-    const bool valida = datahora::LeDataHora(texto.trimmed(), data) &&
-                        data >= datahora::CodificaData(1900, 1, 1) && data <= datahora::Agora();
+    const bool valida = datahora::LeDataHora(texto.trimmed(), data) && DataNascimentoAceita(data);
     if (!valida) {
         MostraMensagem(QStringLiteral("Data de nascimento inválida."), kAtencao, TIconeMensagem::Erro);
         if (TTelaPaciente* t = TelaPaciente())

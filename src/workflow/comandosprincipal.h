@@ -28,6 +28,8 @@ void CancelarPaciente();
 // A birth date typed in the patient page: a date from 01/01/1900 to now;
 // else "Data de nascimento inválida." and the focus back on it.
 bool ValidaDataNascimento(const QString& texto);
+// The register's rule alone: from 01/01/1900 to now.
+bool DataNascimentoAceita(TDateTime data);
 // The title click of the patients grid: sorted by that column.
 void OrdenaPacientes(const QString& coluna);
 // The search boxes: the first patient whose field starts with the text.

@@ -4,6 +4,7 @@
 #include "exam/exameafr.h"
 #include "exam/exameitb.h"
 #include "exam/examemrpa.h"
+#include "platform/cp1252.h"
 #include "platform/mensagens.h"
 #include "settings/cursorespera.h"
 #include "settings/selecaotipoexame.h"
@@ -11,6 +12,7 @@
 #include "store/datamodule.h"
 #include "store/paciente.h"
 #include "store/solvira.h"
+#include "workflow/comandosprincipal.h"
 #include "workflow/controladorexame.h"
 #include "workflow/janelasfluxo.h"
 
@@ -236,12 +238,33 @@ bool TControladorPacientesExames::CriaPacienteExameDoIntegrador(const QString& n
     if (!LiberaExameAnterior())
         throw std::runtime_error("O exame aberto não foi fechado.");
     Estado(estados::PedidoIntegrador);
+    try {
+        CriaDoPedido(nome, sexo, nascimento, prontuario, idIntegrador, tipoExame);
+    } catch (...) {
+        // A refused order leaves the window home, where the next is served.
+        Estado(estados::Inicial);
+        throw;
+    }
+    return true;
+}
+
+void TControladorPacientesExames::CriaDoPedido(const QString& nome, const QString& sexo, TDateTime nascimento,
+                                                int prontuario, int idIntegrador, int tipoExame)
+{
+    // An order passes the register's checks, and its kind is known, before
+    // anything is stored: a refused order leaves PACIENTES as it was.
+    if (!comandos::DataNascimentoAceita(nascimento))
+        throw std::runtime_error("Data de nascimento inválida.");
+    const int tipo = TipoDoNovoExame(tipoExame);
+    if (!TipoValido(tipo))
+        throw std::runtime_error("O exame do pedido não foi criado.");
     auto paciente = std::make_unique<TPaciente>();
     paciente->AjustaNome(nome.trimmed());
     paciente->AjustaSexo(sexo.left(1));
     paciente->AjustaDataNascimento(nascimento);
     paciente->AjustaProntuario(QString::number(prontuario));
     m_paciente.reset();
+    bool novo = true;
     try {
         paciente->Grava();
     } catch (const EPacienteExistente&) {
@@ -252,21 +275,34 @@ bool TControladorPacientesExames::CriaPacienteExameDoIntegrador(const QString& n
         const int id = paciente->PegaID();
         paciente = std::make_unique<TPaciente>();
         paciente->Recupera(id);
+        novo = false;
     }
     m_paciente = std::move(paciente);
-    if (TModeloConsulta* pacientes = Pacientes()) {
-        pacientes->Fecha();
-        pacientes->Abre();
-        if (pDataModule)
-            pDataModule->pSQLClientDataSetPacientesAfterScroll();
-    }
+    const auto recarrega = [] {
+        if (TModeloConsulta* pacientes = Pacientes()) {
+            pacientes->Fecha();
+            pacientes->Abre();
+            if (pDataModule)
+                pDataModule->pSQLClientDataSetPacientesAfterScroll();
+        }
+    };
+    recarrega();
     LocalizaPaciente(m_paciente->PegaID());
-    NovoExame(tipoExame);
-    if (!m_exame || !pControladorExame || pControladorExame->Exame != m_exame.get())
+    NovoExame(tipo);
+    if (!m_exame || !pControladorExame || pControladorExame->Exame != m_exame.get()) {
+        // The patient this order stored goes with the exam it could not get.
+        if (novo && m_paciente) {
+            const int id = m_paciente->PegaID();
+            m_paciente.reset();
+            TPaciente feito;
+            feito.AjustaID(id);
+            feito.Apaga();
+            recarrega();
+        }
         throw std::runtime_error("O exame do pedido não foi criado.");
+    }
     m_exame->AjustaIdIntegrador(idIntegrador);
     pControladorExame->EnviaStatusIntegrador(1);
-    return true;
 }
 
 void TControladorPacientesExames::MostraPaciente(int idPaciente)
@@ -362,10 +398,8 @@ bool TControladorPacientesExames::LiberaExameAnterior()
     return FechaExame();
 }
 
-void TControladorPacientesExames::NovoExame(int tipo)
+int TControladorPacientesExames::TipoDoNovoExame(int tipo)
 {
-    if (!LiberaExameAnterior())
-        return;
     if (tipo == -1) {
         if (PontoRemoto()) {
             tipo = ExameMAPATR;
@@ -376,6 +410,14 @@ void TControladorPacientesExames::NovoExame(int tipo)
     }
     if (tipo == ExameMAPA && PontoRemoto())
         tipo = ExameMAPATR;
+    return tipo;
+}
+
+void TControladorPacientesExames::NovoExame(int tipo)
+{
+    if (!LiberaExameAnterior())
+        return;
+    tipo = TipoDoNovoExame(tipo);
     if (!TipoValido(tipo)) {
         Estado(estados::Inicial);
         return;
@@ -394,7 +436,8 @@ void TControladorPacientesExames::NovoExame(int tipo)
         mrpa->AjustaDcmPatientName(m_paciente->PegaNome());
         mrpa->AjustaDcmPatientId(m_paciente->PegaProntuario());
         mrpa->AjustaDcmStudyInstanceUID(QStringLiteral("Exame sem worklist"));
-        mrpa->AjustaDcmModality(pSolvira->PegaConfiguracao()->PegaModalityDicom());
+        // A Code String: stored as it goes out, in upper case.
+        mrpa->AjustaDcmModality(MaiusculasAZ(pSolvira->PegaConfiguracao()->PegaModalityDicom().trimmed()));
     }
     exame->AjustaPaciente(m_paciente.get());
     exame->AjustaIdPaciente(m_paciente->PegaID());

@@ -93,6 +93,11 @@ private:
     // The one routine that replaces the held exam: closes it first (the save
     // prompt); false when the user cancelled and nothing may change.
     bool LiberaExameAnterior();
+    // The kind a new exam takes: -1 asks the user (or MAPA TR at a remote
+    // point); MAPA becomes MAPA TR at a remote point.
+    int TipoDoNovoExame(int tipo);
+    void CriaDoPedido(const QString& nome, const QString& sexo, TDateTime nascimento, int prontuario,
+                      int idIntegrador, int tipoExame);
     void AbreCarregado(std::unique_ptr<TExame> exame);
     std::unique_ptr<TExame> CriaExamePorTipo(int tipo) const;
     void AjustaLegenda();

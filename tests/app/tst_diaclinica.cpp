@@ -4,10 +4,13 @@
 // the recorder (a fake on a pseudo-terminal), its statistics and charts,
 // its report text with a phrase of the shipped library, save, close and
 // reopen. The steps run in order on one program.
+#include "conferenciapdf.h"
 #include "fotografiaexame.h"
 #include "gravadorfalso.h"
 #include "imagemgravador.h"
 #include "programateste.h"
+#include "servidoresdicom.h"
+#include "../exchange/pontaintegrador.h"
 #include "relogioteste.h"
 
 #include "exam/examemrpa.h"
@@ -17,6 +20,9 @@
 #include "platform/report/visualizador.h"
 #include "reports/ui/frmconfiguracoesrelatorio.h"
 #include "reports/ui/painellaudo.h"
+#include "reports/ui/frmrelatoriogerencial.h"
+#include "exchange/ui/frmexamesworklist.h"
+#include "platform/registro.h"
 #include "settings/ui/frmambiente.h"
 #include "settings/ui/frmselecaotipoexame.h"
 #include "settings/ui/frmusuarios.h"
@@ -24,7 +30,11 @@
 #include "store/configuracao.h"
 #include "store/solvira.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTableView>
 #include <QLabel>
 #include <QFileDialog>
 #include <QProcess>
@@ -85,9 +95,15 @@ private slots:
     void relatorioEmPdf();
     void relatoriosDaPaginaDoLaudo();
     void resultadosItbEAfr();
+    void relatorioGerencial();
+    void exameDaWorklistEnviadoAoArquivo();
+    void pedidoDoIntegradorELaudoDeVolta();
 
 private:
     TpFrmPrincipal& Janela() { return *m_p->janela; }
+    // The open exam's full report exported as 'nome' in the test's folder;
+    // empty when it could not be made.
+    QString RelatorioEmPdf(const QString& nome);
     void VerificaNenhumaJanelaInesperada()
     {
         QCOMPARE(m_p->modais.Inesperadas(), QStringList());
@@ -95,6 +111,10 @@ private:
     }
 
     QTemporaryDir m_pasta;
+    std::unique_ptr<TWorklistTeste> m_worklist;
+    std::unique_ptr<TArmazenamentoTeste> m_arquivo;
+    std::unique_ptr<ponta::TServidorTeste> m_integrador;
+    quint16 m_portaIntegrador = 0;
     std::unique_ptr<TRelogioTeste> m_relogio;
     std::unique_ptr<TGravadorFalso> m_gravador;
     std::unique_ptr<TProgramaTeste> m_p;
@@ -108,6 +128,10 @@ void TstDiaClinica::initTestCase()
     // The recorder's sample day is in March 2024; the clinic works then.
     m_relogio = std::make_unique<TRelogioTeste>(QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
     m_gravador = std::make_unique<TGravadorFalso>();
+    m_worklist = std::make_unique<TWorklistTeste>(QStringList{QStringLiteral("latin1_conceicao.dump")});
+    m_arquivo = std::make_unique<TArmazenamentoTeste>();
+    m_integrador = std::make_unique<ponta::TServidorTeste>();
+    m_portaIntegrador = ponta::PortaLivre();
     // The database as the run script makes it: the same tool, the same call.
     const QString banco = m_pasta.filePath(QStringLiteral("Pressoria.GDB"));
     QProcess cria;
@@ -121,7 +145,16 @@ void TstDiaClinica::initTestCase()
     opcoes.tipoExameEscolhido = TProgramaTeste::kSeletorReal;
     const QString porta = m_gravador->Porta();
     opcoes.substitutos.portas = [porta] { return QList<TPortaSistema>{{porta, TPortaSistema::Serial}}; };
-    opcoes.antesDoInicio = [porta](TProgramaTeste& p) {
+    const quint16 local = m_portaIntegrador, remota = m_integrador->Porta();
+    opcoes.antesDoInicio = [porta, local, remota](TProgramaTeste& p) {
+        // The ordering application's ports, as the README tells a clinic to
+        // set them (the settings dialog has no page for them).
+        TRegistro r;
+        r.AbreChave(QStringLiteral("Software\\Velantis\\Pressoria\\Integrador"), true);
+        r.EscreveTexto(QStringLiteral("Ativado"), QStringLiteral("1"));
+        r.EscreveTexto(QStringLiteral("PortaServidorLocal"), QString::number(local));
+        r.EscreveTexto(QStringLiteral("PortaServidorRemoto"), QString::number(remota));
+        r.Sincroniza();
         // "Esta é a primeira vez...": Sim.
         p.mensagens.Responde(BotaoSim);
         p.modais.Espera([](QWidget& j) { // "Usuários": the administrator's own password
@@ -154,6 +187,9 @@ void TstDiaClinica::initTestCase()
 void TstDiaClinica::cleanupTestCase()
 {
     m_p.reset();
+    m_integrador.reset();
+    m_arquivo.reset();
+    m_worklist.reset();
     m_gravador.reset();
     m_relogio.reset();
 }
@@ -294,27 +330,24 @@ void TstDiaClinica::salvaFechaEReabre()
     QVERIFY2(depois == gravado, qPrintable(DiferencasExame(gravado, depois)));
 }
 
-void TstDiaClinica::relatorioEmPdf()
+QString TstDiaClinica::RelatorioEmPdf(const QString& nome)
 {
-    // The exam opened again; "Relatórios" on the side: the options for its
-    // kind, "Visualizar" shows the full report, "Exportar" writes the PDF.
-    QVERIFY(pControladorPacientesExames->AbreExamePorId(m_idExame));
-    QVERIFY(Janela().pBotaoImprimir->isEnabled());
-    m_p->mensagens.Limpa();
+    // "Relatórios" on the side: the options for the exam's kind, "Visualizar"
+    // shows the full report, "Exportar" writes the PDF.
     m_p->modais.Espera([](QWidget& j) {
         QVERIFY(qobject_cast<TpFrmConfiguracoesRelatorio*>(&j));
         QCOMPARE(j.windowTitle(), QStringLiteral("Configuração do Relatório"));
         Clica(j, "pBtn_Visualizar");
     });
-    QVERIFY(m_p->Clica(ctl::pBotaoImprimir));
-    VerificaNenhumaJanelaInesperada();
+    if (!m_p->Clica(ctl::pBotaoImprimir))
+        return {};
     TJanelaVisualizacao* previa = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* v = qobject_cast<TJanelaVisualizacao*>(w); v && v->isVisible())
             previa = v;
-    QVERIFY(previa);
-    QVERIFY(previa->TotalPaginas() >= 2);
-    const QString pdf = m_pasta.filePath(QStringLiteral("relatorio.pdf"));
+    if (!previa)
+        return {};
+    const QString pdf = m_pasta.filePath(nome);
     m_p->modais.Espera([pdf](QWidget& j) {
         auto* d = qobject_cast<QFileDialog*>(&j);
         QVERIFY(d);
@@ -323,15 +356,23 @@ void TstDiaClinica::relatorioEmPdf()
         QMetaObject::invokeMethod(d, "accept");
     });
     previa->Exporta();
-    VerificaNenhumaJanelaInesperada();
-    QVERIFY(QFileInfo(pdf).size() > 0);
-    QProcess texto;
-    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(texto.waitForFinished(60000));
-    const QString conteudo = QString::fromUtf8(texto.readAllStandardOutput());
-    QVERIFY(conteudo.contains(QStringLiteral("Joana Prado")));
     previa->close();
     delete previa;
+    return QFileInfo(pdf).size() > 0 ? pdf : QString();
+}
+
+void TstDiaClinica::relatorioEmPdf()
+{
+    // The exam opened again: its report, with the numbers the exam model
+    // gives, on a PDF.
+    QVERIFY(pControladorPacientesExames->AbreExamePorId(m_idExame));
+    QVERIFY(Janela().pBotaoImprimir->isEnabled());
+    m_p->mensagens.Limpa();
+    const QString pdf = RelatorioEmPdf(QStringLiteral("relatorio.pdf"));
+    VerificaNenhumaJanelaInesperada();
+    QVERIFY(!pdf.isEmpty());
+    const QStringList faltam = conferencia::FaltamNoPdf(pdf, *pControladorExame->Exame);
+    QVERIFY2(faltam.isEmpty(), qPrintable(faltam.join(u'\n')));
     // The reopened exam was recomputed: saved first, on the user's "Sim",
     // as it was read.
     QCOMPARE(m_p->mensagens.Textos(),
@@ -402,6 +443,10 @@ void TstDiaClinica::resultadosItbEAfr()
     QCOMPARE(m_p->mensagens.Textos(), QStringList());
     QCOMPARE(m_p->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM EXAMESITB WHERE IDPACIENTE = %1").arg(m_idPaciente)),
              1);
+    const QString pdfItb = RelatorioEmPdf(QStringLiteral("itb.pdf"));
+    QVERIFY(!pdfItb.isEmpty());
+    QStringList faltam = conferencia::FaltamNoPdf(pdfItb, *pControladorExame->Exame);
+    QVERIFY2(faltam.isEmpty(), qPrintable(faltam.join(u'\n')));
     QVERIFY(m_p->Clica(ctl::pBotaoFecharExame));
 
     // A renal-function exam: creatinine and albumin typed, the rates shown.
@@ -425,6 +470,136 @@ void TstDiaClinica::resultadosItbEAfr()
     QCOMPARE(m_p->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM EXAMESAFR WHERE IDPACIENTE = %1").arg(m_idPaciente)),
              1);
     QVERIFY(Janela().pBotaoImprimir->isEnabled());
+    const QString pdfAfr = RelatorioEmPdf(QStringLiteral("afr.pdf"));
+    QVERIFY(!pdfAfr.isEmpty());
+    faltam = conferencia::FaltamNoPdf(pdfAfr, *pControladorExame->Exame);
+    QVERIFY2(faltam.isEmpty(), qPrintable(faltam.join(u'\n')));
+    QCOMPARE(m_p->mensagens.Textos(), QStringList());
+}
+
+void TstDiaClinica::relatorioGerencial()
+{
+    QVERIFY(m_p->Clica(ctl::pBotaoFecharExame));
+    QCOMPARE(Janela().EstadoTela(), int(EstadoInicial));
+    int paginas = 0;
+    m_p->modais.Espera([&paginas](QWidget& j) {
+        auto* g = qobject_cast<TpFrmRelatorioGerencial*>(&j);
+        QVERIFY(g);
+        g->pMonthDataInicial->setSelectedDate(QDate(2024, 3, 1));
+        g->pMonthDataFinal->setSelectedDate(QDate(2024, 3, 15));
+        QTest::mouseClick(g->pBotaoBuscar, Qt::LeftButton);
+        // The MAPA exam of the day (the last day counts whole); ITB and AFR
+        // are not ambulatory or home exams.
+        QCOMPARE(g->pDBMemoQtd->text(), QStringLiteral("1"));
+        // The preview belongs to the window, which is closed after it.
+        QTest::mouseClick(g->pBotaoExportar, Qt::LeftButton);
+        for (auto* v : g->findChildren<TJanelaVisualizacao*>())
+            if (v->isVisible())
+                paginas = v->TotalPaginas();
+        g->reject();
+    });
+    QVERIFY(m_p->Clica(ctl::Gerencial1));
+    VerificaNenhumaJanelaInesperada();
+    QVERIFY(paginas >= 1);
+}
+
+void TstDiaClinica::exameDaWorklistEnviadoAoArquivo()
+{
+    // The clinic's DICOM servers in "Ambiente".
+    m_p->modais.Espera([this](QWidget& j) {
+        auto& a = dynamic_cast<TpFrmAmbiente&>(j);
+        a.pDBEditServidorWorklist->setText(QStringLiteral("127.0.0.1"));
+        a.pDBEditPortaWorklist->setText(QString::number(m_worklist->Porta()));
+        a.pDBEditLocalAEWorklist->setText(QStringLiteral("PRESSORIA"));
+        a.pDBEditTargetAEWorklist->setText(m_worklist->Ae());
+        a.pDBEditServidorEnvio->setText(QStringLiteral("127.0.0.1"));
+        a.pDBEditPortaEnvio->setText(QString::number(m_arquivo->Porta()));
+        a.pDBEditLocalAEEnvio->setText(QStringLiteral("PRESSORIA"));
+        a.pDBEditTargetAEEnvio->setText(m_arquivo->Ae());
+        Clica(j, "pBotaoOk");
+    });
+    QVERIFY(m_p->Clica(ctl::pMenuAmbiente));
+    VerificaNenhumaJanelaInesperada();
+    QCOMPARE(pSolvira->PegaConfiguracao()->PegaPortaWorklist(), m_worklist->Porta());
+    QCOMPARE(pSolvira->PegaConfiguracao()->PegaTargetAEWorklist(), m_worklist->Ae());
+
+    // The item of a patient not registered: her page filled from it, "Ok e
+    // Novo Exame" registers her and starts the item's MAPA exam.
+    m_p->modais.Espera([](QWidget& j) {
+        auto* d = qobject_cast<TpFrmExamesWorklist*>(&j);
+        QVERIFY(d);
+        // The station asks for its own modality ("MAPA"); this worklist books
+        // the exam as "BPM" for tomorrow.
+        QCOMPARE(d->Modelo().Celula(0, TExamesWorklist::ColAccession), QString());
+        d->pComboSearchModality->setEditText(QStringLiteral("BPM"));
+        d->pCheckSearchStartDate->setChecked(true);
+        d->pEditSearchStartDate->setDate(QDate(2024, 3, 16));
+        QTest::mouseClick(d->pButtonWorklistAtualizar, Qt::LeftButton);
+        QTRY_COMPARE(d->Modelo().Celula(0, TExamesWorklist::ColAccession), QStringLiteral("XYZ789"));
+        d->pStringGridWorklist->setCurrentIndex(d->Modelo().index(0, 0));
+        d->pStringGridWorklistDblClick();
+    });
+    QVERIFY(m_p->Clica(ctl::pBotaoWorklist));
+    QCOMPARE(m_p->mensagens.Textos(), QStringList());
+    VerificaNenhumaJanelaInesperada();
+    TPaginaPaciente* paciente = m_p->Paciente();
+    QCOMPARE(paciente->pEditNomeDoPaciente->text(), QStringLiteral("MARIA CONCEIÇÃO"));
+    QTest::mouseClick(paciente->pBotaoOKeNovoExame, Qt::LeftButton);
+    VerificaNenhumaJanelaInesperada();
+    auto* exame = dynamic_cast<TExameMRPA*>(pControladorExame->Exame);
+    QVERIFY(exame);
+    QCOMPARE(exame->PegaDcmAccessionNumber(), QStringLiteral("XYZ789"));
+
+    // Programmed and read like the first, then its report sent to the archive.
+    m_p->modais.Espera([](QWidget& j) { Clica(j, "pBotaoOk"); });
+    m_p->modais.Espera(FechaGravadorAoConcluir);
+    QVERIFY(m_p->Clica(ctl::pBotaoInicializarMonitor));
+    const int id = exame->PegaID(), idPaciente = exame->PegaIdPaciente();
+    QVERIFY(m_p->Clica(ctl::pBotaoFecharExame));
+    m_gravador->CarregaImagem(
+        TImagemGravador::LeDados(QStringLiteral("exame_24h.txt")).Posicionada(4, idPaciente, id, 2024));
+    m_p->modais.Espera([](QWidget& j) { EscolheTipo(j, "pBotaoMAPA"); });
+    m_p->modais.Espera(FechaGravadorAoConcluir);
+    QVERIFY(m_p->Clica(ctl::pBotaoImportarMedidas));
+    VerificaNenhumaJanelaInesperada();
+    QCOMPARE(pControladorExame->Exame->PegaID(), id);
+    QVERIFY(m_p->Clica(ctl::pBotaoSalvarExame));
+    m_p->mensagens.Limpa();
+    m_p->modais.Espera([](QWidget& j) { Clica(j, "pButtonEnviaDicom"); });
+    QVERIFY(m_p->Clica(ctl::pBotaoEnviarDicom));
+    VerificaNenhumaJanelaInesperada();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_arquivo->Recebidos().isEmpty(), 30000);
+    const QString recebido = dicomteste::Dump(m_arquivo->Recebidos().first());
+    QCOMPARE(dicomteste::Valor(recebido, QStringLiteral("AccessionNumber")), QStringLiteral("XYZ789"));
+    QCOMPARE(dicomteste::Valor(recebido, QStringLiteral("StudyInstanceUID")),
+             QStringLiteral("1.2.826.0.1.3680043.10.543.102"));
+    QVERIFY(dicomteste::Valor(recebido, QStringLiteral("PatientName")).startsWith(QStringLiteral("CONCEI")));
+    QCOMPARE(dynamic_cast<TExameMRPA*>(pControladorExame->Exame)->PegaDcmStatusExame(), 2);
+}
+
+void TstDiaClinica::pedidoDoIntegradorELaudoDeVolta()
+{
+    // The send went back home.
+    QVERIFY(!Janela().pBotaoFecharExame->isEnabled() || m_p->Clica(ctl::pBotaoFecharExame));
+    QCOMPARE(Janela().EstadoTela(), int(EstadoInicial));
+    QCOMPARE(Janela().PainelStatus(1), QStringLiteral(" Integrador : Ativado."));
+    m_p->mensagens.Limpa();
+    // The ordering application orders an exam: its patient stored, the exam
+    // open, status 1 sent back.
+    m_p->modais.Espera([](QWidget& j) { EscolheTipo(j, "pBotaoMAPA"); });
+    QCOMPARE(ponta::Conversa(m_portaIntegrador, {ponta::Pedido()}), QByteArray("OK"));
+    QVERIFY(pControladorExame->Exame);
+    QCOMPARE(pControladorExame->Exame->PegaIdIntegrador(), 4711);
+    QTRY_COMPARE_WITH_TIMEOUT(m_integrador->documentos.size(), 1, 10000);
+    QCOMPARE(ponta::Raiz(m_integrador->documentos.first()), QStringLiteral("status"));
+    // Its report goes back from "Relatórios".
+    QAction* enviar = Janela().Acao(QStringLiteral("pMenuItemEnviarLaudoIntegrador"));
+    QVERIFY(enviar && enviar->isEnabled());
+    enviar->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(m_integrador->documentos.size(), 2, 10000);
+    const QByteArray laudo = m_integrador->documentos.at(1);
+    QCOMPARE(ponta::Raiz(laudo), QStringLiteral("laudo"));
+    QCOMPARE(ponta::Texto(laudo, QStringLiteral("accessionNumber")), QStringLiteral("4711"));
 }
 
 QTEST_MAIN(TstDiaClinica)

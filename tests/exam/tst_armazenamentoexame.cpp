@@ -436,6 +436,8 @@ void TstArmazenamentoExame::valorDanificadoRecusaACarga_data()
     QTest::newRow("classe 2139062143") << "MEDIAHORARIA" << "CLASSIFICACAOPAD" << Horas(2139062143);
     QTest::newRow("contagem INT_MIN") << "MEDIAHORARIA" << "NROMEDIDAS" << Horas(INT_MIN);
     QTest::newRow("vetor horario longo") << "MEDIAHORARIA" << "MEDIAPAD" << Horas(120, 25);
+    // Means and classes kept for hours without a reading.
+    QTest::newRow("contagens zeradas") << "MEDIAHORARIA" << "NROMEDIDAS" << Horas(0);
 }
 
 void TstArmazenamentoExame::valorDanificadoRecusaACarga()

@@ -2,11 +2,13 @@
 // The ordering application's two ends over real sockets on this machine:
 // its client (status requests and orders) and its server (reports and
 // status codes), with the documents it sends and a look at those it gets.
+#include <QEventLoop>
 #include <QList>
 #include <QObject>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <sys/socket.h>
 
@@ -69,6 +71,27 @@ inline QByteArray Conversa(quint16 porta, const QList<QByteArray>& partes, int p
     if (!c.Encerrado())
         return "não encerrou";
     return c.recebido;
+}
+
+// The same for one document in one write, driven by the socket's own
+// signals rather than by polling: for the batteries of many orders.
+inline QByteArray ConversaDireta(quint16 porta, const QByteArray& documento, int prazoMs = 15000)
+{
+    QTcpSocket s;
+    QByteArray recebido;
+    QEventLoop laco;
+    QObject::connect(&s, &QTcpSocket::connected, [&] { s.write(documento); });
+    QObject::connect(&s, &QTcpSocket::readyRead, [&] { recebido += s.readAll(); });
+    QObject::connect(&s, &QTcpSocket::disconnected, &laco, &QEventLoop::quit);
+    QObject::connect(&s, &QTcpSocket::errorOccurred, [&](QAbstractSocket::SocketError e) {
+        if (e != QAbstractSocket::RemoteHostClosedError)
+            laco.quit();
+    });
+    QTimer::singleShot(prazoMs, &laco, &QEventLoop::quit);
+    s.connectToHost(QHostAddress::LocalHost, porta);
+    laco.exec();
+    recebido += s.readAll();
+    return s.state() == QAbstractSocket::UnconnectedState ? recebido : QByteArray("não encerrou");
 }
 
 // The ordering application's server: what each connection brought, in the

@@ -5,6 +5,7 @@
 // exam's files), its work files and its failures.
 #include "../reports/ambienterelatorio.h"
 #include "reports/enviodicomrelatorio.h"
+#include "platform/registro.h"
 #include "servidoresdicom.h"
 #include "workflow/controladorpacientesexames.h"
 
@@ -83,6 +84,11 @@ private slots:
     void falhasApagamOsArquivos();
     void exameEnviadoPeloId_data();
     void exameEnviadoPeloId();
+    void pacienteEModalidadeNoArquivo_data();
+    void pacienteEModalidadeNoArquivo();
+    void uidDeExameSemWorklist();
+    void falhaMostraOMotivo_data();
+    void falhaMostraOMotivo();
 };
 
 void TstEnvioRelatorio::limpaNomeArquivo_data()
@@ -334,6 +340,103 @@ void TstEnvioRelatorio::exameEnviadoPeloId()
     QCOMPARE(gravado.PegaDcmStatusExame(), status);
     QCOMPARE(c.loja.Recebidos().isEmpty(), status != 2);
     QCOMPARE(c.mensagens.Quantidade(), 0);
+}
+
+void TstEnvioRelatorio::pacienteEModalidadeNoArquivo_data()
+{
+    // The archive files the report under the worklist's patient when the
+    // exam came from one, else under the record number; code strings go in
+    // upper case; a page leaves out the Laterality it does not know.
+    QTest::addColumn<bool>("pdf");
+    QTest::addColumn<QString>("idWorklist");
+    QTest::addColumn<QString>("patientId");
+    QTest::newRow("PDF, da worklist") << true << "WL-0042" << "WL-0042";
+    QTest::newRow("páginas, da worklist") << false << "WL-0042" << "WL-0042";
+    QTest::newRow("PDF, sem worklist") << true << "" << "55";
+    QTest::newRow("páginas, sem worklist") << false << "" << "55";
+}
+
+void TstEnvioRelatorio::pacienteEModalidadeNoArquivo()
+{
+    QFETCH(bool, pdf);
+    QFETCH(QString, idWorklist);
+    QFETCH(QString, patientId);
+    TCenario c;
+    c.Config()->AjustaEncapsulamentoDicom(pdf ? 1 : 0);
+    c.Paciente().AjustaProntuario(QStringLiteral("55"));
+    c.Paciente().AjustaSexo(QStringLiteral("f"));
+    TExameMRPA& e = c.Exame();
+    e.AjustaDcmPatientId(idWorklist);
+    e.AjustaDcmModality(QStringLiteral("bpm"));
+    QVERIFY(c.Relatorio().EnviaDicom(&c.painel));
+    const QStringList recebidos = c.loja.Recebidos();
+    QVERIFY(!recebidos.isEmpty());
+    for (const QString& r : recebidos) {
+        const QString d = dicomteste::Dump(r);
+        QCOMPARE(dicomteste::Valor(d, "PatientID"), patientId);
+        QCOMPARE(dicomteste::Valor(d, "Modality"), QStringLiteral("BPM"));
+        QCOMPARE(dicomteste::Valor(d, "PatientSex"), QStringLiteral("F"));
+        QVERIFY2(!d.contains(QStringLiteral("Laterality")), qPrintable(d));
+        const QStringList avisos = dicomteste::AvisosDciodvfy(r).filter(QStringLiteral("Laterality"));
+        QVERIFY2(avisos.isEmpty(), qPrintable(avisos.join(u'\n')));
+    }
+}
+
+void TstEnvioRelatorio::uidDeExameSemWorklist()
+{
+    // The report dialog's send gives an exam without worklist item the
+    // Study Instance UID of the installation's root and the recorder's
+    // serial, as the bulk send does.
+    TCenario c;
+    TRegistro registro;
+    QVERIFY(registro.AbreChave(QStringLiteral("Software\\Velantis\\Pressoria\\Instalacao"), true));
+    registro.EscreveTexto(QStringLiteral("RaizUID"), QStringLiteral("1.2.826.0.1.3680043.10.543."));
+    registro.Sincroniza();
+    c.Config()->DicomDisponivel = true;
+    c.Config()->AjustaAssociarWorklist(false);
+    TExameMRPA& e = c.Exame();
+    e.AjustaDcmStudyInstanceUID(QStringLiteral("Exame sem worklist"));
+    e.AjustaGravador(QStringLiteral("0X-98.7 5"));
+    c.Relatorio().EnviaExameDicom({});
+    const QString uid = e.PegaDcmStudyInstanceUID();
+    QVERIFY2(uid.startsWith(QStringLiteral("1.2.826.0.1.3680043.10.543.9875")), qPrintable(uid));
+    QVERIFY(!uid.startsWith(QStringLiteral("2.25.")));
+    const QStringList recebidos = c.loja.Recebidos();
+    QVERIFY(!recebidos.isEmpty());
+    for (const QString& r : recebidos)
+        QCOMPARE(dicomteste::Valor(dicomteste::Dump(r), "StudyInstanceUID"), uid);
+    TExameMRPA gravado;
+    gravado.Recupera(e.PegaID());
+    QCOMPARE(gravado.PegaDcmStudyInstanceUID(), uid);
+    QCOMPARE(gravado.PegaDcmStatusExame(), 2);
+}
+
+void TstEnvioRelatorio::falhaMostraOMotivo_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<bool>("pdf");
+    QTest::newRow("servidor recusa o PDF") << int(TArmazenamentoTeste::Recusa) << true;
+    QTest::newRow("servidor sem JPEG") << int(TArmazenamentoTeste::SemCompressao) << false;
+}
+
+// "Enviar DICOM" that fails: the generic text, then why (the send's own
+// words), in one box.
+void TstEnvioRelatorio::falhaMostraOMotivo()
+{
+    QFETCH(int, modo);
+    QFETCH(bool, pdf);
+    TCenario c{TArmazenamentoTeste::TModo(modo)};
+    c.Config()->AjustaEncapsulamentoDicom(pdf ? 1 : 0);
+    c.Config()->DicomDisponivel = true;
+    c.Exame().AjustaDcmExameDicom(1);
+    c.Relatorio().EnviaExameDicom({});
+    const QString generico = QStringLiteral("Erro: O exame não foi enviado. Verifique suas configurações do módulo "
+                                            "DICOM ou entre em contato com o administrador do sistema.");
+    const QString motivo = c.Relatorio().MotivoFalhaDicom();
+    QVERIFY(!motivo.trimmed().isEmpty());
+    QCOMPARE(c.mensagens.UltimoTexto(), generico + u'\n' + motivo);
+    QCOMPARE(c.mensagens.Mensagens().last().titulo, QStringLiteral("Pressoria"));
+    QVERIFY(c.loja.Recebidos().isEmpty());
 }
 
 QTEST_MAIN(TstEnvioRelatorio)

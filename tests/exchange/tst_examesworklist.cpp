@@ -269,7 +269,8 @@ void TstExamesWorklist::modalidadesGuardadas()
     GravaModalidades(QStringLiteral("ot,ECG,,Ot"));
     c.modelo->CarregaFiltros(QStringLiteral("ECG"));
     QCOMPARE(c.modelo->Filtros.modality, QStringLiteral("ECG"));
-    QCOMPARE(c.modelo->ListaModalidades(), (QStringList{"ECG", "ot"}));
+    // Code strings: kept in upper case, as they go out.
+    QCOMPARE(c.modelo->ListaModalidades(), (QStringList{"ECG", "OT"}));
     QVERIFY(!c.modelo->Filtros.dataSelecionada);
     QCOMPARE(c.modelo->Filtros.data, QDate(2024, 3, 15));
 
@@ -279,19 +280,22 @@ void TstExamesWorklist::modalidadesGuardadas()
     c.modelo->Filtros.modality = QStringLiteral("XA");
     QVERIFY(c.modelo->Pesquisa());
     QCOMPARE(c.modelo->Linhas(), 1);
-    QCOMPARE(LeModalidades(), QStringLiteral("ECG,ot,XA"));
-    QCOMPARE(c.modelo->ListaModalidades(), (QStringList{"ECG", "ot"}));
-    c.modelo->Filtros.modality = QStringLiteral("BPM");
+    QCOMPARE(LeModalidades(), QStringLiteral("ECG,OT,XA"));
+    QCOMPARE(c.modelo->ListaModalidades(), (QStringList{"ECG", "OT"}));
+    // Typed in lower case: the peer gets (and answers) the code in upper
+    // case, and that is what is kept.
+    c.modelo->Filtros.modality = QStringLiteral("bpm");
     QVERIFY(c.modelo->Pesquisa());
+    QCOMPARE(c.mensagens.Quantidade(), 0);
     QCOMPARE(c.modelo->Linhas(), 5);
-    QCOMPARE(c.modelo->ListaModalidades(), (QStringList{"ECG", "ot", "BPM"}));
-    QCOMPARE(LeModalidades(), QStringLiteral("BPM,ECG,ot,XA"));
+    QCOMPARE(c.modelo->ListaModalidades(), (QStringList{"ECG", "OT", "BPM"}));
+    QCOMPARE(LeModalidades(), QStringLiteral("BPM,ECG,OT,XA"));
 
     // a later window offers them all; no modality set gives "BPM"
     T outro(c.Conexao(), c.Andamento(), c.pacientes);
     outro.CarregaFiltros(QString());
     QCOMPARE(outro.Filtros.modality, QStringLiteral("BPM"));
-    QCOMPARE(outro.ListaModalidades(), (QStringList{"BPM", "ECG", "ot", "XA"}));
+    QCOMPARE(outro.ListaModalidades(), (QStringList{"BPM", "ECG", "OT", "XA"}));
 }
 
 void TstExamesWorklist::consultaPreencheGrade()
@@ -643,6 +647,8 @@ void TstExamesWorklist::associaRecusado_data()
         << "Atenção!: É necessário cadastrar o paciente da worklist para poder associar um exame.\nCorrija os dados "
            "do paciente e tente novamente";
     QTest::newRow("resposta Nao") << "nao" << "Atenção!: Deseja realmente associar Fulano com DR JOSE SILVA?";
+    // "Não" is preselected: Enter moves nothing.
+    QTest::newRow("Enter") << "enter" << "Atenção!: Deseja realmente associar Fulano com DR JOSE SILVA?";
     QTest::newRow("nascimento invalido")
         << "nascimento" << "Atenção!: Data de nascimento inválida no item da worklist: ";
 }
@@ -664,7 +670,10 @@ void TstExamesWorklist::associaRecusado()
     c.pacientes.cadastraDeFato = false;
     c.modelo->Inicia(c.configuracao);
     c.SelecionaAndamento(501);
-    c.mensagens.Responde(BotaoNao);
+    if (caso == u"enter")
+        c.mensagens.RespondeComEnter();
+    else
+        c.mensagens.Responde(BotaoNao);
     int linha = c.Linha(caso == u"nao cadastrado" ? QStringLiteral("XYZ789") : QStringLiteral("ABC123"));
     if (caso == u"sem item")
         linha = -1;
@@ -709,8 +718,11 @@ void TstExamesWorklist::retira()
                                             "pendentes?\n\nApós essa ação, o exame não poderá ser mais enviado para "
                                             "o servidor Dicom.");
     c.SelecionaAndamento(501);
-    c.mensagens.Responde(BotaoNao);
+    // "Não" is preselected: Enter withdraws nothing.
+    c.mensagens.RespondeComEnter();
     c.modelo->RetiraExame();
+    c.mensagens.RespondeComEnter(false);
+    QCOMPARE(c.mensagens.Mensagens().last().padrao, int(BotaoNao));
     QCOMPARE(c.Coluna(501, "DCM_EXAMEDICOM").toInt(), 1);
     c.mensagens.Responde(BotaoSim);
     c.modelo->RetiraExame();

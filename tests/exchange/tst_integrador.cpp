@@ -265,6 +265,96 @@ private slots:
             QVERIFY(Integ().Nome.isEmpty());
     }
 
+    void meio_fechamento_antes_do_fim_data()
+    {
+        QTest::addColumn<int>("pausaMs");
+        QTest::newRow("logo depois do pedaço") << 0;
+        QTest::newRow("o pedaço lido antes do fim") << 200;
+    }
+    // A client that stops sending before its document is whole is answered
+    // "NOK" as for a bad document, at once rather than at the deadline.
+    void meio_fechamento_antes_do_fim()
+    {
+        QFETCH(int, pausaMs);
+        Integ().AjustaLimitesRecepcao(TIntegrador::LimiteBytesPadrao, 60000);
+        QSignalSpy exames(&Integ(), &TIntegrador::Exame);
+        TCliente c(m_porta);
+        QVERIFY(c.Conectado());
+        c.Envia({Pedido().left(120)});
+        if (pausaMs > 0)
+            QTest::qWait(pausaMs);
+        c.FechaEscrita();
+        QVERIFY(c.Encerrado(10000));
+        QCOMPARE(c.recebido, QByteArray("NOK"));
+        QCOMPARE(exames.count(), 0);
+        QVERIFY(m_receptor->pedidos.isEmpty());
+        // Listening goes on.
+        QCOMPARE(Conversa(m_porta, {kStatus}), QByteArray("OK"));
+    }
+
+    void gotejamento_data()
+    {
+        QTest::addColumn<int>("tamanho");
+        QTest::newRow("20 KB") << 20000;
+        QTest::newRow("60 KB") << 60000;
+    }
+    // An order written a byte at a time is carried out, and each byte costs
+    // one look: the work grows with the document, not with its square.
+    void gotejamento()
+    {
+        QFETCH(int, tamanho);
+        // The bulk in a comment, where a reader that starts over on every
+        // piece spends the most.
+        QByteArray doc = Pedido("77", "<!-- ");
+        const QByteArray fim = " --><obs/>\r\n";
+        doc.insert(doc.lastIndexOf("</EXAME>"), QByteArray(tamanho - doc.size() - fim.size(), 'a') + fim);
+        QCOMPARE(doc.size(), tamanho);
+        const qint64 antes = Integ().BytesExaminados();
+        TCliente c(m_porta);
+        QVERIFY(c.Conectado());
+        for (const char b : std::as_const(doc)) {
+            c.socket.write(&b, 1);
+            c.socket.flush();
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(c.Encerrado());
+        QCOMPARE(c.recebido, QByteArray("OK"));
+        QCOMPARE(m_receptor->pedidos.size(), 1);
+        QCOMPARE(m_receptor->pedidos.first().nome, QStringLiteral("José Pereira"));
+        // Up to the root's end; the line end after it is not looked at.
+        QCOMPARE(Integ().BytesExaminados() - antes, qint64(doc.size() - 2));
+    }
+
+    // Refused orders show their reason in one box at a time, after the
+    // socket's event: while it is open (its event loop running under it),
+    // the reasons of further refusals go to the status panel. A flood of
+    // refused orders therefore never piles boxes up.
+    void recusas_em_serie()
+    {
+        const QString motivo =
+            QStringLiteral("O campo \"Nome\" do paciente aceita no máximo 100 caracteres; foram informados 300.");
+        m_receptor->acao = [&]() -> bool { throw std::runtime_error(motivo.toStdString()); };
+        QList<QByteArray> respostas;
+        m_mensagens->AoApresentar([&](const TMensagemRegistrada&) {
+            if (m_mensagens->Quantidade() > 1)
+                return;
+            for (int i = 0; i < 30; ++i)
+                respostas << Conversa(m_porta, {Pedido()});
+        });
+        QCOMPARE(Conversa(m_porta, {Pedido()}), QByteArray("NOK"));
+        QTRY_COMPARE(m_mensagens->Quantidade(), 1);
+        QCOMPARE(m_mensagens->Textos(), QStringList{"Erro: " + motivo});
+        QCOMPARE(respostas, QList<QByteArray>(30, "NOK"));
+        QCOMPARE(m_janela->paineis.count(" Status Integrador : " + motivo), 30);
+        // The box closed: the next refusal has one of its own.
+        QCOMPARE(Conversa(m_porta, {Pedido()}), QByteArray("NOK"));
+        QTRY_COMPARE(m_mensagens->Quantidade(), 2);
+        // And a good order is carried out.
+        m_receptor->acao = {};
+        QCOMPARE(Conversa(m_porta, {Pedido()}), QByteArray("OK"));
+        QCOMPARE(m_receptor->pedidos.size(), 33);
+    }
+
     // A document that does not end within the time limit is refused.
     void prazo_de_recepcao()
     {

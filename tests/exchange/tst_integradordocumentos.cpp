@@ -109,6 +109,32 @@ private slots:
         QVERIFY(doc.contains("<nome>Jo\xc3\xa3o da Concei\xc3\xa7\xc3\xa3o</nome>"));
     }
 
+    // A report text holding bytes XML 1.0 forbids still makes a document
+    // that parses back: those bytes are left out, everything else stays.
+    void laudoComBytesDeControle_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("NUL") << QByteArray("{\\rtf1 a\0b}", 12) << QStringLiteral("{\\rtf1 ab}");
+        QTest::newRow("0x01 e 0x0B") << QByteArray("{\\rtf1 a\x01\x0b\x1f b}") << QStringLiteral("{\\rtf1 a b}");
+        QTest::newRow("tabulação e quebras ficam") << QByteArray("{\\rtf1 a\tb\r\nc}")
+                                                   << QStringLiteral("{\\rtf1 a\tb\nc}");
+    }
+    void laudoComBytesDeControle()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, texto);
+        TCamposIntegrador campos = Campos();
+        campos.Nome = QStringLiteral("Ana\x01 Souza");
+        const QByteArray doc = integrador::DocumentoLaudo(campos, rtf, Agora());
+        const TLido l = Le(doc);
+        QCOMPARE(l.raiz, QStringLiteral("laudo"));
+        QCOMPARE(l.textos["conteudo"], texto);
+        QCOMPARE(l.textos["nome"], QStringLiteral("Ana Souza"));
+        QCOMPARE(Le(integrador::DocumentoStatus(campos, QStringLiteral("Pressoria"), 2, Agora())).raiz,
+                 QStringLiteral("status"));
+    }
+
     void status()
     {
         const QByteArray doc = integrador::DocumentoStatus(Campos(), QStringLiteral("Pressoria"), 1, Agora());
@@ -147,6 +173,55 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, esperado);
         QCOMPARE(int(integrador::AvaliaQuadro(bytes)), esperado);
+    }
+
+    // However the document is cut, the framing says the same: incomplete
+    // up to its last byte, then complete or invalid as for the whole; each
+    // byte is scanned once.
+    void quadroEmPedacos_data()
+    {
+        QTest::addColumn<QByteArray>("documento");
+        QTest::addColumn<int>("esperado");
+        const int com = int(integrador::TQuadro::Completo);
+        const int inv = int(integrador::TQuadro::Invalido);
+        QTest::newRow("pedido") << Pedido(kPedidoCompleto) << com;
+        QTest::newRow("atributos com > e aspas")
+            << QByteArray("<EXAME a=\"x>y\" b='<\"'><nome t=\"/\">A</nome></EXAME>") << inv;
+        QTest::newRow("atributo com >") << QByteArray("<EXAME a=\"x>y\" b='\"'><nome t=\"/\">A</nome></EXAME>")
+                                        << com;
+        QTest::newRow("comentário com marcas") << QByteArray("<!-- <x> --><EXAME><!-- </EXAME> --><nome>A</nome>"
+                                                             "</EXAME>")
+                                               << com;
+        QTest::newRow("CDATA com marcas") << QByteArray("<EXAME><nome><![CDATA[</EXAME>]]]></nome></EXAME>")
+                                          << com;
+        QTest::newRow("instrução") << QByteArray("<?xml version=\"1.0\"?><?p a>b?><STATUS/>") << com;
+        QTest::newRow("marca de ordem de bytes") << QByteArray("\xEF\xBB\xBF<STATUS/>") << com;
+        QTest::newRow("nomes trocados") << QByteArray("<EXAME><nome></sexo></EXAME>") << inv;
+        QTest::newRow("doctype") << QByteArray("<!DOCTYPE EXAME><EXAME/>") << inv;
+        QTest::newRow("60 KB de texto")
+            << Pedido(kPedidoCompleto + "<obs>" + QByteArray(60000, 'a') + "</obs>") << com;
+        QTest::newRow("60 KB de comentário")
+            << Pedido(kPedidoCompleto + "<!-- " + QByteArray(60000, 'a') + " - -->") << com;
+    }
+    void quadroEmPedacos()
+    {
+        QFETCH(QByteArray, documento);
+        QFETCH(int, esperado);
+        QCOMPARE(int(integrador::AvaliaQuadro(documento)), esperado);
+        integrador::TQuadroIncremental q;
+        int ultimo = -1;
+        for (qsizetype i = 0; i < documento.size() && q.Estado() == integrador::TQuadro::Incompleto; ++i) {
+            q.Acrescenta(documento.mid(i, 1));
+            ultimo = int(i);
+        }
+        QCOMPARE(int(q.Estado()), esperado);
+        QCOMPARE(q.Examinados(), qint64(ultimo + 1));
+        if (esperado == int(integrador::TQuadro::Completo)) {
+            QCOMPARE(q.Documento(), documento.left(documento.lastIndexOf('>') + 1));
+            // Bytes after the root are no part of it.
+            q.Acrescenta("lixo<");
+            QCOMPARE(int(q.Estado()), esperado);
+        }
     }
 
     void leitura_data()

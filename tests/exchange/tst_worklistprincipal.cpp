@@ -38,9 +38,9 @@ struct TRelatoriosContados : TRelatoriosFluxo {
 // The real window with its worklist side, DICOM on, the servers pointed
 // at a worklist peer of the fixture.
 struct TCenario : TProgramaTeste {
-    TWorklistTeste worklist{kItens};
+    TWorklistTeste worklist;
     TWorklistPrincipal* lado = nullptr;
-    TCenario()
+    explicit TCenario(const QStringList& itens = kItens) : worklist(itens)
     {
         lado = &Programa().Worklist();
         ApontaServidoresDicom(*Config(), &worklist);
@@ -92,6 +92,7 @@ private slots:
     void enviarDicom();
     void itemDePacienteNovo();
     void associaComPacienteCadastradoNaHora();
+    void nomeForaDaBaseDeDados();
 };
 
 void TstWorklistPrincipal::textoGravador_data()
@@ -222,6 +223,44 @@ void TstWorklistPrincipal::associaComPacienteCadastradoNaHora()
     QCOMPARE(e.PegaDcmStudyInstanceUID(), kUidConceicao);
     QCOMPARE(e.PegaAltura(), 160.0f);
     QCOMPARE(e.PegaPeso(), 58.5f);
+}
+
+void TstWorklistPrincipal::nomeForaDaBaseDeDados()
+{
+    // An item whose name the database's code page cannot hold ("Ř"): the
+    // name field alone opens, so the exam can still start; nothing is
+    // stored while the name is one the database refuses.
+    TCenario c(kItens + QStringList{QStringLiteral("utf8_dvorak.dump")});
+    c.NaWorklist([](TpFrmExamesWorklist& d) {
+        TCenario::SelecionaItem(d, QStringLiteral("CZ0001"));
+        d.pStringGridWorklistDblClick();
+    });
+    TPaginaPaciente* p = c.Paciente();
+    QCOMPARE(p->pEditNomeDoPaciente->text(), QStringLiteral("ANTONÍN DVOŘÁK"));
+    QVERIFY(p->pEditNomeDoPaciente->isEnabled());
+    QVERIFY(!p->pMaskEditDataNasc->isEnabled());
+    QVERIFY(!p->pComboBoxSexo->isEnabled());
+    QVERIFY(!p->pEditNroProntuario->isEnabled());
+    QVERIFY(p->pEditRG->isEnabled());
+
+    const QString pacientes = QStringLiteral("SELECT COUNT(*) FROM PACIENTES");
+    const int antes = c.Banco().Conta(pacientes);
+    c.mensagens.Limpa();
+    p->pBotaoOKeNovoExame->click();
+    QCOMPARE(c.Banco().Conta(pacientes), antes);
+    QVERIFY2(c.mensagens.UltimoTexto().contains(QStringLiteral("contém o caractere \"Ř\"")),
+             qPrintable(c.mensagens.UltimoTexto()));
+    QVERIFY(!pControladorPacientesExames->PegaExameAtual());
+
+    // Written in letters the database stores: the patient, then the item's exam.
+    p->pEditNomeDoPaciente->setText(QStringLiteral("ANTONÍN DVORÁK"));
+    p->pBotaoOKeNovoExame->click();
+    QCOMPARE(c.Banco().Conta(pacientes), antes + 1);
+    auto* e = dynamic_cast<TExameMRPA*>(pControladorPacientesExames->PegaExameAtual());
+    QVERIFY(e);
+    QCOMPARE(e->PegaDcmStudyInstanceUID(), QStringLiteral("1.2.826.0.1.3680043.10.543.104"));
+    QCOMPARE(e->PegaDcmPatientId(), QStringLiteral("P004"));
+    QCOMPARE(e->PegaPaciente()->PegaNome(), QStringLiteral("ANTONÍN DVORÁK"));
 }
 
 QTEST_MAIN(TstWorklistPrincipal)

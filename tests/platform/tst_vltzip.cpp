@@ -131,6 +131,7 @@ private slots:
     void limites();
     void arquivosDanificados_data();
     void arquivosDanificados();
+    void emMemoria();
     void mutacoes();
 
 private:
@@ -396,6 +397,37 @@ void TstVltZip::arquivosDanificados()
     const QString arquivo = Caminho(QStringLiteral("x.zip"));
     Grava(arquivo, conteudo);
     QCOMPARE(TVLTZip().Descompactar(arquivo, Caminho(QStringLiteral("d"))), valido);
+    // Read in memory: the same answer, and the entries whole.
+    const auto memoria = TVLTZip().DescompactarEmMemoria(arquivo);
+    QCOMPARE(memoria.has_value(), valido);
+    if (valido)
+        QCOMPARE(*memoria, (QHash<QString, QByteArray>{{QStringLiteral("a.txt"), QByteArray(5000, 'a')},
+                                                        {QStringLiteral("b.txt"), "bbbbbbbbbbbbbbbbbbbbbbb"}}));
+}
+
+void TstVltZip::emMemoria()
+{
+    // Names as unpacking would place them; folders are no entries; the
+    // limits hold as on disk.
+    const QString arquivo = Caminho(QStringLiteral("x.zip"));
+    MontaArquivo(arquivo, {{"header.frase", "h"},
+                           {"sub/", {}, TTipoEntrada::Pasta},
+                           {"sub/1.frase", "um"},
+                           {"../../fora.frase", "f"},
+                           {"a\xc3\xa7\xc3\xa3o", "u", TTipoEntrada::Utf8}});
+    const auto e = TVLTZip().DescompactarEmMemoria(arquivo);
+    QVERIFY(e);
+    QCOMPARE(*e, (QHash<QString, QByteArray>{{QStringLiteral("header.frase"), "h"},
+                                             {QStringLiteral("sub/1.frase"), "um"},
+                                             {QStringLiteral("fora.frase"), "f"},
+                                             {QStringLiteral("ação"), "u"}}));
+    TLimitesZip pequenos;
+    pequenos.entradas = 4;
+    QVERIFY(!TVLTZip(pequenos).DescompactarEmMemoria(arquivo));
+    pequenos.entradas = 5;
+    pequenos.total = 4; // one byte short of the five
+    QVERIFY(!TVLTZip(pequenos).DescompactarEmMemoria(arquivo));
+    QVERIFY(!TVLTZip().DescompactarEmMemoria(Caminho(QStringLiteral("nenhum.zip"))));
 }
 
 void TstVltZip::mutacoes()

@@ -373,6 +373,13 @@ void TstKD5093SyncMonitor::importacao_data()
         << "kd5093_data_invalida.txt" << true << false << 0 << 0 << QStringList() << 0
         << QStringLiteral("Exame não pode ser gravado por erro de conversão de data/hora:\n\tyear: [2024]\n\t"
                           "month: [13]\n\tday: [1]\n\thour: [8]\n\tminute: [0]\n\tseconds: [0]\n\t\n");
+    // A real date outside the recorder's century is as bad.
+    for (int ano : {1999, 2100, 0, 65535})
+        QTest::addRow("início no ano %d", ano)
+            << QStringLiteral("kd5093_leitura.txt@%1").arg(ano) << true << false << 0 << 0 << QStringList() << 0
+            << QStringLiteral("Exame não pode ser gravado por erro de conversão de data/hora:\n\tyear: [%1]\n\t"
+                              "month: [3]\n\tday: [15]\n\thour: [10]\n\tminute: [0]\n\tseconds: [0]\n\t\n")
+                   .arg(ano);
 }
 
 void TstKD5093SyncMonitor::importacao()
@@ -385,7 +392,13 @@ void TstKD5093SyncMonitor::importacao()
     QFETCH(QStringList, primeiras);
     QFETCH(int, descartadas);
     QFETCH(QString, noLog);
-    const TImagemKD5093 img = Imagem(arquivo);
+    // "file@year": that image with another start year.
+    TImagemKD5093 img = Imagem(arquivo.section(u'@', 0, 0));
+    if (arquivo.contains(u'@')) {
+        const int ano = arquivo.section(u'@', 1).toInt();
+        img.dados[kd5093::kInicioProgramacao + kd5093::kAnoInicio] = char(ano & 0xFF);
+        img.dados[kd5093::kInicioProgramacao + kd5093::kAnoInicio + 1] = char(ano >> 8);
+    }
     const TLeituraKD5093 leitura{img.Dados(), img.Ondas(), kSerie, kFirmwareTexto};
     TImportacaoKD5093 imp(&m_amb->destino);
     pSolvira->AjustaTipoExameAtual(0); // as the dialog sets it before the import

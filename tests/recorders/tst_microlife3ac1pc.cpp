@@ -227,7 +227,9 @@ void TstMicrolife3ac1pc::blocosInaproveitaveis_data()
     QTest::addColumn<QString>("arquivo");
     QTest::addColumn<QStringList>("eventos");
     QTest::newRow("N = 0") << "vazio.txt" << QStringList{"NumeroSerieValido 1", "MonitorNaoPossuiMedidas"};
-    QTest::newRow("N = 100") << "cem.txt" << QStringList{"MedidasForaDaLeitura"};
+    // The whole block is read; its readings are refused by the download.
+    QTest::newRow("N = 100") << "cem.txt"
+                             << QStringList{"NumeroSerieValido 1", "MonitorID 171 58", "MedidasForaDaLeitura"};
     QTest::newRow("data irreal") << "data_irreal.txt"
                                  << QStringList{"NumeroSerieValido 1", "MonitorID 171 58", "NovaMedida 1/2 125",
                                                 "MedidasForaDaLeitura"};

@@ -34,6 +34,8 @@ private slots:
     void identificacaoDoBloco();
     void blocos_data();
     void blocos();
+    void identificadorForaDaBase62_data();
+    void identificadorForaDaBase62();
     void entradaCurtaMam();
     void contagemDaIdentificacao_data();
     void contagemDaIdentificacao();
@@ -258,7 +260,8 @@ void TstMicrolife3ac1pcProtocolo::blocos_data()
     QTest::newRow("N = 0") << "vazio.txt" << 34 << int(TEstadoBloco::Tomado) << 0;
     QTest::newRow("curta MAM") << "curta_mam.txt" << 65 << int(TEstadoBloco::Tomado) << 1;
     QTest::newRow("soma errada espera") << "soma_errada.txt" << 66 << int(TEstadoBloco::Incompleto) << 1;
-    QTest::newRow("N = 100 recusado") << "cem.txt" << 3234 << int(TEstadoBloco::QuantidadeExcessiva) << 0;
+    // More than the 99 slots: the header is taken, no reading decoded.
+    QTest::newRow("N = 100 só o cabeçalho") << "cem.txt" << 3234 << int(TEstadoBloco::Tomado) << 100;
     QTest::newRow("data irreal") << "data_irreal.txt" << 98 << int(TEstadoBloco::Tomado) << 2;
 }
 
@@ -292,6 +295,39 @@ void TstMicrolife3ac1pcProtocolo::blocos()
     }
     if (arquivo == QLatin1String("data_irreal.txt"))
         QVERIFY(!b.medidas[1].valida); // month 13: never delivered
+    if (arquivo == QLatin1String("cem.txt")) {
+        QCOMPARE(ReconstroiIDPacienteExameMonitor(bloco), (TIdentificacao{171, 58, 3843}));
+        for (const TMedidaBloco& m : b.medidas)
+            QVERIFY(!m.valida);
+    }
+}
+
+void TstMicrolife3ac1pcProtocolo::identificadorForaDaBase62_data()
+{
+    QTest::addColumn<char>("caractere");
+    QTest::newRow("#") << '#';
+    QTest::newRow("branco") << ' ';
+    QTest::newRow("sublinhado") << '_';
+    QTest::newRow("DEL") << char(0x7F);
+    QTest::newRow("nulo") << char(0);
+    QTest::newRow("0xE9") << char(0xE9);
+}
+
+void TstMicrolife3ac1pcProtocolo::identificadorForaDaBase62()
+{
+    // A character outside 0-9A-Za-z in the identifier damages the block as a
+    // wrong checksum does: it is never taken, so no exam is looked up by it.
+    QFETCH(char, caractere);
+    QByteArray ids = "00" + CaracterToAscii(QByteArray("002l") + caractere + QByteArray("00wzz")) + "00";
+    QByteArray texto = "00010000" + ids + TMicrolifeFalso::Entrada({});
+    const QByteArray bloco = texto + Calcula_Checksum(texto);
+    QCOMPARE(ReconstroiIDPacienteExameMonitor(bloco), (TIdentificacao{-1, -1, -1}));
+    TBloco b;
+    QVERIFY(!ProcessaMensagem(bloco, b));
+    QCOMPARE(int(TentaBloco(bloco, b)), int(TEstadoBloco::Incompleto));
+    // The same block with a digit there is taken.
+    texto.replace(18, 2, "30");
+    QCOMPARE(int(TentaBloco(texto + Calcula_Checksum(texto), b)), int(TEstadoBloco::Tomado));
 }
 
 void TstMicrolife3ac1pcProtocolo::entradaCurtaMam()

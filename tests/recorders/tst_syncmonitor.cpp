@@ -63,6 +63,7 @@ enum TFalha {
     SemMedidas,
     CemMedidas,
     DataIrreal,
+    IdentificadorInvalido,
     Silencio,
     Lixo,
     Ocupado,
@@ -223,6 +224,8 @@ void TstSyncMonitor::falhas_data()
     QTest::newRow("sem medidas") << int(SemMedidas) << QStringLiteral("Não existem medidas a ser importadas.") << ok;
     QTest::newRow("N = 100") << int(CemMedidas) << kForaDaLeitura << ok;
     QTest::newRow("data irreal") << int(DataIrreal) << kForaDaLeitura << ok;
+    // A block naming no exam in base 62 is damaged, as with a wrong checksum.
+    QTest::newRow("identificador fora da base 62") << int(IdentificadorInvalido) << kNaoResponde << ok;
     QTest::newRow("silêncio") << int(Silencio) << kNaoResponde << ok;
     QTest::newRow("lixo") << int(Lixo) << kNaoResponde << ok;
     QTest::newRow("em uso") << int(Ocupado)
@@ -268,6 +271,13 @@ void TstSyncMonitor::falhas()
         entradas[1].dia = 31;
         entradas[1].mes = 2;
         m_gravador->AjustaBloco(BlocoDoExame(entradas));
+        break;
+    }
+    case IdentificadorInvalido: {
+        QByteArray bloco = BlocoDoExame(TresDias());
+        bloco.chop(2);
+        bloco.replace(10, 2, "2F"); // '/' in place of the first digit of the patient
+        m_gravador->AjustaBloco(bloco + Calcula_Checksum(bloco));
         break;
     }
     case Silencio: c.silencio = true; break;
@@ -347,18 +357,23 @@ void TstSyncMonitor::inicio_data()
 {
     QTest::addColumn<bool>("apagar");
     QTest::addColumn<QByteArray>("parametro");
-    QTest::newRow("apaga o gravador") << true << QByteArray("00000001");
-    QTest::newRow("mantém") << false << QByteArray("00010001");
+    QTest::addColumn<int>("leituras"); // held by the recorder; 0: three days' worth
+    QTest::newRow("apaga o gravador") << true << QByteArray("00000001") << 0;
+    QTest::newRow("mantém") << false << QByteArray("00010001") << 0;
+    // More than a download takes: a start does not read them.
+    QTest::newRow("mantém 120 leituras") << false << QByteArray("00010001") << 120;
 }
 
 void TstSyncMonitor::inicio()
 {
     QFETCH(bool, apagar);
     QFETCH(QByteArray, parametro);
+    QFETCH(int, leituras);
     const TDateTime agora = datahora::CodificaData(2024, 3, 14) + datahora::CodificaHora(16, 45, 30);
     TRelogioTeste relogio(agora);
     m_amb->ent.Config()->AjustaApagarDadosMonitorMRPA(apagar);
-    m_gravador->AjustaBloco(TMicrolifeFalso::MontaBloco(7, 8, TresDias()));
+    m_gravador->AjustaBloco(
+        TMicrolifeFalso::MontaBloco(7, 8, leituras ? TMicrolifeFalso::Entradas(leituras) : TresDias()));
     const int idPaciente = m_amb->paciente->PegaID();
     Novo(idPaciente, m_amb->idExame, TSyncMonitor::OperacaoIniciarExame);
     QVERIFY(EsperaFim());

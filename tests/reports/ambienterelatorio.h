@@ -139,10 +139,8 @@ public:
         f.write(xml);
     }
 
-    TOpcoesRelatorio opcoes;
-    relatorioteste::TPainelGravado painel;
-
-private:
+    // An exam the test made, opened in the exam controller (kept alive
+    // until the next one).
     template <class E>
     E& Abre(std::unique_ptr<E> e)
     {
@@ -153,6 +151,10 @@ private:
         return r;
     }
 
+    TOpcoesRelatorio opcoes;
+    relatorioteste::TPainelGravado painel;
+
+private:
     TPaciente m_paciente;
     std::unique_ptr<TExame> m_exame;
     QTemporaryDir m_pasta;

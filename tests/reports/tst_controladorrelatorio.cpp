@@ -3,15 +3,18 @@
 // of a build, the paper, the diary, the options' layout and defaults, the
 // designer's access, and the PDFs of the four exam kinds and of the diary.
 #include "ambienterelatorio.h"
+#include "conferenciapdf.h"
 #include "exam/mediamedidas.h"
 #include "platform/cor.h"
 #include "platform/formato.h"
 #include "platform/report/erro.h"
 #include "platform/report/exportacao.h"
 #include "platform/report/modelosrelatorio.h"
+#include "platform/report/visualizador.h"
 #include "platform/senhas.h"
 #include "reports/acessodesigner.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QTest>
 #include <chrono>
@@ -118,6 +121,8 @@ private slots:
     void leiautePorTipo_data();
     void leiautePorTipo();
     void padroesPorFamilia();
+    void exportacaoSemDialogo_data();
+    void exportacaoSemDialogo();
     void iaraSegueAPermissao();
     void laudoSemTextoFicaDesmarcado();
     void assinaturaSoComResponsavelEImagem();
@@ -515,6 +520,61 @@ void TstControladorRelatorio::padroesPorFamilia()
     QCOMPARE(amb.opcoes.pRadioImprimirAbaixoLimites.indice, 0);
 }
 
+void TstControladorRelatorio::exportacaoSemDialogo_data()
+{
+    // The patient's name as it reaches the preview's export with the save
+    // dialog off: a file inside the export folder, or a clear error and no
+    // file at all.
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("arquivo"); // empty: refused
+    QTest::addColumn<QString>("erro");
+    QTest::newRow("comum") << "Ana Souza" << "Ana Souza.pdf" << "";
+    QTest::newRow("subida de pastas") << "../../x" << "x.pdf" << "";
+    QTest::newRow("barra") << "a/b" << "ab.pdf" << "";
+    QTest::newRow("só pontos") << ".." << "" << "O nome do arquivo \".pdf\" está em branco.";
+    QTest::newRow("só brancos") << "   " << "" << "O nome do arquivo \"   .pdf\" está em branco.";
+    QTest::newRow("controles") << QStringLiteral("An\x01\x1b[2Ja\n") << "An[2Ja.pdf" << "";
+    QTest::newRow("longo demais") << QString(300, u'ã') << ""
+                                  << QStringLiteral("O nome do arquivo \"%1...\" é longo demais para o sistema de "
+                                                    "arquivos.")
+                                         .arg(QString(40, u'ã'));
+}
+
+void TstControladorRelatorio::exportacaoSemDialogo()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, arquivo);
+    QFETCH(QString, erro);
+    TAmbienteRelatorio amb;
+    amb.AbreAFR();
+    amb.Paciente().AjustaNome(nome);
+    QTemporaryDir raiz;
+    const QString pasta = raiz.filePath(QStringLiteral("a/b/exportados"));
+    QVERIFY(QDir().mkpath(pasta));
+    amb.Config()->AjustaCaminhoExportacao(pasta);
+    amb.Config()->AjustaNomeArquivoExportacao(QStringLiteral("<PACIENTE>"));
+    amb.Config()->ExportacaoMostraDialogo = false;
+    amb.Relatorio().AjustaOpcoesRelatorio();
+    amb.Relatorio().PadroesExportacao = TControladorRelatorio::MontaPadroesExportacao();
+    bool exportado = false;
+    TJanelasRelatorio janelas;
+    janelas.Visualiza = [&](const TRelatorio& r, const TPadroesExportacao& p) {
+        TJanelaVisualizacao previa(r.Prepara());
+        previa.AjustaPadroesExportacao(p.pasta, p.nome, p.mostraDialogo);
+        exportado = previa.ExportaPadrao(0);
+    };
+    amb.Relatorio().AjustaJanelas(janelas);
+    amb.Relatorio().Visualiza(false);
+
+    QDirIterator tudo(raiz.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList escritos;
+    while (tudo.hasNext())
+        escritos << QDir(pasta).relativeFilePath(tudo.next());
+    QCOMPARE(exportado, !arquivo.isEmpty());
+    QCOMPARE(escritos, arquivo.isEmpty() ? QStringList() : QStringList{arquivo});
+    QCOMPARE(amb.mensagens.Textos(), erro.isEmpty() ? QStringList() : QStringList{QStringLiteral("Erro: ") + erro});
+}
+
 void TstControladorRelatorio::iaraSegueAPermissao()
 {
     TAmbienteRelatorio amb;
@@ -727,28 +787,29 @@ void TstControladorRelatorio::pdfCompletoDoMAPA()
     amb.Relatorio().AjustaPapelImpressora([] { return std::optional<QPageSize::PageSizeId>(QPageSize::A4); });
     amb.Relatorio().Visualiza(false);
 
-    const QString texto = TextoPdf(arquivo);
-    QVERIFY2(texto.contains(QStringLiteral("Maria Aparecida Souza")), qPrintable(texto.left(400)));
-    const TMediaMedidas* total = nullptr;
-    for (int i = 0; i < e.PegaPeriodos().PegaQuantidade(); ++i) {
-        const auto* m = static_cast<const TMediaMedidas*>(e.PegaPeriodos().PegaItem(i));
-        if (m->PegaTipoPeriodo() == -1)
-            total = m;
-    }
-    QVERIFY(total);
-    const QString medias = QStringLiteral("%1 %2 %3 %4")
-                               .arg(total->PegaMediaPAS())
-                               .arg(total->PegaMediaPAD())
-                               .arg(total->PegaMediaMAP())
-                               .arg(total->PegaMediaFC());
-    QVERIFY2(texto.contains(medias), qPrintable(medias));
-    const QString descenso =
-        QStringLiteral("Descenso noturno da PAS: %1%").arg(formato::FormataNumero(e.PegaDescensoPAS(), QStringLiteral("0.0")));
-    QVERIFY2(texto.contains(descenso), qPrintable(descenso));
+    // The loads above the limits differ from the shares within them, so a
+    // report printing the wrong ones cannot pass.
+    auto* total = e.PegaPeriodo(0);
+    QCOMPARE(total->PegaTipoPeriodo(), -1);
+    QVERIFY(total->PegaCargaPASAlta() > 0 && total->PegaCargaPASAlta() != total->PegaCargaPAS());
     QVERIFY(e.PegaDescensoPAS() > 5);
+    QStringList faltam = conferencia::FaltamNoPdf(arquivo, e);
+    QVERIFY2(faltam.isEmpty(), qPrintable(faltam.join(u'\n')));
     const QString info = InfoPdf(arquivo);
     QVERIFY2(info.contains(QStringLiteral("Relatório do Pressoria")), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
+
+    // The check sees a load that is not the exam's, and a missing dipping.
+    const float carga = total->PegaCargaPADAlta();
+    total->AjustaCargaPADAlta(carga + 1);
+    faltam = conferencia::FaltamNoPdf(arquivo, e);
+    QCOMPARE(faltam.size(), 1);
+    total->AjustaCargaPADAlta(carga);
+    e.AjustaDescensoPAD(e.PegaDescensoPAD() + 1);
+    faltam = conferencia::FaltamNoPdf(arquivo, e);
+    QCOMPARE(faltam.size(), 1);
+    QVERIFY2(faltam.first().contains(QStringLiteral("Descenso noturno da PAD")), qPrintable(faltam.first()));
+    QVERIFY(conferencia::FaltamNoPdf(arquivo, e, {true, false}).isEmpty());
 }
 
 void TstControladorRelatorio::pdfsDosOutrosTipos()
@@ -765,25 +826,38 @@ void TstControladorRelatorio::pdfsDosOutrosTipos()
         return TextoPdf(arquivo);
     };
 
-    amb.AbreMRPA(1, 40);
+    TExameMRPA& mrpa = amb.AbreMRPA(1, 40);
     amb.Relatorio().AjustaOpcoesRelatorio();
     QString t = gera(QStringLiteral("mrpa.pdf"), [&] { amb.Relatorio().Visualiza(false); });
-    QVERIFY2(t.contains(QStringLiteral("Maria Aparecida Souza")), qPrintable(t.left(300)));
+    QStringList faltam = conferencia::FaltamNoPdf(arquivo, mrpa);
+    QVERIFY2(faltam.isEmpty(), qPrintable(faltam.join(u'\n')));
+    QVERIFY(!t.contains(QStringLiteral("Descenso noturno")));
 
-    amb.AbreITB().AjustaObsPaciente(QStringLiteral("tabagista\r\nsedentário"));
+    TExameITB& itb = amb.AbreITB();
+    itb.AjustaObsPaciente(QStringLiteral("tabagista\r\nsedentário"));
     amb.opcoes = TOpcoesRelatorio();
     amb.Relatorio().AjustaOpcoesRelatorio();
     t = gera(QStringLiteral("itb.pdf"), [&] { amb.Relatorio().Visualiza(false); });
     QVERIFY2(t.contains(QStringLiteral("tabagista, sedentário")), qPrintable(t.left(600)));
-    QVERIFY2(t.contains(QStringLiteral("Maria Aparecida Souza")), qPrintable(t.left(300)));
     QVERIFY2(t.contains(QStringLiteral("MEDIDAS E RESULTADO")) && t.contains(QStringLiteral("130")), qPrintable(t));
+    faltam = conferencia::FaltamNoPdf(arquivo, itb);
+    QVERIFY2(faltam.isEmpty(), qPrintable(faltam.join(u'\n')));
+    itb.AjustaITBEsquerdo(itb.PegaITBEsquerdo() + 0.5f);
+    QCOMPARE(conferencia::FaltamNoPdf(arquivo, itb).size(), 1);
 
-    amb.AbreAFR();
+    TExameAFR& afr = amb.AbreAFR();
+    afr.AjustaCreatinina(1.3f);
+    afr.AjustaAlbumina(4.1f);
+    afr.AjustaPeso(68);
+    afr.CalculaRFG();
+    afr.Grava();
     amb.opcoes = TOpcoesRelatorio();
     amb.Relatorio().AjustaOpcoesRelatorio();
     t = gera(QStringLiteral("afr.pdf"), [&] { amb.Relatorio().Visualiza(false); });
-    QVERIFY2(t.contains(QStringLiteral("Maria Aparecida Souza")), qPrintable(t.left(300)));
     QVERIFY2(t.contains(QStringLiteral("AVALIAÇÃO DA FUNÇÃO RENAL")), qPrintable(t.left(600)));
+    faltam = conferencia::FaltamNoPdf(arquivo, afr);
+    QVERIFY2(faltam.isEmpty(), qPrintable(faltam.join(u'\n')));
+    QVERIFY(afr.PegaResultadoMDRD() > 0);
 
     amb.FechaExame();
     t = gera(QStringLiteral("diario.pdf"), [&] { amb.Relatorio().ImprimeDiario(false, {}); });

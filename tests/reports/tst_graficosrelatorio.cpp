@@ -4,9 +4,12 @@
 // histograms alone, the hourly pies and their legend, the hatched look and
 // its way back, and templates that lack what a step looks for.
 #include "../workflow/moldurafalsa.h"
+#include "amostras.h"
 #include "apoio.h"
 #include "exameamostra.h"
 #include "platform/chart/desenhografico.h"
+#include "platform/report/exportacao.h"
+#include "platform/report/pintor.h"
 #include "platform/report/modelosrelatorio.h"
 #include "reports/controladorrelatorio.h"
 #include "reports/opcoesrelatorio.h"
@@ -16,6 +19,8 @@
 #include "workflow/ui/paginagraficos.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QPushButton>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -64,6 +69,7 @@ private:
     std::unique_ptr<TGraficosRelatorioPagina> m_paginas;
     std::unique_ptr<TControladorRelatorio> m_ctl;
     amostra::TExameAmostra m_exame;
+    int m_trocas = 0;  // period switches of the charts
 
     TRelatorio& R() { return m_ctl->pFastReport; }
 
@@ -79,6 +85,19 @@ private:
             m_combo->addItem(m_exame->PegaPeriodo(i)->PegaNome());
         m_combo->setCurrentIndex(0);
         m_graficos->MostraGraficos(0);
+    }
+    // Every chart step of a full report, total and per period, in the
+    // build's order.
+    void TodosOsGraficos()
+    {
+        m_ctl->AjustaGraficosHachurados(true);
+        for (TPasso passo : kPassos)
+            (m_ctl.get()->*passo)(true, true);
+        m_ctl->InsereGraficosMediaHoraria();
+        m_ctl->InsereGraficosMediaHoraria();
+        m_ctl->InsereGraficoIARA();
+        m_ctl->InsereGraficoEvolucao();
+        m_ctl->AjustaGraficosHachurados(false);
     }
     // An ambulatory exam over 'dias' calendar days with a reading every
     // half hour, with awake and sleep periods.
@@ -97,7 +116,10 @@ private slots:
         m_combo = std::make_unique<QComboBox>();
         m_paginas = std::make_unique<TGraficosRelatorioPagina>(
             [this] { return m_combo.get(); }, [this]() -> TGraficosExame& { return *m_graficos; },
-            [this] { m_graficos->MostraGraficos(m_combo->currentIndex()); });
+            [this] {
+                ++m_trocas;
+                m_graficos->MostraGraficos(m_combo->currentIndex());
+            });
         m_ctl = std::make_unique<TControladorRelatorio>();
         m_ctl->AjustaGraficos(m_paginas.get());
         R().Carrega(modelos::PastaPadrao(), modelos::kPrincipal);
@@ -171,6 +193,33 @@ private slots:
         QVERIFY(!R().ProcuraObjeto(prefixo + QStringLiteral("3")));
         // The combo stays on the last period.
         QCOMPARE(m_combo->currentIndex(), 2);
+    }
+
+    // A full report's charts: every part's copies as the parts alone make
+    // them, the charts switched once to each period (each switch redraws
+    // every chart of the window).
+    void todasAsPartesNumaPassagem()
+    {
+        TControladorRelatorio::TPedidoGraficos pedido;
+        pedido.tendencias = pedido.correlacao = pedido.histogramas = pedido.distribuicao = {true, true};
+        pedido.mediaHorariaEIARA = true;
+        bool noTotal = false;
+        pedido.aoTotal = [&] { noTotal = m_combo->currentIndex() == 0; };
+        R().AjustaVariavel(QStringLiteral("pCheckIARA"), true);
+        m_trocas = 0;
+        m_ctl->InsereGraficos(pedido);
+        QCOMPARE(m_trocas, m_combo->count());
+        QVERIFY(noTotal);
+        QCOMPARE(m_combo->currentIndex(), m_combo->count() - 1);
+        for (const char* prefixo : {"MDTendencia", "MDCorrelacao", "MDHistograma", "MDCargaPressorica"})
+            for (int i = 1; i < m_combo->count(); ++i)
+                QVERIFY2(R().ProcuraObjeto(QLatin1String(prefixo) + QString::number(i)), prefixo);
+        const auto* legenda = R().Procura<TMemo>(QStringLiteral("MDHistograma2_pLabelGraficoHistograma"));
+        QVERIFY(legenda);
+        QCOMPARE(legenda->Texto(), QStringLiteral("Gráfico de Histograma: ") + m_combo->itemText(2));
+        QVERIFY(R().Procura<TFigura>(QStringLiteral("pGraficoIARA"))->Desenho());
+        QVERIFY(R().Procura<TFigura>(QStringLiteral("pGraficoMediaHoraria"))->Desenho());
+        QCOMPARE(R().Procura<TBanda>(QStringLiteral("MDCargasPressoricas"))->Topo(), 0.5);
     }
 
     void totalEPeriodos_data()
@@ -291,6 +340,33 @@ private slots:
         for (const TGrafico* g : graficos)
             QVERIFY(!g->Serie(0).hachurado);
         pOpcoesRelatorio = nullptr;
+        // The hatch keeps its spacing on paper at any resolution (as many
+        // lines across the pie at 96 and at 288 dpi).
+        const TFigura* pizza = R().Procura<TFigura>(QStringLiteral("pGraficoCargaPas"));
+        QVERIFY(pizza && pizza->Desenho());
+        const auto linhas = [&](int fator) {
+            const QSize tamanho = pizza->TamanhoDesenho().toSize();
+            QImage img(tamanho * fator, QImage::Format_RGB32);
+            img.setDotsPerMeterX(96 * fator * 10000 / 254);
+            img.setDotsPerMeterY(96 * fator * 10000 / 254);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            p.scale(fator, fator);
+            pintor::DesenhaFigura(p, *pizza->Desenho());
+            p.end();
+            int trechos = 0;
+            bool escuro = false;
+            for (int x = 0; x < img.width(); ++x) {
+                const bool e = qGray(img.pixel(x, img.height() / 2)) < 200;
+                trechos += e && !escuro;
+                escuro = e;
+            }
+            return trechos;
+        };
+        const int a96 = linhas(1), a288 = linhas(3);
+        QVERIFY2(qAbs(a96 - a288) <= 2, qPrintable(QStringLiteral("%1 e %2").arg(a96).arg(a288)));
+        if (escolha == 1)
+            QVERIFY2(a96 > 8, qPrintable(QString::number(a96)));
     }
 
     // The program's hand-over: the real charts page's combo and the charts
@@ -317,6 +393,49 @@ private slots:
         graficos->SelecionaPeriodo(0);
     }
 
+    // The full report with every chart picture, as PDF, as the printer's
+    // file and as page pictures at 150 dpi: the sheets look the same (the
+    // pictures in their rectangles on every device).
+    void pdfEImpressaoComoAsImagens()
+    {
+        // Solid charts: Qt's pattern brushes are drawn one way by its own
+        // raster engine and another by a PDF viewer.
+        TOpcoesRelatorio opcoes;
+        opcoes.pRadioGroupGraficosHachurados.indice = 0;
+        pOpcoesRelatorio = &opcoes;
+        amostras::Preenche(R());
+        Abre(ExameDeDias(3));
+        R().AjustaVariavel(QStringLiteral("pCheckEvolucao"), true);
+        R().AjustaVariavel(QStringLiteral("pCheckIARA"), true);
+        TodosOsGraficos();
+        const TDocumentoPronto doc = R().Prepara();
+        QVERIFY(doc.paginas.size() >= 8);
+
+        QTemporaryDir dir;
+        const QStringList imagens = exportacao::Imagens(doc, dir.filePath(QStringLiteral("folha.bmp")), "BMP", 150);
+        QCOMPARE(imagens.size(), qsizetype(doc.paginas.size()));
+        const QString pdf = dir.filePath(QStringLiteral("relatorio.pdf"));
+        exportacao::Pdf(doc, pdf);
+        const QString impresso = dir.filePath(QStringLiteral("impresso.pdf"));
+        {
+            QPrinter impressora(QPrinter::HighResolution);
+            impressora.setOutputFormat(QPrinter::PdfFormat);
+            impressora.setOutputFileName(impresso);
+            exportacao::Imprime(doc, impressora);
+        }
+        for (const QString& arquivo : {pdf, impresso}) {
+            const QList<QImage> folhas = FolhasDoPdf(arquivo, 150, dir.filePath(QFileInfo(arquivo).baseName()));
+            QCOMPARE(folhas.size(), imagens.size());
+            for (int n = 0; n < imagens.size(); ++n) {
+                const double fracao = FracaoDiferente(folhas[n], QImage(imagens[n]), 32);
+                QVERIFY2(fracao < 0.01, qPrintable(QStringLiteral("%1, folha %2: %3% dos pixels diferem")
+                                                       .arg(QFileInfo(arquivo).fileName())
+                                                       .arg(n + 1)
+                                                       .arg(fracao * 100, 0, 'f', 2)));
+            }
+        }
+    }
+
     // A template without the parts' variables, bands, pages, captions or
     // hourly legend: what is there is filled, the rest skipped.
     void modeloSemObjetos()
@@ -334,16 +453,11 @@ private slots:
 </relatorio>)");
         R().Carrega(dir.path(), QStringLiteral("Minimo.Rel"));
         Abre(ExameDeDias(3));
-        m_ctl->AjustaGraficosHachurados(true);
-        for (TPasso passo : kPassos)
-            (m_ctl.get()->*passo)(true, true);
-        m_ctl->InsereGraficoEvolucao();
-        m_ctl->InsereGraficoIARA();
-        m_ctl->InsereGraficosMediaHoraria();
-        m_ctl->AjustaGraficosHachurados(false);
+        TodosOsGraficos();
         QVERIFY(R().Procura<TFigura>(QStringLiteral("pGraficoTendenciaPA"))->Desenho());
         QVERIFY(!R().ExisteVariavel(QStringLiteral("pCheckTendencias")));
-        QCOMPARE(R().Procura<TBanda>(QStringLiteral("MDUnica"))->Objetos().size(), size_t(4));
+        // Two pies more on each of the two hourly passes.
+        QCOMPARE(R().Procura<TBanda>(QStringLiteral("MDUnica"))->Objetos().size(), size_t(6));
         // The evolution chart's title is shown again.
         QVERIFY(m_graficos->pChartEvolucao.tituloVisivel);
     }

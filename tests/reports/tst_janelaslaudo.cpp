@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -50,6 +51,8 @@ private slots:
     void popupSegueOControlador();
     void teclasDaArvore();
     void renomeacaoRecusadaVolta();
+    void renomearNoLugar();
+    void popupDoExameAberto();
     void okGuardaCancelarNao();
     void barraDeBaixo();
     void editorFraseInsereMarcador();
@@ -179,6 +182,77 @@ void TstJanelasLaudo::renomeacaoRecusadaVolta()
     QCOMPARE(m_msg->Quantidade(), 1);
     meio->setText(0, QStringLiteral("Início"));
     QCOMPARE(C().Arvore().Selecionado()->titulo, QStringLiteral("Início"));
+}
+
+// The title typed in the tree's own editor: the node's own title is a
+// duplicate like any other (refused with the message, kept); a new one is
+// stored.
+void TstJanelasLaudo::renomearNoLugar()
+{
+    TPainelLaudo& p = Pagina();
+    const auto digita = [&](const QString& titulo, const QString& texto) {
+        p.pArvoreFrases->setCurrentItem(Item(p.pArvoreFrases, titulo));
+        p.pMenuItemRenomearFrase->trigger();
+        auto* campo = p.pArvoreFrases->findChild<QLineEdit*>();
+        QVERIFY(campo);
+        QCOMPARE(campo->text(), titulo);
+        campo->setText(texto);
+        QTest::keyClick(campo, Qt::Key_Return);
+        // The view commits the edit on its next turn of the event loop.
+        QTRY_VERIFY(!p.pArvoreFrases->findChild<QLineEdit*>());
+    };
+    digita(QStringLiteral("Zeta"), QStringLiteral("Zeta"));
+    QCOMPARE(m_msg->UltimoTexto(), QStringLiteral("Já existe uma frase com o título Zeta neste grupo de frases"));
+    digita(QStringLiteral("Alfa"), QStringLiteral("Alfa"));
+    QCOMPARE(m_msg->UltimoTexto(), QStringLiteral("Já existe um grupo com o título Alfa"));
+    QCOMPARE(m_msg->Quantidade(), 2);
+    QVERIFY(Item(p.pArvoreFrases, QStringLiteral("Zeta")) && Item(p.pArvoreFrases, QStringLiteral("Alfa")));
+
+    digita(QStringLiteral("Zeta"), QStringLiteral("Ômega"));
+    QCOMPARE(m_msg->Quantidade(), 2);
+    QTreeWidgetItem* omega = Item(p.pArvoreFrases, QStringLiteral("Ômega"));
+    QVERIFY(omega);
+    QCOMPARE(m_amb->ValorFrase(omega->data(0, Qt::UserRole).toInt(), QStringLiteral("TITULO")).toString(),
+             QStringLiteral("Ômega"));
+}
+
+// The pop-up names nodes of the open exam's family whenever it opens, also
+// when the exam changed after the tree was built.
+void TstJanelasLaudo::popupDoExameAberto()
+{
+    TPainelLaudo& p = Pagina();
+    p.pArvoreFrases->setCurrentItem(Item(p.pArvoreFrases, QStringLiteral("Zeta")));
+    p.pPopupMenuArvorePopup();
+    QCOMPARE(p.pMenuItemInserirFraseNoTexto->text(), QStringLiteral("Inserir frase Zeta no &Texto"));
+
+    const int renal = m_amb->Grupo(QStringLiteral("Renal"), 3);
+    m_amb->Frase(1, renal, QStringLiteral("Taxa"), 3);
+    m_amb->AbreAFR();
+    p.pPopupMenuArvorePopup();
+    QCOMPARE(p.pArvoreFrases->topLevelItemCount(), 1);
+    QCOMPARE(p.pArvoreFrases->topLevelItem(0)->text(0), QStringLiteral("Renal"));
+    QCOMPARE(p.pMenuItemCriarFrase->text(), QStringLiteral("Criar nova &frase para o Grupo Renal"));
+    QCOMPARE(p.pMenuItemInserirFraseNoTexto->text(), QStringLiteral("Inserir Frase no &Texto"));
+    QCOMPARE(p.pMenuItemObservarConteudoFrase->text(), QStringLiteral("&Observar conteúdo da Frase"));
+    QVERIFY(!p.pMenuItemInserirFraseNoTexto->isEnabled());
+    p.pArvoreFrases->setCurrentItem(Item(p.pArvoreFrases, QStringLiteral("Taxa")));
+    p.pPopupMenuArvorePopup();
+    QCOMPARE(p.pMenuItemInserirFraseNoTexto->text(), QStringLiteral("Inserir frase Taxa no &Texto"));
+
+    // A family without phrases: every item with its own caption, disabled.
+    m_amb->AbreITB();
+    p.pPopupMenuArvorePopup();
+    QCOMPARE(p.pArvoreFrases->topLevelItemCount(), 0);
+    const std::pair<QAction*, const char*> itens[] = {
+        {p.pMenuItemInserirFraseNoTexto, "Inserir Frase no &Texto"},
+        {p.pMenuItemCriarFrase, "Criar nova &Frase"},
+        {p.pMenuItemObservarConteudoFrase, "&Observar conteúdo da Frase"},
+        {p.pMenuItemDeletarFrase, "&Deletar"},
+        {p.pMenuItemRenomearFrase, "Re&nomear"}};
+    for (const auto& [acao, legenda] : itens) {
+        QCOMPARE(acao->text(), QString::fromUtf8(legenda));
+        QVERIFY(!acao->isEnabled());
+    }
 }
 
 void TstJanelasLaudo::okGuardaCancelarNao()

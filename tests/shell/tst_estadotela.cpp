@@ -24,6 +24,8 @@ struct TAmbienteFalso : TAmbienteEstadoTela {
     bool PegaMostrarListaVariaveisExame() const override { return mostrarLista; }
     void AjustaDicomDisponivel(bool d) override { dicom = d; }
     void Aplica() override {}
+    bool nomeForaDaBase = false;
+    bool NomeWorklistForaDaBase() const override { return nomeForaDaBase; }
     int ExecutaWorklist() override
     {
         chamadas << QStringLiteral("worklist");
@@ -484,23 +486,31 @@ void TstEstadoTela::cadastroPorDireitos()
 void TstEstadoTela::paginasPaciente_data()
 {
     QTest::addColumn<int>("estado");
+    QTest::addColumn<bool>("nomeForaDaBase");
     QTest::addColumn<QStringList>("desabilitados");
     QTest::addColumn<QString>("foco");
     const QStringList identidade = {QStringLiteral("pEditNomeDoPaciente"), QStringLiteral("pMaskEditDataNasc"),
                                     QStringLiteral("pComboBoxSexo"), QStringLiteral("pEditNroProntuario")};
-    QTest::newRow("novo") << 17 << QStringList{} << QStringLiteral("pEditNomeDoPaciente");
-    QTest::newRow("editar depois de worklist") << 20 << QStringList{} << QStringLiteral("pEditNomeDoPaciente");
-    QTest::newRow("da worklist") << 18 << identidade << QStringLiteral("pEditRG");
+    QTest::newRow("novo") << 17 << false << QStringList{} << QStringLiteral("pEditNomeDoPaciente");
+    QTest::newRow("editar depois de worklist") << 20 << false << QStringList{}
+                                               << QStringLiteral("pEditNomeDoPaciente");
+    QTest::newRow("da worklist") << 18 << false << identidade << QStringLiteral("pEditRG");
+    // A name the database refuses: that field alone opens, for the user to
+    // write it in letters the database stores.
+    QTest::newRow("da worklist, nome fora da base") << 18 << true << identidade.mid(1)
+                                                    << QStringLiteral("pEditNomeDoPaciente");
 }
 
 void TstEstadoTela::paginasPaciente()
 {
     QFETCH(int, estado);
+    QFETCH(bool, nomeForaDaBase);
     QFETCH(QStringList, desabilitados);
     QFETCH(QString, foco);
     TAmbienteFalso amb;
     TModeloEstadoTela m(amb);
     m.AjustaEstadoTela(18); // locks the identity first
+    amb.nomeForaDaBase = nomeForaDaBase;
     m.AjustaEstadoTela(estado);
     QStringList r;
     for (const char* c : {ctl::pEditNomeDoPaciente, ctl::pMaskEditDataNasc, ctl::pComboBoxSexo,

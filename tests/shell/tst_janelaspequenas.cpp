@@ -22,6 +22,8 @@ private slots:
     void informacaoExame_data();
     void informacaoExame();
     void sobreESplash();
+    void enterNoBotaoPadrao_data();
+    void enterNoBotaoPadrao();
     void caixaDeMensagemEmPortugues_data();
     void caixaDeMensagemEmPortugues();
 };
@@ -119,6 +121,32 @@ void TstJanelasPequenas::sobreESplash()
     QCOMPARE(splash.size(), QSize(600, 300));
     QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(splash.LabelVersao->text(), QStringLiteral(PRESSORIA_VERSAO));
+}
+
+void TstJanelasPequenas::enterNoBotaoPadrao_data()
+{
+    QTest::addColumn<int>("botoes");
+    QTest::addColumn<int>("padrao");
+    QTest::addColumn<int>("resposta");
+    QTest::newRow("Sim/Não, Não preselecionado") << int(BotaoSim | BotaoNao) << int(BotaoNao) << int(BotaoNao);
+    QTest::newRow("Sim/Não, escolha da caixa") << int(BotaoSim | BotaoNao) << 0 << int(BotaoSim);
+    QTest::newRow("Sim/Não/Cancelar, Cancelar") << int(BotaoSim | BotaoNao | BotaoCancelar) << int(BotaoCancelar)
+                                                << int(BotaoCancelar);
+}
+
+void TstJanelasPequenas::enterNoBotaoPadrao()
+{
+    QFETCH(int, botoes);
+    QFETCH(int, padrao);
+    QFETCH(int, resposta);
+    QTimer::singleShot(0, [] {
+        QWidget* caixa = QApplication::activeModalWidget();
+        QVERIFY(caixa);
+        QTest::keyClick(caixa, Qt::Key_Return);
+    });
+    QCOMPARE(MostraCaixaMensagem(QStringLiteral("Pergunta?"), QStringLiteral("Atenção!"), TIconeMensagem::Nenhum,
+                                 botoes, padrao),
+             resposta);
 }
 
 void TstJanelasPequenas::caixaDeMensagemEmPortugues_data()

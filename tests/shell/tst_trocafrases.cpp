@@ -72,6 +72,19 @@ void InsereLinha(db::TConexao& c, int id, int superGrupo, int grupo, const QStri
     q.Executa();
 }
 
+// The index written into the folder, and the folder packed beside it.
+QString Empacota(const QString& pasta, const QByteArray& indice)
+{
+    QFile arquivo(pasta + QStringLiteral("/header.frase"));
+    arquivo.open(QIODevice::WriteOnly);
+    arquivo.write(indice);
+    arquivo.close();
+    const QString zip = pasta + QStringLiteral(".FLP");
+    if (!TVLTZip().CompactarDiretorio(pasta, zip))
+        throw std::runtime_error("arquivo de teste não foi montado");
+    return zip;
+}
+
 // An archive made by hand: the index announcing 'anunciados' records and
 // the phrase files that have a text.
 QString MontaArquivo(const QString& pasta, const QList<TFraseTeste>& frasesTeste, int anunciados = -1)
@@ -90,14 +103,30 @@ QString MontaArquivo(const QString& pasta, const QList<TFraseTeste>& frasesTeste
         }
     }
     indice += frases::CodificaCabecalho(registros).mid(4);
-    QFile arquivo(pasta + QStringLiteral("/header.frase"));
-    arquivo.open(QIODevice::WriteOnly);
-    arquivo.write(indice);
-    arquivo.close();
-    const QString zip = pasta + QStringLiteral(".FLP");
-    if (!TVLTZip().CompactarDiretorio(pasta, zip))
-        throw std::runtime_error("arquivo de teste não foi montado");
-    return zip;
+    return Empacota(pasta, indice);
+}
+
+// An archive whose index is written byte by byte, as a hostile or damaged
+// one may be: each title copied into its 100 bytes as it is (no zero when
+// it fills them).
+QString MontaArquivoBruto(const QString& pasta, const QList<QPair<QByteArray, QByteArray>>& titulos,
+                          const QList<int>& familias)
+{
+    QDir(pasta).removeRecursively();
+    QDir().mkpath(pasta);
+    QByteArray indice(4 + titulos.size() * frases::kTamanhoRegistro, '\0');
+    qToLittleEndian<qint32>(qint32(titulos.size()), indice.data());
+    for (int i = 0; i < titulos.size(); ++i) {
+        char* r = indice.data() + 4 + i * frases::kTamanhoRegistro;
+        std::copy_n(titulos[i].first.constData(), qMin<qsizetype>(100, titulos[i].first.size()), r);
+        std::copy_n(titulos[i].second.constData(), qMin<qsizetype>(100, titulos[i].second.size()), r + 100);
+        qToLittleEndian<qint32>(familias[i], r + 200);
+        qToLittleEndian<qint32>(i + 1, r + 204);
+        QFile texto(pasta + u'/' + frases::NomeArquivoFrase(i + 1));
+        texto.open(QIODevice::WriteOnly);
+        texto.write(Rtf(QStringLiteral("Texto.")));
+    }
+    return Empacota(pasta, indice);
 }
 
 struct TConteudoArquivo {
@@ -150,6 +179,9 @@ private slots:
     void arquivosRuins_data();
     void arquivosRuins();
     void falhaNoMeioDesfazTudo();
+    void registrosRecusados_data();
+    void registrosRecusados();
+    void dezMilRegistros();
     void titulosQueNaoCabem_data();
     void titulosQueNaoCabem();
     void destinoInvalido();
@@ -336,6 +368,13 @@ void TstTrocaFrases::procuras_data()
     QTest::newRow("acentos em outra caixa")
         << QStringList{grupo1, frase.arg(QStringLiteral("elevação noturna"))}
         << QList<TFraseTeste>{{QStringLiteral("G1"), QStringLiteral("ELEVAÇÃO NOTURNA"), 1, 1, t}} << todas << 2;
+    // "ƒ" has no upper case in the code page: the server's UPPER fails on
+    // it, and it stands for itself.
+    QTest::newRow("ƒ, que não tem maiúscula")
+        << QStringList{grupo1, frase.arg(QStringLiteral("ƒator a"))}
+        << QList<TFraseTeste>{{QStringLiteral("G1"), QStringLiteral("ƒATOR A"), 1, 1, t},
+                              {QStringLiteral("G1"), QStringLiteral("ƒator b"), 1, 2, t}}
+        << todas << 3;
     QTest::newRow("título repetido no arquivo")
         << QStringList{}
         << QList<TFraseTeste>{{QStringLiteral("G"), QStringLiteral("Frase"), 0, 1, t},
@@ -374,6 +413,13 @@ void TstTrocaFrases::procuras_data()
         << QStringLiteral("SELECT COUNT(*) FROM FRASES F JOIN FRASES G ON G.ID = F.IDGRUPO "
                           "WHERE G.TITULO = 'GN' AND (SELECT COUNT(*) FROM FRASES WHERE IDGRUPO = -1) = 1")
         << 2;
+    // Rows the import adds are seen by the records after them: a group
+    // row it made holds its title too.
+    QTest::newRow("frase com o título de um grupo novo")
+        << QStringList{}
+        << QList<TFraseTeste>{{QStringLiteral("Alfa"), QStringLiteral("F1"), 0, 1, t},
+                              {QStringLiteral("G"), QStringLiteral("ALFA"), 0, 2, t}}
+        << todas << 2;
     // Titles are values, never SQL.
     QTest::newRow("aspas")
         << QStringList{}
@@ -491,6 +537,72 @@ void TstTrocaFrases::falhaNoMeioDesfazTudo()
     // The connection is free for what comes next.
     QVERIFY(!A().EmTransacao());
     InsereLinha(A(), 1, 1, -1, QStringLiteral("G"), "0", 0);
+}
+
+void TstTrocaFrases::registrosRecusados_data()
+{
+    // What the index or the export could not carry refuses the whole
+    // archive: a good record before it is not imported either.
+    QTest::addColumn<QByteArray>("grupo");
+    QTest::addColumn<QByteArray>("frase");
+    QTest::addColumn<int>("familia");
+    QTest::newRow("frase de 100 bytes") << QByteArray("G") << QByteArray(100, 'f') << 0;
+    QTest::newRow("grupo de 100 bytes") << QByteArray(100, 'g') << QByteArray("F") << 0;
+    QTest::newRow("byte de controle na frase") << QByteArray("G") << QByteArray("F\x01rase") << 0;
+    QTest::newRow("tabulação no grupo") << QByteArray("G\trupo") << QByteArray("F") << 0;
+    QTest::newRow("DEL na frase") << QByteArray("G") << QByteArray("F\x7f") << 0;
+    QTest::newRow("família 4") << QByteArray("G") << QByteArray("F") << 4;
+    QTest::newRow("família -1") << QByteArray("G") << QByteArray("F") << -1;
+}
+
+void TstTrocaFrases::registrosRecusados()
+{
+    QFETCH(QByteArray, grupo);
+    QFETCH(QByteArray, frase);
+    QFETCH(int, familia);
+    InsereLinha(A(), 1, 1, -1, QStringLiteral("Existente"), "0", 0);
+    Executa(A(), QStringLiteral("UPDATE BASEID SET ID = 1 WHERE CLASSE = 'FRASES'"));
+    const QString arquivo = MontaArquivoBruto(m_amb->Arquivo(QStringLiteral("bruto")),
+                                              {{"Boa", "Frase boa"}, {grupo, frase}}, {0, familia});
+    TTrocaFrases::AjustaEscolhaArquivo([&](TDialogoFrases, const QString&, const QString&) { return arquivo; });
+    TTrocaFrases(Dm()).ImportarFrases1Click();
+    QCOMPARE(m_mensagens->Textos(), QStringList{QStringLiteral("Pressoria: Erro importando frases.")});
+    QCOMPARE(Valor(A(), QStringLiteral("SELECT COUNT(*) FROM FRASES")), 1);
+    QCOMPARE(Valor(A(), QStringLiteral("SELECT ID FROM BASEID WHERE CLASSE = 'FRASES'")), 1);
+    QCOMPARE(m_recargas, 0);
+    // The library still exports.
+    QVERIFY(TTrocaFrases(Dm()).ExportaFrases(m_amb->Arquivo(QStringLiteral("depois.FLP"))));
+}
+
+void TstTrocaFrases::dezMilRegistros()
+{
+    // 10,000 records in 100 groups; every 7th repeats an earlier title in
+    // another case, which the records after it must see.
+    const QByteArray t = Rtf(QStringLiteral("Texto."));
+    QList<TFraseTeste> registros;
+    int repetidos = 0;
+    for (int i = 0; i < 10000; ++i) {
+        QString titulo = QStringLiteral("Frase %1").arg(i);
+        if (i % 7 == 6) {
+            titulo = QStringLiteral("frase %1").arg(i - 1);
+            ++repetidos;
+        }
+        registros.append({QStringLiteral("Grupo %1").arg(i % 100), titulo, i % 4, i + 1, t});
+    }
+    InsereLinha(A(), 1, 1, -1, QStringLiteral("Grupo 0"), "0", 0);
+    InsereLinha(A(), 2, 1, 1, QStringLiteral("FRASE 0"), t, 0);
+    const QString arquivo = MontaArquivo(m_amb->Arquivo(QStringLiteral("dezmil")), registros);
+    TTrocaFrases troca(Dm());
+    QVERIFY2(troca.ImportaFrases(arquivo), qPrintable(troca.PegaErro()));
+    // "Frase 0" was there; 99 groups are new.
+    QCOMPARE(Valor(A(), QStringLiteral("SELECT COUNT(*) FROM FRASES WHERE IDGRUPO > 0")), 10000 - repetidos);
+    QCOMPARE(Valor(A(), QStringLiteral("SELECT COUNT(*) FROM FRASES WHERE IDGRUPO = -1")), 100);
+    QCOMPARE(Valor(A(), QStringLiteral("SELECT COUNT(*) FROM FRASES F JOIN FRASES G ON G.ID = F.IDGRUPO "
+                                       "WHERE G.TITULO = 'Grupo 37' AND F.TITULO = 'Frase 137'")),
+             1);
+    QCOMPARE(Valor(A(), QStringLiteral("SELECT COUNT(*) FROM (SELECT UPPER(TITULO) AS T FROM FRASES "
+                                       "GROUP BY UPPER(TITULO) HAVING COUNT(*) > 1)")),
+             0);
 }
 
 void TstTrocaFrases::titulosQueNaoCabem_data()

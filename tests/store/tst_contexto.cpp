@@ -260,6 +260,7 @@ void TstContexto::limpaNomeArquivo_data()
     QTest::newRow("oculto") << ".laudo" << "laudo";
     QTest::newRow("nulo") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << "ab";
     QTest::newRow("ponto no meio fica") << "laudo.pdf" << "laudo.pdf";
+    QTest::newRow("controle") << QStringLiteral("a\x01" "b\tc\x7f") << "abc";
 }
 
 void TstContexto::limpaNomeArquivo()

@@ -14,6 +14,7 @@ struct TMensagemRegistrada {
     QString titulo;
     TIconeMensagem icone = TIconeMensagem::Nenhum;
     int botoes = BotaoOk;
+    int padrao = 0; // the button Enter presses; 0: the box's own choice
 };
 
 class TMensagensTeste {
@@ -33,6 +34,9 @@ public:
     // The answer once the queue is empty: by default "Sim" when the box
     // offers it, else "Ok".
     void RespostaPadrao(int botao) { m_padrao = botao; }
+    // Once the queue is empty, each box is answered with Enter: its default
+    // button, or the one QMessageBox picks ("Sim", else "Ok").
+    void RespondeComEnter(bool enter = true) { m_enter = enter; }
     // Runs as each box shows, before its answer: what the screen holds
     // while the box is up, or an event that arrives meanwhile.
     void AoApresentar(std::function<void(const TMensagemRegistrada&)> acao) { m_aoApresentar = std::move(acao); }
@@ -49,10 +53,11 @@ public:
     }
 
 private:
-    int Apresenta(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes);
+    int Apresenta(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes, int padrao);
 
     QList<TMensagemRegistrada> m_mensagens;
     QList<int> m_respostas;
     int m_padrao = 0;
+    bool m_enter = false;
     std::function<void(const TMensagemRegistrada&)> m_aoApresentar;
 };

@@ -32,7 +32,8 @@ private slots:
     void exameProcuradoNasTresTabelas();
     void exameInexistente();
     void pedidoDoIntegradorParaPacienteCadastrado();
-    void pedidoDoIntegradorComErroFalha();
+    void pedidoRecusadoNaoDeixaPaciente_data();
+    void pedidoRecusadoNaoDeixaPaciente();
     void exclusaoDoPacienteRecusadaNadaMuda();
 
 private:
@@ -272,14 +273,73 @@ void TstControladorPacientesExames::pedidoDoIntegradorParaPacienteCadastrado()
     QVERIFY(m_amb->janela.estados.contains(int(estados::PedidoIntegrador)));
 }
 
-void TstControladorPacientesExames::pedidoDoIntegradorComErroFalha()
+void TstControladorPacientesExames::pedidoRecusadoNaoDeixaPaciente_data()
 {
-    // The chooser closed: the order fails (the integration side answers NOK).
+    // An order whose exam cannot be made, or that the register would not
+    // take, fails (the integration side answers NOK) and stores nothing:
+    // PACIENTES is as it was, for a new patient and a registered one alike.
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QDate>("nascimento");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("erro");
+    const QDate d(1980, 1, 1);
+    const QString semExame = QStringLiteral("O exame do pedido não foi criado.");
+    const QString data = QStringLiteral("Data de nascimento inválida.");
+    for (const QString& quem : {QStringLiteral("Novo Pedido"), QStringLiteral("Ivo Cadastrado")}) {
+        QTest::addRow("%s, tipo 9", qPrintable(quem)) << quem << d << 9 << "" << semExame;
+        QTest::addRow("%s, tipo -5", qPrintable(quem)) << quem << d << -5 << "" << semExame;
+        QTest::addRow("%s, seletor fechado", qPrintable(quem)) << quem << d << -1 << "" << semExame;
+        QTest::addRow("%s, sem protocolo padrão", qPrintable(quem)) << quem << d << int(ExameMRPA) << "sem protocolo"
+                                                                    << semExame;
+    }
+    QTest::newRow("nascido em 2090") << "Novo Pedido" << QDate(2090, 1, 1) << int(ExameMAPA) << "" << data;
+    QTest::newRow("nascido em 1800") << "Novo Pedido" << QDate(1800, 1, 1) << int(ExameMAPA) << "" << data;
+    QTest::newRow("nome de 300 caracteres")
+        << QString(300, u'a') << d << int(ExameMAPA) << ""
+        << "O campo \"Nome\" do paciente aceita no máximo 100 caracteres; foram informados 300.";
+    QTest::newRow("nome fora do código de página")
+        << QStringLiteral("DVOŘÁK ANTONÍN") << d << int(ExameMAPA) << ""
+        << "O campo \"Nome\" do paciente contém o caractere \"Ř\", que a base de dados não aceita.";
+}
+
+void TstControladorPacientesExames::pedidoRecusadoNaoDeixaPaciente()
+{
+    QFETCH(QString, nome);
+    QFETCH(QDate, nascimento);
+    QFETCH(int, tipo);
+    QFETCH(QString, caso);
+    QFETCH(QString, erro);
+    m_amb->NovoPaciente(QStringLiteral("Ivo Cadastrado"), QStringLiteral("Masculino"), QStringLiteral("01/01/1980"),
+                        QStringLiteral("3"));
     AjustaEscolheTipoExame([](int) { return -1; });
-    QVERIFY_THROWS_EXCEPTION(std::exception, m_amb->Pacientes().CriaPacienteExameDoIntegrador(
-                                                 QStringLiteral("Novo Pedido"), QStringLiteral("M"),
-                                                 datahora::CodificaData(1980, 1, 1), 3, 1, -1));
+    if (caso == u"sem protocolo")
+        m_amb->Config()->AjustaIDProtocoloPadrao(0);
+    const auto pacientes = [&] {
+        db::TConsulta q(m_amb->Banco().Conexao(),
+                        QStringLiteral("SELECT ID, NOME, SEXO, DATANASCIMENTO, PRONTUARIO FROM PACIENTES ORDER BY ID"));
+        QStringList linhas;
+        for (q.Abre(); !q.Eof(); q.Proximo())
+            linhas << QStringLiteral("%1|%2|%3|%4|%5")
+                          .arg(q.Campo(QStringLiteral("ID")).ComoTexto(), q.Campo(QStringLiteral("NOME")).ComoTexto(),
+                               q.Campo(QStringLiteral("SEXO")).ComoTexto(),
+                               q.Campo(QStringLiteral("DATANASCIMENTO")).ComoTexto(),
+                               q.Campo(QStringLiteral("PRONTUARIO")).ComoTexto());
+        return linhas;
+    };
+    const QStringList antes = pacientes();
+    QString lancado;
+    try {
+        m_amb->Pacientes().CriaPacienteExameDoIntegrador(nome, QStringLiteral("M"), datahora::DeQDate(nascimento), 3,
+                                                         1, tipo);
+    } catch (const std::exception& e) {
+        lancado = QString::fromUtf8(e.what());
+    }
+    QVERIFY2(lancado.endsWith(erro), qPrintable(lancado));
+    QCOMPARE(pacientes(), antes);
     QVERIFY(!m_amb->Pacientes().PegaExameAtual());
+    // Back home, so the next order is served.
+    QCOMPARE(m_amb->janela.estado, int(estados::Inicial));
 }
 
 void TstControladorPacientesExames::exclusaoDoPacienteRecusadaNadaMuda()

@@ -128,6 +128,32 @@ private slots:
         QCOMPARE(Conversa(m_porta, {kStatus}), QByteArray("OK"));
     }
 
+    // Any process on this machine can send orders. 10,000 refused in a row
+    // while the first refusal's box stays open (its event loop running
+    // under it) get their "NOK" and their reason in the status panel, and
+    // open no further box; the program then carries out the next good order.
+    void dez_mil_pedidos_recusados()
+    {
+        constexpr int kRecusas = 10000;
+        const QByteArray recusado = Pedido().replace("Jos\xc3\xa9 Pereira", QByteArray(300, 'A'));
+        int recusas = 0;
+        m_j->mensagens.AoApresentar([&](const TMensagemRegistrada&) {
+            if (m_j->mensagens.Quantidade() > 1)
+                return;
+            for (int i = 0; i < kRecusas; ++i)
+                recusas += ConversaDireta(m_porta, recusado) == "NOK";
+        });
+        QCOMPARE(Conversa(m_porta, {recusado}), QByteArray("NOK"));
+        QTRY_COMPARE(m_j->mensagens.Quantidade(), 1);
+        QCOMPARE(recusas, kRecusas);
+        QCOMPARE(m_j->mensagens.Mensagens().first().titulo, QStringLiteral("Erro"));
+        QVERIFY(Janela().PainelStatus(2).contains(QStringLiteral("aceita no máximo 100 caracteres")));
+        QCOMPARE(m_j->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM PACIENTES")), 0);
+        AbreExameDoPedido();
+        QCOMPARE(PacientesDoPedido(), 1);
+        QCOMPARE(m_j->mensagens.Quantidade(), 1);
+    }
+
     void laudo_nao_enviado_data()
     {
         QTest::addColumn<int>("idIntegrador");

@@ -35,7 +35,7 @@ QString ArquivoDcm(const QString& entrada)
 
 QString SexoDicom(const QString& sexo)
 {
-    const QString s = sexo.trimmed().left(1).toUpper();
+    const QString s = CodigoDicom(sexo).left(1);
     return (s == u"M" || s == u"F" || s == u"O") ? s : QString();
 }
 
@@ -96,7 +96,7 @@ void PoeAtributos(DcmDataset& ds, const TAtributosDicom& a, const char* classeSo
     e.Poe(DCM_AccessionNumber, a.accessionNumber);
     e.PoeSeHouver(DCM_StudyDescription, a.descricaoEstudo.trimmed());
     // series and equipment
-    e.Poe(DCM_Modality, a.modality.trimmed().isEmpty() ? modalityPadrao : a.modality);
+    e.Poe(DCM_Modality, a.modality.trimmed().isEmpty() ? modalityPadrao : CodigoDicom(a.modality));
     e.Poe(DCM_SeriesInstanceUID, serie);
     e.Poe(DCM_SeriesNumber, QStringLiteral("1"));
     e.Poe(DCM_Manufacturer, QString());
@@ -191,7 +191,7 @@ QString vltDcmJpg2Dcm(const QString& arquivoJpg, const TAtributosDicom& atributo
                  raizUID);
     TEscritor e(*ds, atributos);
     e.Poe(DCM_PatientOrientation, QString());
-    e.Poe(DCM_Laterality, QString()); // no paired body part: present, empty
+    // Laterality is asked only of a paired body part: a report has none.
     ds->findAndDeleteElement(DCM_NumberOfFrames); // a single frame: not part of this image
 
     DcmFileFormat ff(ds.get());

@@ -193,8 +193,10 @@ TItemWorklist ItemDaResposta(DcmDataset& ds)
 }
 
 // Matching keys and the attributes to return.
-void MontaConsulta(DcmDataset& q, const QString& modality, const QString& data, const QString& accession)
+void MontaConsulta(DcmDataset& q, const QString& modalidade, const QString& data, const QString& accession)
 {
+    // A Code String: peers refuse one in lower case.
+    const QString modality = CodigoDicom(modalidade);
     const QString conjunto = ConjuntoCaracteresPara({modality, accession});
     const bool ascii = [&] {
         for (const QString& t : {modality, accession})

@@ -1,11 +1,15 @@
 #include "exchange/dicom/textodicom.h"
 
+#include "platform/cp1252.h"
+
 #include <QDate>
 #include <QRegularExpression>
 
 #include <cmath>
 
 namespace dicom {
+
+QString CodigoDicom(const QString& texto) { return MaiusculasAZ(texto.trimmed()); }
 
 QString ConjuntoCaracteresPara(const QStringList& textos)
 {

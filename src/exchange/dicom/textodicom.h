@@ -17,6 +17,10 @@ QByteArray CodificaTexto(const QString& texto, const QString& conjunto);
 // empty when the text is no finite number or does not fit 16 characters.
 QString NumeroDecimalDicom(const QString& texto);
 
+// A Code String (modality, sex): the letters a-z upper-cased and the blanks
+// around it dropped, as peers match and file them.
+QString CodigoDicom(const QString& texto);
+
 // Date YYYYMMDD and time HHMMSS[.FFFFFF] as DICOM wants them; anything else
 // is left out (empty).
 QString DataDicom(const QString& texto);

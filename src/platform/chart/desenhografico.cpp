@@ -572,6 +572,9 @@ QPicture FiguraDoGrafico(const TGrafico& grafico, QSize tamanho)
 {
     QPicture figura;
     QPainter pintor(&figura);
+    // Hatching scales with the picture (the replay takes the recorded
+    // hints): the same hatch on paper at any resolution.
+    pintor.setRenderHint(QPainter::NonCosmeticBrushPatterns);
     DesenhaGrafico(grafico, pintor, QRectF(QPointF(0, 0), QSizeF(tamanho)));
     pintor.end();
     figura.setBoundingRect(QRect(QPoint(0, 0), tamanho));

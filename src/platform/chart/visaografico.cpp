@@ -13,6 +13,8 @@ TVisaoGrafico::TVisaoGrafico(TGrafico& grafico, QWidget* pai) : QWidget(pai), m_
 
 TVisaoGrafico::~TVisaoGrafico() = default;
 
+// A page refills all its charts for each period a report goes through; only
+// those on screen (or asked where things are) are laid out again.
 TDesenhoGrafico& TVisaoGrafico::Desenho()
 {
     if (!m_sujo && m_desenho)

@@ -90,7 +90,7 @@ QImage ImagemDoDesenho(const TItemPronto& i)
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(i.ret.width() / i.tamanhoDesenho.width(), i.ret.height() / i.tamanhoDesenho.height());
-    p.drawPicture(0, 0, *i.desenho);
+    pintor::DesenhaFigura(p, *i.desenho);
     return img;
 }
 

@@ -128,7 +128,8 @@ const TEscolha<TForma::TFormato> kFormatos[] = {{"retangulo", TForma::TFormato::
 const TEscolha<TBanda::TTipoBanda> kTiposBanda[] = {
     {"mestre", TBanda::TTipoBanda::Mestre},   {"titulo", TBanda::TTipoBanda::Titulo},
     {"cabecalho", TBanda::TTipoBanda::Cabecalho}, {"detalhe", TBanda::TTipoBanda::Detalhe},
-    {"rodape", TBanda::TTipoBanda::Rodape},   {"filho", TBanda::TTipoBanda::Filho}};
+    {"rodape", TBanda::TTipoBanda::Rodape},   {"filho", TBanda::TTipoBanda::Filho},
+    {"cabecalhoDados", TBanda::TTipoBanda::CabecalhoDados}};
 const TEscolha<QPageSize::PageSizeId> kPapeis[] = {{"A4", QPageSize::A4}, {"Carta", QPageSize::Letter},
                                                    {"Oficio", QPageSize::Legal}, {"A5", QPageSize::A5},
                                                    {"A3", QPageSize::A3}};
@@ -214,7 +215,8 @@ QList<TPropriedade> TObjetoRelatorio::Propriedades() const
     auto l = TComponenteRelatorio::Propriedades();
     l << PNum("x", m_ret.x()) << PNum("y", m_ret.y()) << PNum("largura", m_ret.width())
       << PNum("altura", m_ret.height()) << PCor("fundo", m_fundo) << PCor("cor", m_cor)
-      << PNum("espessura", m_espessura) << TPropriedade{QStringLiteral("bordas"), NomeBordas(m_bordas)};
+      << PNum("espessura", m_espessura) << TPropriedade{QStringLiteral("bordas"), NomeBordas(m_bordas)}
+      << PBool("acompanhaBanda", m_acompanhaBanda);
     return l;
 }
 
@@ -236,6 +238,8 @@ bool TObjetoRelatorio::AjustaPropriedade(const QString& nome, const QString& val
         m_espessura = std::max(0.0, LeNum(nome, valor));
     else if (nome == QLatin1String("bordas"))
         m_bordas = LeBordas(nome, valor);
+    else if (nome == QLatin1String("acompanhaBanda"))
+        m_acompanhaBanda = LeBool(nome, valor);
     else
         return TComponenteRelatorio::AjustaPropriedade(nome, valor);
     return true;

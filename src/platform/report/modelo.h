@@ -98,6 +98,10 @@ public:
     void AjustaEspessura(double e) { m_espessura = e; }
     int Bordas() const { return m_bordas; }
     void AjustaBordas(int b) { m_bordas = b; }
+    // The bottom follows the band's bottom when the band grows (the cells
+    // of a table row keep one height when one of them wraps).
+    bool AcompanhaBanda() const { return m_acompanhaBanda; }
+    void AjustaAcompanhaBanda(bool a) { m_acompanhaBanda = a; }
 
     QList<TPropriedade> Propriedades() const override;
     bool AjustaPropriedade(const QString& nome, const QString& valor) override;
@@ -108,6 +112,7 @@ private:
     QColor m_cor = Qt::black;
     double m_espessura = 1;
     int m_bordas = 0;
+    bool m_acompanhaBanda = false;
 };
 
 // Text with [expression] parts; the font, colour and alignment are the
@@ -261,8 +266,11 @@ public:
     // Titulo: once, at the start of its page set; Cabecalho / Rodape: top
     // and bottom of every sheet; Mestre: once per row of its dataset (once
     // when it has none); Detalhe: once per row of its dataset for each row
-    // of the Mestre band before it; Filho: after the band naming it.
-    enum class TTipoBanda { Titulo, Cabecalho, Mestre, Detalhe, Rodape, Filho };
+    // of the Mestre band before it; Filho: after the band naming it;
+    // CabecalhoDados: the column titles of the next Mestre band, before its
+    // first row and again at the top of every further sheet its rows (and
+    // their details) continue on; not printed when no row is.
+    enum class TTipoBanda { Titulo, Cabecalho, Mestre, Detalhe, Rodape, Filho, CabecalhoDados };
 
     TBanda() = default;
     TBanda(const TBanda& o);

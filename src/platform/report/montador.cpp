@@ -10,6 +10,8 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -137,6 +139,7 @@ TDocumentoPronto TMontador::Monta()
     for (int passo = 0; passo < 2; ++passo) {
         m_doc = {};
         m_linhas.clear();
+        m_titulos = {};
         for (const auto& p : m_relatorio.Paginas())
             if (Visivel(*p))
                 MontaPagina(*p);
@@ -172,10 +175,15 @@ void TMontador::PercorreBandas(const std::vector<std::unique_ptr<TBanda>>& banda
     if (!folha)
         porTipo(T::Cabecalho);
     porTipo(T::Titulo);
+    const TBanda* titulos = nullptr;  // column titles of the next Mestre band
     for (size_t i = 0; i < ordem.size(); ++i) {
         const TBanda* mestre = ordem[i];
+        if (mestre->TipoBanda() == T::CabecalhoDados)
+            titulos = mestre;
         if (mestre->TipoBanda() != T::Mestre && mestre->TipoBanda() != T::Detalhe)
             continue;
+        const TBanda* cabecalho = mestre->TipoBanda() == T::Mestre ? std::exchange(titulos, nullptr) : nullptr;
+        bool primeira = true;
         std::vector<const TBanda*> detalhes;
         if (mestre->TipoBanda() == T::Mestre)
             for (size_t j = i + 1; j < ordem.size() && ordem[j]->TipoBanda() != T::Mestre; ++j)
@@ -186,6 +194,14 @@ void TMontador::PercorreBandas(const std::vector<std::unique_ptr<TBanda>>& banda
         PercorreLinhas(*mestre, [&] {
             if (!Visivel(*mestre))
                 return;
+            if (std::exchange(primeira, false) && cabecalho && Visivel(*cabecalho)) {
+                // On a sheet the titles go with the first row and come back
+                // on every sheet the rows go on to.
+                if (folha)
+                    m_titulos = {cabecalho, true};
+                else
+                    imprime(*cabecalho);
+            }
             ImprimeComFilhas(*mestre, imprime);
             for (const TBanda* d : detalhes)
                 PercorreLinhas(*d, [&] {
@@ -193,6 +209,8 @@ void TMontador::PercorreBandas(const std::vector<std::unique_ptr<TBanda>>& banda
                         ImprimeComFilhas(*d, imprime);
                 });
         });
+        if (folha)
+            m_titulos = {};
     }
     if (!folha)
         porTipo(T::Rodape);
@@ -333,31 +351,55 @@ TMontador::TBandaPronta TMontador::MontaBanda(const TBanda& banda)
     struct TMontado {
         QRectF original;
         double altura;
+        bool acompanha;
         QList<TItemPronto> itens;
     };
     std::vector<TMontado> montados;
     for (const auto& o : banda.Objetos()) {
         if (!Visivel(*o))
             continue;
-        TMontado m{o->Geometria(), 0, {}};
+        TMontado m{o->Geometria(), 0, o->AcompanhaBanda() && o->Tipo() != TComponenteRelatorio::TTipo::SubRelatorio, {}};
         m.itens = MontaObjeto(*o, m.altura);
         montados.push_back(std::move(m));
     }
-    // Whatever lies below an object that grew moves down with it.
+    // Whatever lies below an object that grew moves down with it, and
+    // with whatever that object was moved by (taken from the top down);
+    // the band grows by as much as its objects went down, keeping the
+    // space below them, and at least down to the lowest of them.
+    std::vector<size_t> deCimaParaBaixo(montados.size());
+    for (size_t k = 0; k < montados.size(); ++k)
+        deCimaParaBaixo[k] = k;
+    std::stable_sort(deCimaParaBaixo.begin(), deCimaParaBaixo.end(), [&](size_t a, size_t b) {
+        return montados[a].original.top() < montados[b].original.top();
+    });
+    std::vector<double> desce(montados.size(), 0);  // how far each one's bottom went down
     TBandaPronta pronta;
     pronta.altura = banda.Altura();
-    for (const TMontado& m : montados) {
+    double cresceu = 0;
+    for (size_t n = 0; n < deCimaParaBaixo.size(); ++n) {
+        TMontado& m = montados[deCimaParaBaixo[n]];
         double desloca = 0;
-        for (const TMontado& outro : montados)
-            if (outro.altura > outro.original.height() && outro.original.bottom() <= m.original.top() + 0.01)
-                desloca = std::max(desloca, outro.altura - outro.original.height());
-        for (TItemPronto i : m.itens) {
-            i.ret.translate(0, desloca);
-            pronta.itens.append(i);
-            if (banda.Estica())
-                pronta.altura = std::max(pronta.altura, i.ret.bottom());
+        for (size_t k = 0; k < n; ++k) {
+            const size_t outro = deCimaParaBaixo[k];
+            if (desce[outro] > 0 && montados[outro].original.bottom() <= m.original.top() + 0.01)
+                desloca = std::max(desloca, desce[outro]);
         }
+        for (TItemPronto& i : m.itens)
+            i.ret.translate(0, desloca);
+        desce[deCimaParaBaixo[n]] = desloca + std::max(0.0, m.altura - m.original.height());
+        if (!banda.Estica())
+            continue;
+        cresceu = std::max(cresceu, desce[deCimaParaBaixo[n]]);
+        for (const TItemPronto& i : m.itens)
+            pronta.altura = std::max(pronta.altura, i.ret.bottom());
     }
+    pronta.altura = std::max(pronta.altura, banda.Altura() + cresceu);
+    for (TMontado& m : montados)
+        for (TItemPronto& i : m.itens) {
+            if (m.acompanha)
+                i.ret.setBottom(std::max(i.ret.bottom(), m.original.bottom() + pronta.altura - banda.Altura()));
+            pronta.itens.append(i);
+        }
     return pronta;
 }
 
@@ -387,6 +429,9 @@ void TMontador::NovaFolha()
             }
             m_y += bp.altura;
         }
+    // The column titles of rows that go on from the sheet before.
+    if (m_titulos.banda && !m_titulos.pendentes)
+        ColocaItens(MontaBanda(*m_titulos.banda));
     m_topoCorpo = m_y;
     if (m_limite - m_topoCorpo < 1)
         throw ERelatorio(QStringLiteral("Os cabeçalhos e rodapés da página \"%1\" não deixam espaço para o conteúdo.")
@@ -410,21 +455,37 @@ void TMontador::FechaFolha()
         }
 }
 
+void TMontador::ColocaItens(const TBandaPronta& banda)
+{
+    for (TItemPronto i : banda.itens) {
+        i.ret.translate(m_x0, m_y);
+        m_doc.paginas.back().itens.append(i);
+    }
+    m_y += banda.altura;
+}
+
 void TMontador::Coloca(const TBandaPronta& banda)
 {
+    // Column titles stay with the first row: both go to a fresh sheet when
+    // they do not fit together here (the new sheet then prints them).
+    double titulos = 0;
+    std::optional<TBandaPronta> cabecalho;
+    if (m_titulos.banda && m_titulos.pendentes) {
+        m_titulos.pendentes = false;
+        cabecalho = MontaBanda(*m_titulos.banda);
+        titulos = cabecalho->altura;
+    }
     // A band that fits on a fresh sheet moves there whole; a taller one
     // starts where the sheet is.
-    const bool cabeEmFolha = banda.altura <= m_limite - m_topoCorpo + 0.01;
-    if (cabeEmFolha && m_y + banda.altura > m_limite + 0.01 && m_y > m_topoCorpo + 0.01) {
+    const bool cabeEmFolha = banda.altura <= m_limite - m_topoCorpo - titulos + 0.01;
+    if (cabeEmFolha && m_y + titulos + banda.altura > m_limite + 0.01 && m_y > m_topoCorpo + 0.01) {
         FechaFolha();
         NovaFolha();
+    } else if (cabecalho) {
+        ColocaItens(*cabecalho);
     }
     if (m_y + banda.altura <= m_limite + 0.01) {
-        for (TItemPronto i : banda.itens) {
-            i.ret.translate(m_x0, m_y);
-            m_doc.paginas.back().itens.append(i);
-        }
-        m_y += banda.altura;
+        ColocaItens(banda);
         return;
     }
     // Taller than a whole sheet: cut it in slices, each ending below a

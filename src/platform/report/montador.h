@@ -2,9 +2,10 @@
 // Lays a report out into sheets: header bands at the top of every sheet,
 // footer bands at the bottom, title bands once, data bands once per row
 // of their dataset (filtered), detail bands per master row, child bands
-// after their parent. Bands stretch with their texts; a band that does
-// not fit goes to the next sheet, and one taller than a sheet is split
-// between text lines.
+// after their parent, column titles before a master band's rows and again
+// on every sheet they go on to. Bands stretch with their texts; a band
+// that does not fit goes to the next sheet, and one taller than a sheet is
+// split between text lines.
 #include "platform/report/conjuntodados.h"
 #include "platform/report/documento.h"
 #include "platform/report/expressao.h"
@@ -50,10 +51,17 @@ private:
     void NovaFolha();
     void FechaFolha();
     void Coloca(const TBandaPronta& banda);
+    void ColocaItens(const TBandaPronta& banda);
 
     const TRelatorio& m_relatorio;
     mutable QHash<QString, TExpressao> m_expressoes;
     std::map<QString, int> m_linhas;  // current row of each dataset
+    // Column titles of the rows being printed on the sheets; pending until
+    // the first row is placed.
+    struct TTitulos {
+        const TBanda* banda = nullptr;
+        bool pendentes = false;
+    } m_titulos;
     int m_totalFolhas = 0;
 
     TDocumentoPronto m_doc;

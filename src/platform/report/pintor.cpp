@@ -4,7 +4,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <cmath>
 
 namespace {
 
@@ -36,6 +38,26 @@ QRectF AlvoImagem(const TItemPronto& i, const QSizeF& natural)
     }
 }
 
+bool Raster(const QPainter& p) { return p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster; }
+
+// Straight frame lines on pixels cover whole pixels, as PDF viewers and
+// printers draw thin strokes, instead of two half-tone ones.
+void AjustaTracoFino(QPainter& p)
+{
+    if (Raster(p))
+        p.setRenderHint(QPainter::Antialiasing, false);
+}
+
+// A drawing in its rectangle as its fit mode says (the painter clipped to
+// the rectangle).
+void DesenhaDesenho(QPainter& p, const TItemPronto& i)
+{
+    const QRectF alvo = i.ajuste == TFigura::TAjuste::Esticar ? i.ret : AlvoImagem(i, i.tamanhoDesenho);
+    p.translate(alvo.topLeft());
+    p.scale(alvo.width() / i.tamanhoDesenho.width(), alvo.height() / i.tamanhoDesenho.height());
+    pintor::DesenhaFigura(p, *i.desenho);
+}
+
 void DesenhaTexto(QPainter& p, const TItemPronto& i)
 {
     double dy = 0;
@@ -50,6 +72,15 @@ void DesenhaTexto(QPainter& p, const TItemPronto& i)
     if (i.recorte)
         visivel &= i.recorte->adjusted(-1e6, 0.5, 1e6, -0.5);
     p.setClipRect(visivel, Qt::IntersectClip);
+    // Qt's raster engine sets its cached glyphs half a device pixel lower
+    // than the outlines place them (and than a PDF viewer or a printer draws
+    // them): page pictures and the preview take it back, so that they show
+    // what the PDF shows.
+    if (Raster(p)) {
+        const double escala = std::hypot(p.deviceTransform().m12(), p.deviceTransform().m22());
+        if (escala > 0)
+            p.translate(0, -0.5 / escala);
+    }
     p.translate(i.ret.left(), i.ret.top() + dy);
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, i.corTexto);
@@ -82,11 +113,8 @@ void DesenhaItem(QPainter& p, const TItemPronto& i)
     case T::Desenho:
         if (i.desenho && !i.tamanhoDesenho.isEmpty()) {
             p.save();
-            const QRectF alvo = i.ajuste == TFigura::TAjuste::Esticar ? i.ret : AlvoImagem(i, i.tamanhoDesenho);
             p.setClipRect(i.ret, Qt::IntersectClip);
-            p.translate(alvo.topLeft());
-            p.scale(alvo.width() / i.tamanhoDesenho.width(), alvo.height() / i.tamanhoDesenho.height());
-            p.drawPicture(0, 0, *i.desenho);
+            DesenhaDesenho(p, i);
             p.restore();
         }
         break;
@@ -102,11 +130,13 @@ void DesenhaItem(QPainter& p, const TItemPronto& i)
         return;
     case T::Linha:
         p.setPen(Caneta(i));
+        AjustaTracoFino(p);
         p.drawLine(i.ret.topLeft(), i.ret.bottomRight());
         return;
     }
     if (i.bordas) {
         p.setPen(Caneta(i));
+        AjustaTracoFino(p);
         const QRectF& r = i.ret;
         if (i.bordas & TObjetoRelatorio::Esquerda) p.drawLine(r.topLeft(), r.bottomLeft());
         if (i.bordas & TObjetoRelatorio::Topo)     p.drawLine(r.topLeft(), r.topRight());
@@ -127,8 +157,25 @@ QPageLayout LayoutFolha(const TPaginaPronta& folha)
 
 namespace pintor {
 
+// A recorded picture replays itself scaled by the device's resolution over
+// the screen's; the painter already maps report pixels to the device, so
+// that factor is taken back out (else a PDF at 600 dpi gets the chart 6.25
+// times too large).
+void DesenhaFigura(QPainter& p, const QPicture& figura)
+{
+    p.save();
+    const QPaintDevice* d = p.device();
+    if (d && d->logicalDpiX() > 0 && d->logicalDpiY() > 0)
+        p.scale(double(figura.logicalDpiX()) / d->logicalDpiX(), double(figura.logicalDpiY()) / d->logicalDpiY());
+    p.drawPicture(0, 0, figura);
+    p.restore();
+}
+
 void DesenhaFolha(QPainter& painter, const TPaginaPronta& folha)
 {
+    // Hatching in report units: a pattern in device pixels would be a fine
+    // grey on a 600-dpi PDF or printer and coarse lines on a 96-dpi picture.
+    painter.setRenderHint(QPainter::NonCosmeticBrushPatterns);
     for (const TItemPronto& i : folha.itens) {
         painter.save();
         if (i.recorte)

@@ -6,9 +6,13 @@
 #include <QImage>
 
 class QPainter;
+class QPicture;
 class QPagedPaintDevice;
 
 namespace pintor {
+// 'figura' at the painter's origin, one recorded unit to one unit of the
+// painter's coordinates, on any device.
+void DesenhaFigura(QPainter& painter, const QPicture& figura);
 void DesenhaFolha(QPainter& painter, const TPaginaPronta& folha);
 // The sheet as a picture at 'dpi' dots per inch (density recorded in the
 // image, so JPEG and BMP files carry it).

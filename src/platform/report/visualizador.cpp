@@ -5,6 +5,7 @@
 #include "platform/report/pintor.h"
 #include "platform/report/relatorio.h"
 #include "platform/mensagens.h"
+#include "platform/pastas.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -26,7 +27,7 @@
 // The sheet being shown, drawn at the zoom.
 class TFolhaVisualizada : public QWidget {
 public:
-    explicit TFolhaVisualizada(QWidget* pai) : QWidget(pai) {}
+    explicit TFolhaVisualizada(QWidget* pai) : QWidget(pai) { setObjectName(QStringLiteral("FolhaVisualizada")); }
 
     void Mostra(const TPaginaPronta* folha, double zoom)
     {
@@ -223,9 +224,21 @@ void TJanelaVisualizacao::AjustaPadroesExportacao(const QString& pasta, const QS
 QString TJanelaVisualizacao::ArquivoPadrao(int filtro) const
 {
     const auto& filtros = exportacao::Filtros();
-    if (m_nomeExportacao.isEmpty() || filtro < 0 || filtro >= filtros.size())
+    if (filtro < 0 || filtro >= filtros.size())
         return {};
-    return m_pastaExportacao + m_nomeExportacao + filtros[filtro].extensao;
+    return pastas::CaminhoNaPasta(m_pastaExportacao, m_nomeExportacao + filtros[filtro].extensao);
+}
+
+bool TJanelaVisualizacao::ExportaPadrao(int filtro)
+{
+    QString arquivo;
+    try {
+        arquivo = ArquivoPadrao(filtro);
+    } catch (const std::exception& e) {
+        MostraMensagem(QString::fromStdString(e.what()), QStringLiteral("Erro"), TIconeMensagem::Erro);
+        return false;
+    }
+    return !arquivo.isEmpty() && Exporta(filtro, arquivo);
 }
 
 void TJanelaVisualizacao::Exporta()
@@ -233,12 +246,12 @@ void TJanelaVisualizacao::Exporta()
     QStringList filtros;
     for (const auto& f : exportacao::Filtros())
         filtros.append(f.descricao);
-    if (!m_mostraDialogo && !m_nomeExportacao.isEmpty()) {
+    if (!m_mostraDialogo) {
         QMenu menu(this);
         for (int i = 0; i < filtros.size(); ++i)
             menu.addAction(filtros[i])->setData(i);
         if (QAction* a = menu.exec(QCursor::pos()))
-            Exporta(a->data().toInt(), ArquivoPadrao(a->data().toInt()));
+            ExportaPadrao(a->data().toInt());
         return;
     }
     QString escolhido;

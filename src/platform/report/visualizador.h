@@ -31,8 +31,13 @@ public:
     // extension. Without the save dialog it writes there at once, after
     // the filter is chosen from a menu.
     void AjustaPadroesExportacao(const QString& pasta, const QString& nome, bool mostraDialogo);
-    // The file a filter writes to without the dialog (empty: no default).
+    // The file a filter writes to without the dialog (empty: no such
+    // filter). Always inside the export folder: a name that cannot be a file there
+    // raises std::runtime_error with the reason.
     QString ArquivoPadrao(int filtro) const;
+    // Exports with that filter to its default file; a name that cannot be
+    // a file there is shown in a message box and nothing is written.
+    bool ExportaPadrao(int filtro);
 
 public slots:
     void Imprime();

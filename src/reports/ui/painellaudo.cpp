@@ -19,6 +19,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QLineEdit>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -41,7 +43,29 @@ public:
         setAcceptDrops(true);
         setDropIndicatorShown(false);
         setDragDropMode(QAbstractItemView::DragDrop);
+        setItemDelegate(new TDelegadoTitulo(*this));
     }
+
+private:
+    // The title typed in place goes to the page whatever it is (the tree
+    // itself would drop one equal to the old title unseen, and a rename to
+    // its own title must be refused like any other duplicate); the page
+    // decides what the node then shows.
+    class TDelegadoTitulo : public QStyledItemDelegate {
+    public:
+        explicit TDelegadoTitulo(TArvoreFrasesWidget& arvore) : QStyledItemDelegate(&arvore), m_arvore(arvore) {}
+        void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& indice) const override
+        {
+            const auto* campo = qobject_cast<QLineEdit*>(editor);
+            if (QTreeWidgetItem* item = m_arvore.itemFromIndex(indice); item && campo)
+                m_arvore.m_pagina.TituloDigitado(item, campo->text());
+        }
+
+    private:
+        TArvoreFrasesWidget& m_arvore;
+    };
+
+public:
 
 protected:
     void startDrag(Qt::DropActions) override
@@ -526,18 +550,22 @@ void TPainelLaudo::pMenuItemRenomearFraseClick()
 
 void TPainelLaudo::TituloEditado(QTreeWidgetItem* item)
 {
+    // A title set on the item from outside the in-place editor.
     TNoFrase* no = NoDoItem(item);
-    if (!no || item->text(0) == no->titulo)
+    if (no && item->text(0) != no->titulo)
+        TituloDigitado(item, item->text(0));
+}
+
+void TPainelLaudo::TituloDigitado(QTreeWidgetItem* item, const QString& titulo)
+{
+    TNoFrase* no = NoDoItem(item);
+    if (!no)
         return;
-    bool gravado = false;
-    const QString titulo = item->text(0);
-    Executa([&](TControladorLaudo& c) { gravado = c.RenomeiaFrase(no, titulo); });
-    if (!gravado) {
-        // Refused or not stored: the node keeps its old title.
-        m_mostrando = true;
-        item->setText(0, no->titulo);
-        m_mostrando = false;
-    }
+    Executa([&](TControladorLaudo& c) { c.RenomeiaFrase(no, titulo); });
+    // Stored, refused or failed: the node shows the title its row has.
+    m_mostrando = true;
+    item->setText(0, no->titulo);
+    m_mostrando = false;
 }
 
 // ---------------------------------------------------------------- bottom bar

@@ -111,6 +111,9 @@ public:
     // Runs a handler of a bound page; an error is shown instead of escaping
     // the event loop.
     void Executa(const std::function<void(TControladorLaudo&)>& acao);
+    // A title typed in place for the item's node: renamed when the
+    // controller takes it, else the node's title comes back.
+    void TituloDigitado(QTreeWidgetItem* item, const QString& titulo);
 
 private:
     void MostraArvore();

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <utility>
 
-int MostraCaixaMensagem(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes)
+int MostraCaixaMensagem(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes, int padrao)
 {
     QMessageBox caixa;
     caixa.setWindowTitle(titulo);
@@ -33,6 +33,12 @@ int MostraCaixaMensagem(const QString& texto, const QString& titulo, TIconeMensa
     for (const auto& [botao, rotulo] : textos)
         if (QAbstractButton* w = caixa.button(botao))
             w->setText(QString::fromUtf8(rotulo));
+    const std::pair<int, QMessageBox::StandardButton> padroes[] = {
+        {BotaoOk, QMessageBox::Ok}, {BotaoCancelar, QMessageBox::Cancel}, {BotaoSim, QMessageBox::Yes},
+        {BotaoNao, QMessageBox::No}};
+    for (const auto& [nosso, botao] : padroes)
+        if (padrao == nosso && caixa.button(botao))
+            caixa.setDefaultButton(botao);
     switch (caixa.exec()) {
     case QMessageBox::Cancel: return BotaoCancelar;
     case QMessageBox::Yes: return BotaoSim;

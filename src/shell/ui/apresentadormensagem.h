@@ -2,6 +2,8 @@
 // The message boxes of the program: MostraMensagem shown as a QMessageBox.
 #include "platform/mensagens.h"
 
-int MostraCaixaMensagem(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes);
+// 'padrao' is the button Enter presses; 0 leaves it to QMessageBox.
+int MostraCaixaMensagem(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes,
+                        int padrao = 0);
 // Installs MostraCaixaMensagem as the program's message presenter.
 void InstalaApresentadorMensagem();

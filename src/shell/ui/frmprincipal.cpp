@@ -292,6 +292,8 @@ void TpFrmPrincipal::ConstroiCanalLateral(QWidget* pai)
     pBotaoImprimeDiario = CriaBotao(suiSideChannel, ctl::pBotaoImprimeDiario, QStringLiteral("Diário"));
     pBotaoImprimeDiario->setToolTip(QStringLiteral("Imprimir o formulário de diário"));
     pBotaoImprimir = CriaBotao(suiSideChannel, ctl::pBotaoImprimir, QStringLiteral("Relatórios"));
+    // The hint the screen states change, from the first show on.
+    pBotaoImprimir->setToolTip(m_modelo.DicaImprimir());
     pBotaoSalvarExame = CriaBotao(suiSideChannel, ctl::pBotaoSalvarExame, QStringLiteral("Salvar Exame"));
     pBotaoFecharExame = CriaBotao(suiSideChannel, ctl::pBotaoFecharExame, QStringLiteral("Fechar Exame"));
     for (QPushButton* b : {pBotaoPacientes, pBotaoNovoPaciente, pBotaoWorklist, pBotaoEnviarDicom,

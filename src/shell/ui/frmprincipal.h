@@ -170,6 +170,7 @@ public:
     void Aplica() override;
     // What the parts above the shell answer (nothing without them).
     int ExecutaWorklist() override { return Servicos.worklist ? Servicos.worklist->ExecutaWorklist() : 0; }
+    bool NomeWorklistForaDaBase() const override { return Servicos.worklist && Servicos.worklist->NomeForaDaBase(); }
     void RecarregaPacientes() override { if (Servicos.pacientes) Servicos.pacientes->RecarregaPacientes(); }
     void LimpaBuscasCadastro() override;
     void MostraGravadorExame() override { if (Servicos.worklist) Servicos.worklist->MostraGravadorExame(); }

@@ -2,6 +2,7 @@
 
 #include "exam/examemrpa.h"
 #include "exchange/ui/frmexamesworklist.h"
+#include "platform/cp1252.h"
 #include "platform/mensagens.h"
 #include "settings/cursorespera.h"
 #include "shell/estadotela.h"
@@ -15,6 +16,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <algorithm>
 
 QString TextoGravadorExame(const QString& gravador, const QString& firmware)
 {
@@ -161,6 +163,8 @@ void TWorklistPrincipal::MostraPaciente(const TPacienteWorklist& p)
 void TWorklistPrincipal::PreparaPacienteDaWorklist(const TPacienteWorklist& paciente,
                                                    std::unique_ptr<TExameMRPA> exame)
 {
+    m_nomeForaDaBase = !std::all_of(paciente.nome.cbegin(), paciente.nome.cend(),
+                                    [](QChar c) { return cp1252::Representavel(c); });
     MostraPaciente(paciente);
     if (pControladorPacientesExames)
         pControladorPacientesExames->AjustaExamePreparado(std::move(exame));

@@ -33,6 +33,7 @@ public:
     int ExecutaWorklist() override;
     void MostraGravadorExame() override;
     void AtualizaBotoesWorklist() override;
+    bool NomeForaDaBase() const override { return m_nomeForaDaBase; }
 
     // ---- TPacientesExamesWorklist
     int PegaIdExamePorStudyUID(const QString& uid) override;
@@ -55,4 +56,5 @@ private:
 
     TpFrmPrincipal& m_janela;
     QPointer<QLabel> m_lblGravador;
+    bool m_nomeForaDaBase = false;
 };

@@ -210,10 +210,12 @@ void Preenche(TRelatorio& r)
     r.LigaConjunto(QStringLiteral("DBDatasetMedidas"), Medidas());
     r.LigaConjunto(QStringLiteral("DBDatasetEstatisticas"), std::make_shared<TConjuntoDadosMemoria>(
         QStringList{"NOME", "HORAINICIAL", "HORAFINAL", "NRODEMEDIDAS", "MEDIAPAS", "MEDIAPAD", "MEDIAMAP", "MEDIAFC",
-                    "CARGAPAS", "CARGAPAD", "TIPOPERIODO"},
-        QList<QVariantList>{{QStringLiteral("Período Total"), "08:30", "08:30", 68, 129, 80, 96, 71, 38.2, 29.4, -1},
-                            {QStringLiteral("Vigília"), "07:00", "23:00", 47, 136, 85, 102, 74, 48.9, 36.2, 0},
-                            {QStringLiteral("Sono"), "23:00", "07:00", 21, 114, 69, 84, 63, 14.3, 14.3, 1}}));
+                    "CARGAPAS", "CARGAPAD", "TIPOPERIODO", "CARGAPASALTA", "CARGAPADALTA", "CARGAPASBAIXA",
+                    "CARGAPADBAIXA"},
+        QList<QVariantList>{
+            {QStringLiteral("Período Total"), "08:30", "08:30", 68, 129, 80, 96, 71, 38.2, 29.4, -1, 54.4, 61.8, 7.4, 8.8},
+            {QStringLiteral("Vigília"), "07:00", "23:00", 47, 136, 85, 102, 74, 48.9, 36.2, 0, 45.0, 58.5, 6.1, 5.3},
+            {QStringLiteral("Sono"), "23:00", "07:00", 21, 114, 69, 84, 63, 14.3, 14.3, 1, 80.9, 81.0, 4.8, 4.7}}));
     auto porData = std::make_shared<TConjuntoDadosMemoria>(QStringList{"ID", "NOME", "DATAEXAME", "CONVENIO"});
     const QStringList nomes{"Ana Beatriz Souza", "Carlos Eduardo Pereira", "Maria Aparecida dos Santos", "João Batista Oliveira",
                             "Fernanda Lima Rocha", "Roberto Carlos Mendes", "Luciana Alves Prado", "Antônio Ferreira Neto"};

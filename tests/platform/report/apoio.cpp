@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QTest>
+#include <cstdlib>
 
 QString EscreveArquivo(const QString& pasta, const QString& nome, const QByteArray& xml)
 {
@@ -47,4 +48,33 @@ QList<QSizeF> TamanhosPdf(const QString& pdf)
         l.append({m.captured(1).toDouble(), m.captured(2).toDouble()});
     }
     return l;
+}
+
+QList<QImage> FolhasDoPdf(const QString& pdf, int dpi, const QString& pasta)
+{
+    QDir().mkpath(pasta);
+    Executa(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf,
+                                         QDir(pasta).filePath(QStringLiteral("folha"))});
+    // "folha-1.png" or "folha-01.png"...: the numbers have one width.
+    QList<QImage> folhas;
+    for (const QString& f : QDir(pasta).entryList({QStringLiteral("folha-*.png")}, QDir::Files, QDir::Name))
+        folhas.append(QImage(QDir(pasta).filePath(f)));
+    return folhas;
+}
+
+double FracaoDiferente(const QImage& a, const QImage& b, int limiar)
+{
+    if (a.isNull() || b.isNull() || std::abs(a.width() - b.width()) > 2 || std::abs(a.height() - b.height()) > 2)
+        return 1;
+    const QRect comum(0, 0, std::min(a.width(), b.width()), std::min(a.height(), b.height()));
+    const QImage x = a.copy(comum).convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.copy(comum).convertToFormat(QImage::Format_RGB32);
+    qint64 diferentes = 0;
+    for (int l = 0; l < x.height(); ++l) {
+        const auto* px = reinterpret_cast<const QRgb*>(x.constScanLine(l));
+        const auto* py = reinterpret_cast<const QRgb*>(y.constScanLine(l));
+        for (int c = 0; c < x.width(); ++c)
+            diferentes += std::abs(qGray(px[c]) - qGray(py[c])) > limiar;
+    }
+    return double(diferentes) / (qint64(x.width()) * x.height());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the report tests: templates written from text, and what the
 // poppler tools read back from a PDF.
+#include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -15,3 +16,11 @@ QString TextoPdf(const QString& pdf, int pagina);
 QString InfoPdf(const QString& pdf);
 // Sizes of every page in points, from pdfinfo.
 QList<QSizeF> TamanhosPdf(const QString& pdf);
+// Every page of 'pdf' as pdftoppm draws it at 'dpi', in order (none when
+// it fails); 'pasta' receives the PNG files.
+QList<QImage> FolhasDoPdf(const QString& pdf, int dpi, const QString& pasta);
+// The share (0 to 1) of the pixels of two pictures of one sheet whose grey
+// levels differ by more than 'limiar', over the area they share (their
+// sizes may differ by the rounding of a pixel or two); 1 when the sizes
+// differ by more.
+double FracaoDiferente(const QImage& a, const QImage& b, int limiar);

@@ -5,12 +5,17 @@
 #include "apoio.h"
 #include "platform/report/erro.h"
 #include "platform/report/exportacao.h"
+#include "platform/report/pintor.h"
 #include "platform/report/relatorio.h"
 #include "platform/report/textorico.h"
 #include "platform/report/visualizador.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QPicture>
+#include <QPrinter>
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
@@ -35,6 +40,20 @@ std::shared_ptr<TConjuntoDadosMemoria> Medidas()
     return d;
 }
 
+// The box of the strongly blue pixels of a picture (antialiased edges
+// left out); empty when there are none.
+QRect CaixaAzul(const QImage& img)
+{
+    QRect caixa;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            if (qBlue(p) > 180 && qRed(p) < 90 && qGreen(p) < 90)
+                caixa |= QRect(x, y, 1, 1);
+        }
+    return caixa;
+}
+
 } // namespace
 
 class TstRelatorioSaida : public QObject {
@@ -55,6 +74,10 @@ private slots:
     void visualizadorNavega();
     void papelDaImpressora_data();
     void papelDaImpressora();
+    void figuraNoSeuRetangulo_data();
+    void figuraNoSeuRetangulo();
+    void titulosDasColunasEmCadaFolha();
+    void celulasAcompanhamALinha();
 
 private:
     std::unique_ptr<TAmbienteTeste> m_amb;
@@ -321,6 +344,174 @@ void TstRelatorioSaida::papelDaImpressora()
     const auto r = exportacao::PapelParaImpressora(
         impressora < 0 ? std::nullopt : std::optional(QPageSize::PageSizeId(impressora)));
     QCOMPARE(r ? int(*r) : -1, pagina);
+}
+
+void TstRelatorioSaida::figuraNoSeuRetangulo_data()
+{
+    QTest::addColumn<QString>("ajuste");
+    QTest::addColumn<QSize>("tela");  // the canvas the drawing was recorded on
+    QTest::addColumn<QRectF>("alvo"); // where it lands, in the picture's rectangle (300 x 150)
+    QTest::newRow("esticar") << "esticar" << QSize(200, 200) << QRectF(0, 0, 300, 150);
+    QTest::newRow("proporcional") << "proporcional" << QSize(200, 200) << QRectF(75, 0, 150, 150);
+    QTest::newRow("centro") << "centro" << QSize(100, 60) << QRectF(100, 45, 100, 60);
+    QTest::newRow("centro, maior que o retângulo") << "centro" << QSize(400, 400) << QRectF(0, 0, 300, 150);
+}
+
+// A recorded drawing (a chart picture) lands in its picture's rectangle as
+// the fit mode says, clipped to it, at the same place on every device: the
+// page pictures at any resolution, the preview, the PDF and the printer.
+void TstRelatorioSaida::figuraNoSeuRetangulo()
+{
+    QFETCH(QString, ajuste);
+    QFETCH(QSize, tela);
+    QFETCH(QRectF, alvo);
+    const QString caminho = EscreveArquivo(m_amb->Raiz(), QStringLiteral("figura.Rel"),
+        "<relatorio versao='1'><pagina nome='P'><banda nome='B' altura='300'>"
+        "<memo nome='Antes' x='0' y='0' largura='300' altura='20'>Antes da figura</memo>"
+        "<figura nome='pGrafico' x='120' y='40' largura='300' altura='150' ajuste='" + ajuste.toUtf8() + "'/>"
+        "<memo nome='Depois' x='0' y='200' largura='300' altura='20'>Depois da figura</memo>"
+        "</banda></pagina></relatorio>");
+    TRelatorio r;
+    r.CarregaArquivo(caminho);
+    QPicture desenho;
+    {
+        QPainter p(&desenho);
+        p.fillRect(QRect(QPoint(0, 0), tela), QColor(0, 0, 230));
+        p.setFont(QFont(QStringLiteral("Arial"), 9));
+        p.setPen(Qt::white);
+        p.drawText(QRect(QPoint(0, 0), tela), Qt::AlignCenter, QStringLiteral("PAS"));
+    }
+    r.Procura<TFigura>(QStringLiteral("pGrafico"))->AjustaDesenho(desenho, QSizeF(tela));
+    const TDocumentoPronto doc = r.Prepara();
+    const TItemPronto* figura = nullptr;
+    for (const TItemPronto& i : doc.paginas.at(0).itens)
+        if (i.nome == QLatin1String("pGrafico"))
+            figura = &i;
+    QVERIFY(figura);
+    const QRectF esperado = alvo.translated(figura->ret.topLeft());  // report pixels on the sheet
+
+    const auto confere = [&](const QImage& img, double dpi, const QPointF& deslocamento, const char* onde) {
+        QVERIFY2(!img.isNull(), onde);
+        const double f = dpi / 96.0;
+        const QRectF px(esperado.left() * f + deslocamento.x(), esperado.top() * f + deslocamento.y(),
+                        esperado.width() * f, esperado.height() * f);
+        const QRect achado = CaixaAzul(img);
+        const double folga = 1.5 + f;
+        QVERIFY2(qAbs(achado.left() - px.left()) <= folga && qAbs(achado.top() - px.top()) <= folga &&
+                     qAbs(achado.right() + 1 - px.right()) <= folga && qAbs(achado.bottom() + 1 - px.bottom()) <= folga,
+                 qPrintable(QStringLiteral("%1: esperado %2,%3 %4x%5, achado %6,%7 %8x%9")
+                                .arg(QLatin1String(onde)).arg(px.left()).arg(px.top()).arg(px.width())
+                                .arg(px.height()).arg(achado.left()).arg(achado.top()).arg(achado.width())
+                                .arg(achado.height())));
+    };
+    for (double dpi : {96.0, 150.0, 288.0})
+        confere(pintor::ImagemFolha(doc.paginas[0], dpi), dpi, {}, "imagem");
+    const QString pdf = m_amb->Arquivo(QStringLiteral("figura.pdf"));
+    exportacao::Pdf(doc, pdf);
+    confere(FolhasDoPdf(pdf, 150, m_amb->Arquivo(QStringLiteral("figura-pdf"))).value(0), 150, {}, "PDF");
+    const QString impresso = m_amb->Arquivo(QStringLiteral("impresso.pdf"));
+    {
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(impresso);
+        exportacao::Imprime(doc, impressora);
+    }
+    confere(FolhasDoPdf(impresso, 150, m_amb->Arquivo(QStringLiteral("figura-impressa"))).value(0), 150, {}, "impressora");
+    // The preview at the zoom it settles on (it fits the width), inside
+    // its 12-pixel frame.
+    TJanelaVisualizacao janela(doc);
+    auto* folha = janela.findChild<QWidget*>(QStringLiteral("FolhaVisualizada"));
+    QVERIFY(folha);
+    const QImage vista = folha->grab().toImage();
+    confere(vista, folha->logicalDpiX() * janela.Zoom(), {12, 12}, "visualização");
+    // The texts around it are not covered.
+    QVERIFY(TextoPdf(pdf, 1).contains(QStringLiteral("Depois da figura")));
+}
+
+// Column titles go before the first row of their band and again at the
+// top of every further sheet the rows go on to, never alone at the foot of
+// a sheet, and not at all for a band without rows.
+void TstRelatorioSaida::titulosDasColunasEmCadaFolha()
+{
+    const QString caminho = EscreveArquivo(m_amb->Raiz(), QStringLiteral("titulos.Rel"),
+        "<relatorio versao='1'><pagina nome='P' papel='A5'>"
+        "<banda nome='Cab' tipo='cabecalho' altura='20'><memo nome='Topo' largura='300' altura='18'>Topo</memo></banda>"
+        "<banda nome='Enche' tipo='mestre' topo='0' altura='650'/>"
+        "<banda nome='Titulos' tipo='cabecalhoDados' topo='1' altura='20'>"
+        "<memo nome='TituloA' largura='100' altura='20'>Coluna A</memo></banda>"
+        "<banda nome='Linhas' tipo='mestre' topo='2' altura='20' conjunto='Dados'>"
+        "<memo nome='Linha' largura='100' altura='20'>[Dados.\"N\"]</memo></banda>"
+        "<banda nome='TitulosVazios' tipo='cabecalhoDados' topo='3' altura='20'>"
+        "<memo nome='TituloVazio' largura='100' altura='20'>Sem linhas</memo></banda>"
+        "<banda nome='LinhasVazias' tipo='mestre' topo='4' altura='20' conjunto='Vazio'>"
+        "<memo nome='LinhaVazia' largura='100' altura='20'>[Vazio.\"N\"]</memo></banda>"
+        "<banda nome='Rod' tipo='rodape' altura='20'><memo nome='Pe' largura='300' altura='18'>Página [Pagina]</memo></banda>"
+        "</pagina></relatorio>");
+    TRelatorio r;
+    r.CarregaArquivo(caminho);
+    auto dados = std::make_shared<TConjuntoDadosMemoria>(QStringList{"N"});
+    for (int i = 1; i <= 70; ++i)
+        dados->Acrescenta({i});
+    r.LigaConjunto(QStringLiteral("Dados"), dados);
+    r.LigaConjunto(QStringLiteral("Vazio"), std::make_shared<TConjuntoDadosMemoria>(QStringList{"N"}));
+    const TDocumentoPronto doc = r.Prepara();
+    QVERIFY(doc.paginas.size() >= 3);
+    int linhas = 0;
+    for (size_t n = 0; n < doc.paginas.size(); ++n) {
+        const TItemPronto* titulo = nullptr;
+        QList<const TItemPronto*> daFolha;
+        for (const TItemPronto& i : doc.paginas[n].itens) {
+            QVERIFY2(i.nome != QLatin1String("TituloVazio"), "títulos de uma banda sem linhas");
+            if (i.nome == QLatin1String("TituloA")) {
+                QVERIFY2(!titulo, "títulos duas vezes na folha");
+                titulo = &i;
+            }
+            if (i.nome == QLatin1String("Linha"))
+                daFolha.append(&i);
+        }
+        linhas += int(daFolha.size());
+        // Sheet 1 holds the filler alone: there the titles and the first
+        // row do not fit together.
+        QCOMPARE(bool(titulo), !daFolha.isEmpty());
+        if (titulo)
+            QVERIFY(qAbs(daFolha.first()->ret.top() - titulo->ret.bottom()) < 0.01);
+    }
+    QCOMPARE(linhas, 70);
+    for (const TItemPronto& i : doc.paginas[0].itens)
+        QVERIFY(i.nome != QLatin1String("TituloA") && i.nome != QLatin1String("Linha"));
+}
+
+// A cell that wraps makes its row taller: the cells that follow the band
+// take the row's height, what lies below a grown text moves down by all
+// that grew above it, and the band keeps the space below its objects.
+void TstRelatorioSaida::celulasAcompanhamALinha()
+{
+    const QString caminho = EscreveArquivo(m_amb->Raiz(), QStringLiteral("celulas.Rel"),
+        "<relatorio versao='1'><pagina nome='P'><banda nome='B' altura='70'>"
+        "<memo nome='Nome' x='0' y='0' largura='60' altura='16' tamanho='8' esticar='true'>"
+        "um nome de periodo bem comprido</memo>"
+        "<memo nome='Valor' x='60' y='0' largura='40' altura='16' tamanho='8' bordas='base' acompanhaBanda='true'>123</memo>"
+        "<memo nome='Fixo' x='100' y='0' largura='40' altura='16' tamanho='8'>9</memo>"
+        "<memo nome='Segundo' x='140' y='20' largura='60' altura='16' tamanho='8' esticar='true'>outro texto que quebra</memo>"
+        "<memo nome='Embaixo' x='0' y='40' largura='60' altura='16' tamanho='8'>fim</memo>"
+        "</banda><banda nome='Depois' topo='1' altura='20'><memo nome='Seguinte' largura='60' altura='16'>x</memo></banda>"
+        "</pagina></relatorio>");
+    TRelatorio r;
+    r.CarregaArquivo(caminho);
+    const TDocumentoPronto doc = r.Prepara();
+    QHash<QString, QRectF> ret;
+    for (const TItemPronto& i : doc.paginas.at(0).itens)
+        ret.insert(i.nome, i.ret);
+    const QPointF origem = ret.value(QStringLiteral("Fixo")).topLeft() - QPointF(100, 0);
+    const double cresceNome = ret.value(QStringLiteral("Nome")).height() - 16;
+    const double cresceSegundo = ret.value(QStringLiteral("Segundo")).height() - 16;
+    QVERIFY(cresceNome > 10 && cresceSegundo > 10);
+    QCOMPARE(ret.value(QStringLiteral("Fixo")).height(), 16.0);
+    QCOMPARE(ret.value(QStringLiteral("Segundo")).top() - origem.y(), 20 + cresceNome);
+    QCOMPARE(ret.value(QStringLiteral("Embaixo")).top() - origem.y(), 40 + cresceNome + cresceSegundo);
+    const double banda = ret.value(QStringLiteral("Seguinte")).top() - origem.y();
+    QCOMPARE(banda, 70 + cresceNome + cresceSegundo);
+    QCOMPARE(ret.value(QStringLiteral("Valor")).height(), 16 + banda - 70);
 }
 
 QTEST_MAIN(TstRelatorioSaida)

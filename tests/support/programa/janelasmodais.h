@@ -55,20 +55,31 @@ private:
         // Run from the window's own event loop, once exec() has entered it.
         if (!m_passos.isEmpty()) {
             TPasso passo = m_passos.takeFirst();
+            // A step that failed half-way leaves its window open: closed here
+            // (and noted), so the test goes on to report the failure.
             QMetaObject::invokeMethod(
-                this, [alvo, passo] { if (alvo && alvo->isVisible()) passo(*alvo); }, Qt::QueuedConnection);
+                this,
+                [this, alvo, passo] {
+                    if (alvo && alvo->isVisible())
+                        passo(*alvo);
+                    if (alvo && alvo->isVisible()) {
+                        m_inesperadas << Titulo(*alvo) + QStringLiteral(" (deixada aberta)");
+                        Fecha(alvo);
+                    }
+                },
+                Qt::QueuedConnection);
             return;
         }
         m_inesperadas << Titulo(*w);
-        QMetaObject::invokeMethod(
-            this,
-            [alvo] {
-                if (auto* d = qobject_cast<QDialog*>(alvo.data()))
-                    d->reject();
-                else if (alvo)
-                    alvo->close();
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [alvo] { Fecha(alvo); }, Qt::QueuedConnection);
+    }
+
+    static void Fecha(const QPointer<QWidget>& alvo)
+    {
+        if (auto* d = qobject_cast<QDialog*>(alvo.data()))
+            d->reject();
+        else if (alvo)
+            alvo->close();
     }
 
     QList<TPasso> m_passos;
