@@ -37,7 +37,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -477,21 +476,16 @@ void TstTelaExameJanela::gravadorProgramadoPelaPergunta()
             if (b->text() == QLatin1String("Continuar"))
                 b->click();
     });
-    m_j->modais.Espera([](QWidget&) {
-        auto* espera = new QTimer(qApp);
-        QObject::connect(espera, &QTimer::timeout, [espera] {
-            TpFrmSyncMonitorMapa* d = pFrmSyncMonitorMapa;
-            if (d && d->pRadioButtonConcluido->isChecked() && d->pBotaoCancelar->isEnabled()) {
-                d->pBotaoCancelar->click();
-                espera->deleteLater();
-            }
-        });
-        espera->start(50);
+    m_j->modais.Espera([](QWidget& w) {
+        auto* d = qobject_cast<TpFrmSyncMonitorMapa*>(&w);
+        QVERIFY(d);
+        QTRY_VERIFY_WITH_TIMEOUT(d->pRadioButtonConcluido->isChecked() && d->pBotaoCancelar->isEnabled(), 20000);
+        d->pBotaoCancelar->click();
     });
     m_j->mensagens.Responde(BotaoSim);
     QVERIFY(m_j->Clica("pBotaoOkExame"));
     QVERIFY(m_j->modais.Concluido());
-    QCOMPARE(m_j->modais.Inesperadas(), QStringList());
+    QVERIFY2(m_j->modais.Inesperadas().isEmpty(), qPrintable(m_j->modais.Inesperadas().join(u'|')));
     const int id = Mrpa()->PegaID();
     QVERIFY(id > 0);
     QCOMPARE(Mrpa()->PegaStatusExame(), 1);
