@@ -9,6 +9,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+// A database made here as the tests' template (PRESSORIA_TEMPLATE_DB), for
+// benchmarks on the tests' fixtures; the engine keeps the first lock folder
+// it is given.
+inline void CriaBancoModeloBench(const QTemporaryDir& dir)
+{
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(dir.filePath(QStringLiteral("lock"))));
+    QDir().mkpath(dir.filePath(QStringLiteral("lock")));
+    const QString modelo = dir.filePath(QStringLiteral("modelo.gdb"));
+    CriaBancoPadrao(modelo, QStringLiteral(PRESSORIA_RECURSOS));
+    qputenv("PRESSORIA_TEMPLATE_DB", QFile::encodeName(modelo));
+}
+
 inline void AbreBancoBench(const QTemporaryDir& dir, TpDataModule& dm)
 {
     qputenv("FIREBIRD_LOCK", QFile::encodeName(dir.filePath(QStringLiteral("lock"))));

@@ -1,95 +1,50 @@
-// Opening a stored 48-hour exam (576 readings) from the exams grid until the
-// exam data page holds its values (the page is built but never painted),
-// beside loading the same exam alone. The two figures of one run are meant
-// to stay within a factor of 2.
+// Opening a stored 48-hour exam (576 readings with their waves) from the
+// exams grid of the program as main() assembles it, every page in place,
+// until the exam's pages hold its values (AbreExame), and until the window
+// has also painted what the opening put on screen (AbreExameEPinta),
+// beside loading the same exam alone (RecuperaExame). The opening is meant
+// to stay within twice the load.
 #include "bancobench.h"
+#include "programateste.h"
+
 #include "exam/examemrpa.h"
-#include "settings/controladorconfiguracao.h"
-#include "settings/controladoresconfiguracao.h"
-#include "settings/controladorlogin.h"
 #include "store/configuracao.h"
+#include "store/datamodule.h"
 #include "store/paciente.h"
-#include "store/protocolo.h"
 #include "store/solvira.h"
-#include "workflow/controladoresfluxo.h"
 #include "workflow/controladorexame.h"
 #include "workflow/controladorpacientesexames.h"
-#include "workflow/janelasfluxo.h"
-#include "workflow/ui/moldurafluxo.h"
-#include "workflow/ui/paginadadosexame.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// A frame that only builds the page's buttons.
-struct TMolduraBench : TMolduraFluxo {
-    void RegistraControle(const char*, QWidget*) override {}
-    QPushButton* CriaBotao(QWidget* pai, const char*, const QString& legenda, bool) override
-    {
-        return new QPushButton(legenda, pai);
-    }
-    void LigaAcao(const char*, std::function<void()>) override {}
-    QWidget* Widget(const QString&) const override { return nullptr; }
-};
-
-// The main window as the controllers see it: the real exam data page.
-struct TJanelaBench : TJanelaFluxo {
-    TMolduraBench moldura;
-    TPaginaDadosExame dados{moldura};
-    int estado = 0;
-    int EstadoTela() const override { return estado; }
-    void AjustaEstadoTela(int e) override { estado = e; }
-    void AjustaLegendaJanela(const QString&) override {}
-    void AjustaLegendaPainelExame(const QString&) override {}
-    bool PegaTelemedicinaCentral() const override { return false; }
-    bool PegaTelemedicinaRemota() const override { return false; }
-    void AjustaTimerPopupResumo(bool) override {}
-    void MostraAba(const QString&, bool) override {}
-    void MostraGrafico(int) override {}
-    void ProcessaEventos() override {}
-    void FechaLaudo(int) override {}
-    void VerificaEnviosTelemedicina() override {}
-    TTelaFluxo* Tela(const QString& nome) const override
-    {
-        return nome == QLatin1String(paginas::DadosExame) ? const_cast<TPaginaDadosExame*>(&dados) : nullptr;
-    }
-};
-
 struct TAmbiente {
-    QTemporaryDir dir;
-    TpDataModule dm;
-    std::unique_ptr<TSolvira> solvira;
-    std::unique_ptr<TJanelaBench> janela;
+    TProgramaTeste programa;
     int idExame = 0;
 
     TAmbiente()
     {
-        AbreBancoBench(dir, dm);
-        RegistraControladoresConfiguracao();
-        RegistraControladoresFluxo();
-        solvira = std::make_unique<TSolvira>();
-        pControladorConfiguracao->CarregaConfiguracao();
-        pControladorDeLogin->IniciaSessao();
-        janela = std::make_unique<TJanelaBench>();
-        pJanelaFluxo = janela.get();
-
+        programa.mensagens.RespostaPadrao(BotaoNao);
+        programa.NovoPaciente(QStringLiteral("Paciente de teste"), QStringLiteral("10/10/1960"));
         TPaciente paciente;
-        paciente.AjustaNome(QStringLiteral("Paciente de teste"));
-        paciente.AjustaSexo(QStringLiteral("F"));
-        paciente.Grava();
+        paciente.Recupera(int(pDataModule->pSQLClientDataSetPacientes.Campo(QStringLiteral("ID")).ComoInteiro()));
         TExameMRPA e;
         const TDateTime inicio = datahora::CodificaData(2026, 1, 10) + datahora::CodificaHora(10, 0);
+        TConfiguracao* cfg = pSolvira->PegaConfiguracao();
         e.AjustaPaciente(&paciente);
         e.AjustaIdPaciente(paciente.PegaID());
-        e.AjustaResponsavel(solvira->PegaConfiguracao()->PegaResponsavelPadrao());
+        e.AjustaResponsavel(cfg->PegaResponsavelPadrao());
         e.AjustaDataExame(inicio);
-        e.AjustaProtocolo(solvira->PegaConfiguracao()->PegaProtocoloPadraoMAPA());
+        e.AjustaProtocolo(cfg->PegaProtocoloPadraoMAPA());
         e.AjustaDataFinalExame(inicio + 2.0);
+        e.AjustaHoraInicialMonitorizacao(QStringLiteral("10:15"));
+        e.AjustaStatusExame(2);
         const QByteArray onda(3088, 'w');
         for (int i = 0; i < 576; ++i) {
             const int pas = 110 + (i * 7) % 40, pad = 70 + (i * 3) % 20;
@@ -99,30 +54,51 @@ struct TAmbiente {
         e.Recalcula();
         e.Grava();
         idExame = e.PegaID();
-        dm.AbreDataSets();
-        dm.pSQLClientDataSetPacientes.Localiza(QStringLiteral("ID"), paciente.PegaID());
-        dm.pSQLClientDataSetPacientesAfterScroll();
     }
-    ~TAmbiente()
+
+    // The register with the exam selected in its grid.
+    void Seleciona()
     {
-        pJanelaFluxo = nullptr;
-        solvira.reset();
+        if (programa.janela->EstadoTela() != 5)
+            programa.Clica("pBotaoPacientes");
+        pDataModule->pSQLClientDataSetPacientesAfterScroll();
+        TModeloConsulta& exames = pDataModule->pSQLClientDataSetExames;
+        exames.Localiza(QStringLiteral("ID"), idExame);
+        programa.Cadastro()->pGridExames->setCurrentIndex(exames.index(exames.PegaLinhaAtual(), 0));
     }
+
+    // "Editar Exame"; false when the pages were not filled.
+    bool Abre()
+    {
+        programa.Cadastro()->pBotaoEditarExame->click();
+        return pControladorExame->Exame && !programa.Dados()->pEditDataInicial->text().trimmed().isEmpty();
+    }
+
+    void Fecha() { programa.Clica("pBotaoFecharExame"); }
 };
 
 TAmbiente* g_amb = nullptr;
 
-void AbreExameSelecionado(benchmark::State& estado)
+void Abertura(benchmark::State& estado, bool pinta)
 {
     for (auto _ : estado) {
-        pControladorPacientesExames->AbreExameSelecionado();
-        if (g_amb->janela->dados.pEditDataInicial->text().isEmpty())
-            estado.SkipWithError("a página ficou vazia");
         estado.PauseTiming();
-        pControladorPacientesExames->LiberaExame();
+        g_amb->Seleciona();
+        estado.ResumeTiming();
+        if (!g_amb->Abre()) {
+            estado.SkipWithError("as páginas ficaram vazias");
+            break;
+        }
+        if (pinta)
+            g_amb->programa.janela->repaint();
+        estado.PauseTiming();
+        g_amb->Fecha();
         estado.ResumeTiming();
     }
 }
+
+void AbreExame(benchmark::State& estado) { Abertura(estado, false); }
+void AbreExameEPinta(benchmark::State& estado) { Abertura(estado, true); }
 
 void RecuperaExame(benchmark::State& estado)
 {
@@ -135,18 +111,25 @@ void RecuperaExame(benchmark::State& estado)
 
 } // namespace
 
-BENCHMARK(AbreExameSelecionado)->Unit(benchmark::kMillisecond);
+BENCHMARK(AbreExame)->Unit(benchmark::kMillisecond);
+BENCHMARK(AbreExameEPinta)->Unit(benchmark::kMillisecond);
 BENCHMARK(RecuperaExame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    TAmbiente amb;
-    g_amb = &amb;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_amb = nullptr;
+    // The database is a copy of one made here.
+    QTemporaryDir dir;
+    CriaBancoModeloBench(dir);
+    {
+        TAmbiente amb;
+        amb.programa.janela->resize(1024, 768);
+        g_amb = &amb;
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        g_amb = nullptr;
+    }
     return 0;
 }

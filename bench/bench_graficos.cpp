@@ -1,10 +1,20 @@
-// Every chart of a 576-reading ambulatory exam filled and painted (the
-// thumbnails too), beside the same readings drawn as one QPainter polyline
-// per series at the same image sizes. Compare the two times of one run.
+// The charts of a 576-reading ambulatory exam beside the floor of the same
+// readings drawn as one QPainter polyline per series, at the same sizes, for
+// every chart and thumbnail (Polilinhas). Compare the times of one run.
+//
+// AbreGraficos is what the user waits for when the charts page opens on an
+// exam: every chart filled and the page painted at the size it has in a
+// 1024 × 768 window (the chart group in front and the thumbnails; the other
+// groups are out of sight). Two exams take turns, so every chart on screen
+// is drawn anew each time. ReabreGraficos shows the page again with nothing
+// changed (a field left, a tab shown again). GraficosDoExame forces every
+// chart and thumbnail to be drawn, in sight or not.
 #include "exameamostra.h"
 #include "platform/chart/desenhografico.h"
 #include "store/configuracao.h"
 #include "workflow/graficosexame.h"
+#include "moldurabench.h"
+#include "workflow/ui/paginagraficos.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -42,6 +52,8 @@ std::vector<TAlvo> Alvos(TGraficosExame& g)
 struct TCenario {
     TConfiguracao cfg;
     amostra::TExameAmostra exame = amostra::ExameMAPA(576, 450);
+    // Another exam of the same size, for a page that must draw anew.
+    amostra::TExameAmostra outro = amostra::ExameMAPA(576, 440);
     TGraficosExame graficos;
     TCenario()
     {
@@ -51,6 +63,49 @@ struct TCenario {
         graficos.AjustaExame(exame.exame.get());
     }
 };
+
+// The charts page at the size it takes in a 1024 × 768 main window.
+struct TPagina {
+    TCenario c;
+    TMolduraBench moldura;
+    TPaginaGraficos pagina{moldura, c.graficos};
+    TPagina()
+    {
+        pagina.resize(810, 560);
+        pagina.show();
+        c.graficos.MostraGraficos(0);
+        pagina.AtualizaGraficos(c.graficos);
+        Pinta();
+    }
+    void Pinta()
+    {
+        QImage img(pagina.size(), QImage::Format_ARGB32_Premultiplied);
+        pagina.render(&img);
+    }
+};
+
+void AbreGraficos(benchmark::State& state)
+{
+    TPagina p;
+    bool outro = false;
+    for (auto _ : state) {
+        outro = !outro;
+        p.c.graficos.AjustaExame(outro ? p.c.outro.exame.get() : p.c.exame.exame.get());
+        p.c.graficos.MostraGraficos(0);
+        p.pagina.AtualizaGraficos(p.c.graficos);
+        p.Pinta();
+    }
+}
+
+void ReabreGraficos(benchmark::State& state)
+{
+    TPagina p;
+    for (auto _ : state) {
+        p.c.graficos.MostraGraficos(0);
+        p.pagina.AtualizaGraficos(p.c.graficos);
+        p.Pinta();
+    }
+}
 
 void GraficosDoExame(benchmark::State& state)
 {
@@ -82,6 +137,20 @@ void UmGrafico(benchmark::State& state)
         QImage img(a.tamanho, QImage::Format_ARGB32_Premultiplied);
         QPainter p(&img);
         DesenhaGrafico(*a.grafico, p, QRectF(QPointF(0, 0), QSizeF(a.tamanho)));
+    }
+}
+
+// One chart laid out (its index in Alvos), without drawing it.
+void SoMonta(benchmark::State& state)
+{
+    TCenario c;
+    c.graficos.MostraGraficos(0);
+    const TAlvo a = Alvos(c.graficos)[size_t(state.range(0))];
+    TGrafico copia = *a.grafico;
+    copia.tamanho = a.tamanho;
+    for (auto _ : state) {
+        TDesenhoGrafico d(copia);
+        benchmark::DoNotOptimize(d.AreaPlotagem());
     }
 }
 
@@ -122,13 +191,17 @@ void Polilinhas(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(AbreGraficos)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReabreGraficos)->Unit(benchmark::kMillisecond);
 BENCHMARK(GraficosDoExame)->Unit(benchmark::kMillisecond);
 BENCHMARK(UmGrafico)->DenseRange(0, 28)->Unit(benchmark::kMillisecond);
 BENCHMARK(SoPreenche)->Unit(benchmark::kMillisecond);
+BENCHMARK(SoMonta)->DenseRange(0, 28)->Unit(benchmark::kMillisecond);
 BENCHMARK(Polilinhas)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

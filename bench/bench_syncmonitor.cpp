@@ -5,9 +5,9 @@
 // the 300 ms connect poll, 50 ms after each report written, the 500 ms
 // import timer and the 50 ms pause before the import.
 #include "ambientegravador.h"
+#include "bancobench.h"
 #include "microlife3ac1pcfalso.h"
 #include "recorders/syncmonitor.h"
-#include "store/criabanco.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -71,14 +71,9 @@ BENCHMARK(DescargaCompleta)->Unit(benchmark::kSecond)->UseManualTime()->Iteratio
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // The exam's database is a copy of one made here; the engine keeps the
-    // first lock folder it is given.
+    // The database is a copy of one made here.
     QTemporaryDir dir;
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(dir.filePath(QStringLiteral("lock"))));
-    QDir().mkpath(dir.filePath(QStringLiteral("lock")));
-    const QString modelo = dir.filePath(QStringLiteral("modelo.gdb"));
-    CriaBancoPadrao(modelo, QStringLiteral(PRESSORIA_RECURSOS));
-    qputenv("PRESSORIA_TEMPLATE_DB", QFile::encodeName(modelo));
+    CriaBancoModeloBench(dir);
     TAmbienteGravador amb;
     g_amb = &amb;
     benchmark::Initialize(&argc, argv);

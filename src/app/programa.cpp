@@ -10,6 +10,7 @@
 #include "recorders/ui/janelasgravador.h"
 #include "reports/controladorrelatorio.h"
 #include "reports/enviodicomrelatorio.h"
+#include "reports/ui/painellaudo.h"
 #include "reports/ui/frmconfiguracoesrelatorio.h"
 #include "reports/ui/frmrelatoriogerencial.h"
 #include "settings/controladoresconfiguracao.h"
@@ -28,9 +29,12 @@
 #include "workflow/controladoresfluxo.h"
 #include "workflow/controladorexame.h"
 #include "workflow/ui/graficosrelatoriopagina.h"
+#include "workflow/ui/imagemitb.h"
 #include "workflow/ui/paginasfluxo.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <unistd.h>
@@ -78,6 +82,19 @@ void Registra(const TSubstitutosPrograma& substitutos)
     // drop-down, from the ports present (or a test's).
     AjustaFontePortas(substitutos.portas);
     RegistraListasPortasAmbiente();
+}
+
+// The ITB picture under the report text's variable list; the exam's
+// screen set-up shows it for ITB exams only.
+void PoeImagemITBLaudo(TpFrmPrincipal& janela)
+{
+    auto* laudo = qobject_cast<TPainelLaudo*>(janela.Pagina(QLatin1String(ctl::suiPanelLaudo)));
+    auto* lv = laudo ? qobject_cast<QVBoxLayout*>(laudo->pPanelListaVariaveis->layout()) : nullptr;
+    if (!lv)
+        return;
+    QLabel* imagem = CriaImagemITB(laudo->pPanelListaVariaveis, "pImageITBLaudo");
+    lv->addWidget(imagem, 0, Qt::AlignHCenter);
+    janela.RegistraControle("pImageITBLaudo", imagem);
 }
 
 // The diaries: menu items, the side button and the settings' preview.
@@ -164,6 +181,7 @@ std::unique_ptr<TPrograma> MontaPrograma(const TSubstitutosPrograma& substitutos
     if (substitutos.canalAuxiliar)
         janela.CanalAuxiliar() = *substitutos.canalAuxiliar;
     LigaPaginaLaudo(janela);
+    PoeImagemITBLaudo(janela);
     // The controllers exist once the main window does.
     RegistraJanelasRelatorio();
     // The settings dialog lives for the whole run; its controls are

@@ -8,6 +8,7 @@
 #include "store/solvira.h"
 #include "exam/variaveis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -69,10 +70,21 @@ void TExameMRPA::AjustaDataExame(TDateTime t)
     }
 }
 
+TDateTime TExameMRPA::FimPeloProtocolo(TDateTime inicio) const
+{
+    if (!m_protocolo)
+        return inicio;
+    const TDateTime fim = m_protocolo->CalculaFimExame(inicio);
+    if (m_tipoExame == ExameMRPA && m_protocolo->PegaTipoDuracao() == 0)
+        return datahora::Data(fim) - 1 + datahora::CodificaHora(23, 59);
+    return fim;
+}
+
 void TExameMRPA::AjustaDataFinalExame(TDateTime t)
 {
-    if (m_tipoExame == ExameMRPA && m_protocolo && m_protocolo->PegaTipoDuracao() == 0)
-        t = datahora::Data(t) - 1 + datahora::CodificaHora(23, 59);
+    // The day-before rule of a home exam belongs to an end worked out from
+    // the protocol (FimPeloProtocolo): applied here it moved a stored end
+    // back one day at every load.
     if (Arredonda(t) != Arredonda(m_dataFinalExame)) {
         m_dataFinalExame = t;
         if (m_medidas.PegaQuantidade() > 0) {
@@ -118,7 +130,7 @@ void TExameMRPA::AjustaProtocolo(TProtocoloMRPA* protocolo)
     if (m_tipoExame != ExameMAPATR && m_tipoExame != ExameMAPATC)
         AjustaTipoExame(protocolo->PegaTipo());
     AjustaTempoMonitorizacao(protocolo->PegaDuracao());
-    AjustaDataFinalExame(protocolo->CalculaFimExame(m_dataExame));
+    AjustaDataFinalExame(FimPeloProtocolo(m_dataExame));
     AjustaObsExame(protocolo->PegaObservacoes());
     MontaPeriodos();
     AjustaEstado(Modificado);
@@ -644,7 +656,9 @@ void TExameMRPA::CalculaMediasHorarias(int n)
     const qint64 primeiro = qint64(std::floor(m_dataExame));
     const qint64 dias = qint64(std::floor(m_dataFinalExame)) - primeiro + 1;
     DescartaNaoGravados(m_mediasHorarias);
-    m_mediasHorarias.Limpa();
+    std::vector<TMediaHoraria*> anteriores;
+    while (m_mediasHorarias.PegaQuantidade() > 0)
+        anteriores.push_back(static_cast<TMediaHoraria*>(m_mediasHorarias.Retira(0)));
     for (qint64 d = 0; d < dias; ++d) {
         auto* mh = new TMediaHoraria(this);
         m_mediasHorarias.Adiciona(mh);
@@ -657,6 +671,29 @@ void TExameMRPA::CalculaMediasHorarias(int n)
         }
     }
     ClassificaMediasHorarias();
+    // A day already stored keeps its row and takes the new values (marked
+    // modified only when they differ), so an exam opened and saved unchanged
+    // writes what it read; stored days no longer in the exam are deleted at
+    // the next save.
+    std::vector<TMediaHoraria*> novas;
+    while (m_mediasHorarias.PegaQuantidade() > 0)
+        novas.push_back(static_cast<TMediaHoraria*>(m_mediasHorarias.Retira(0)));
+    for (TMediaHoraria* nova : novas) {
+        const auto antiga = std::find_if(anteriores.begin(), anteriores.end(),
+                                         [nova](const TMediaHoraria* a) { return a->PegaDia() == nova->PegaDia(); });
+        if (antiga == anteriores.end()) {
+            m_mediasHorarias.Adiciona(nova);
+            continue;
+        }
+        (*antiga)->AssumeValores(*nova);
+        m_mediasHorarias.Adiciona(*antiga);
+        anteriores.erase(antiga);
+        delete nova;
+    }
+    for (TMediaHoraria* sobra : anteriores) {
+        m_mediasHorarias.Adiciona(sobra);
+        m_mediasHorarias.Remove(sobra);
+    }
 }
 
 void TExameMRPA::ClassificaMediasHorarias()

@@ -46,6 +46,8 @@ public:
     TDateTime PegaDataExame() const override { return m_dataExame; }
     void AjustaDataExame(TDateTime t) override;
     TDateTime PegaDataFinalExame() const override { return m_dataFinalExame; }
+    // Stores the end as given (a stored end read back never moves); a new
+    // end judges every reading's statistics flag again.
     void AjustaDataFinalExame(TDateTime t) override;
     QString PegaIndicacao() const override { return m_indicacao; }
     void AjustaIndicacao(const QString& v) override { Muda(m_indicacao, v); }
@@ -135,6 +137,9 @@ public:
     // ---- protocol, readings
     TProtocoloMRPA* PegaProtocolo() const { return m_protocolo; }
     void AjustaProtocolo(TProtocoloMRPA* protocolo);
+    // The end one protocol duration after 'inicio'; a home exam counted in
+    // days ends at 23:59 of the day before (no protocol: 'inicio').
+    TDateTime FimPeloProtocolo(TDateTime inicio) const;
     // Attaches a protocol as stored, without rebuilding anything (loading).
     void AtribuiProtocolo(TProtocoloMRPA* protocolo) { m_protocolo = protocolo; }
     void AjustaInicioFimPelasMedidas();

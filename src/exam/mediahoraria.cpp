@@ -66,6 +66,23 @@ void TMediaHoraria::AdicionaMedida(const TMedida& medida)
     m_mediaPAD[h] = m_somaPAD[h] / m_nroMedidas[h];
 }
 
+void TMediaHoraria::AssumeValores(const TMediaHoraria& o)
+{
+    AjustaDia(o.m_dia);
+    const bool muda = m_nroMedidas != o.m_nroMedidas || m_mediaPAS != o.m_mediaPAS || m_classePAS != o.m_classePAS ||
+                      m_mediaPAD != o.m_mediaPAD || m_classePAD != o.m_classePAD;
+    m_nroMedidas = o.m_nroMedidas;
+    m_somaPAS = o.m_somaPAS;
+    m_mediaPAS = o.m_mediaPAS;
+    m_classePAS = o.m_classePAS;
+    m_somaPAD = o.m_somaPAD;
+    m_mediaPAD = o.m_mediaPAD;
+    m_classePAD = o.m_classePAD;
+    m_horarios = o.m_horarios;
+    if (muda)
+        AjustaEstado(Modificado);
+}
+
 void TMediaHoraria::CarregaVetor(TVetor& vetor, const QByteArray& dados)
 {
     for (int i = 0; i < kHoras; ++i)

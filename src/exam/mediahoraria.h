@@ -68,6 +68,9 @@ public:
     static QByteArray VetorParaBytes(const TVetor& vetor);
 
     void AdicionaMedida(const TMedida& medida);
+    // Takes every value of 'outra' (the same day computed again); the row
+    // is marked modified only when a stored value differs.
+    void AssumeValores(const TMediaHoraria& outra);
     // A reading belongs to the slot of its time of day truncated to the
     // minute: a slot runs from hh:00:00 to hh:59:59.999.
     static bool EstaNoHorario(const QString& inicio, const QString& fim, TDateTime t);

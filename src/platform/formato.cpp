@@ -1,6 +1,6 @@
 #include "platform/formato.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -91,7 +91,9 @@ QString FormataNumero(double v, const QString& mascara)
     QString r = ip;
     if (!fp.isEmpty())
         r += u',' + fp;
-    const bool zero = !r.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    // Zero when no digit 1 to 9 was written (no pattern compiled per call:
+    // grids format thousands of numbers).
+    const bool zero = std::none_of(r.cbegin(), r.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
     if (v < 0 && !zero)
         r.prepend(u'-');
     return r;

@@ -246,6 +246,16 @@ void DataInicioEscolhida(const QDate& data)
                        TIconeMensagem::Informacao);
 }
 
+void PerguntaInicializarGravador()
+{
+    TControladorExame* c = pControladorExame;
+    if (!c || !c->Exame || !ExameDeIntervalo() || c->PegaStatusExame() != 0)
+        return;
+    if (MostraMensagem(QStringLiteral("O gravador não inicializado.\nDeseja inicializá-lo agora?"), kAtencao,
+                       TIconeMensagem::Pergunta, BotaoSim | BotaoNao) == BotaoSim)
+        c->InicializaGravador();
+}
+
 void OkExame()
 {
     if (!pControladorExame || !pControladorExame->Exame)
@@ -254,6 +264,7 @@ void OkExame()
     if (ExameDeIntervalo()) {
         pControladorExame->AtualizaExame();
         Estado(estados::ExameEscolhido);
+        PerguntaInicializarGravador();
         if (pJanelaFluxo)
             pJanelaFluxo->VerificaEnviosTelemedicina();
     } else if (tipo == ExameITB || tipo == ExameAFR) {
@@ -277,8 +288,11 @@ void SalvarExame()
             c->Exame->AjustaResponsavel(pSolvira->PegaConfiguracao()->PegaUsuarioPorNome(t->PegaCamposExame().responsavel));
     c->GravaExame();
     Estado(estados::ExameSalvo);
-    if (ExameDeIntervalo() && pJanelaFluxo)
-        pJanelaFluxo->VerificaEnviosTelemedicina();
+    if (ExameDeIntervalo()) {
+        PerguntaInicializarGravador();
+        if (pJanelaFluxo)
+            pJanelaFluxo->VerificaEnviosTelemedicina();
+    }
 }
 
 void EnviarLaudoIntegrador()
@@ -289,8 +303,11 @@ void EnviarLaudoIntegrador()
 
 void FecharExame()
 {
-    if (ExameDeIntervalo() && pJanelaFluxo)
-        pJanelaFluxo->VerificaEnviosTelemedicina();
+    if (ExameDeIntervalo()) {
+        PerguntaInicializarGravador();
+        if (pJanelaFluxo)
+            pJanelaFluxo->VerificaEnviosTelemedicina();
+    }
     const int estado = EstadoAtual();
     if (estado == estados::Laudo) {
         if (pJanelaFluxo)

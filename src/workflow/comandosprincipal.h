@@ -59,6 +59,9 @@ bool FormataAltura(QString& texto);
 bool TextoPositivo(const QString& texto);
 // A date clicked on the start-date calendar.
 void DataInicioEscolhida(const QDate& data);
+// A new ambulatory or home exam (status 0) offers to program its recorder:
+// "Sim" runs the recorder start as "Inicializar Gravador" does.
+void PerguntaInicializarGravador();
 void OkExame();
 void CancelarExame();
 // "Salvar" (menu and button) and "Fechar".

@@ -9,6 +9,7 @@
 #include "platform/mensagens.h"
 #include "settings/cursorespera.h"
 #include "store/configuracao.h"
+#include "store/datamodule.h"
 #include "store/paciente.h"
 #include "store/perfil.h"
 #include "store/protocolo.h"
@@ -142,6 +143,7 @@ bool TControladorExame::IniciaNovoExame(TExame* exame)
     TCursorEspera espera;
     Exame = exame;
     MedidaAtual = nullptr;
+    m_intervalos = TIntervalos();
     const TDateTime agora = datahora::Agora();
     exame->AjustaDataExame(datahora::Data(agora));
     AjustaPermissaoIARA();
@@ -181,6 +183,7 @@ void TControladorExame::AbreExame(TExame* exame)
     TCursorEspera espera;
     Exame = exame;
     MedidaAtual = nullptr;
+    m_intervalos = TIntervalos();
     if (pSolvira)
         pSolvira->AjustaExameAtual(exame);
     AjustaPermissaoIARA();
@@ -209,8 +212,8 @@ void TControladorExame::AjustaInicioAmbulatorial(TDateTime data, const QString& 
     // the day before, and adding the 15 minutes back finds the chosen day.
     const TDateTime inicio = datahora::Data(data + kQuinzeMinutos) + h - kQuinzeMinutos;
     mrpa->AjustaDataExame(inicio);
-    if (TProtocoloMRPA* p = mrpa->PegaProtocolo())
-        mrpa->AjustaDataFinalExame(p->CalculaFimExame(mrpa->PegaDataExame()));
+    if (mrpa->PegaProtocolo())
+        mrpa->AjustaDataFinalExame(mrpa->FimPeloProtocolo(mrpa->PegaDataExame()));
 }
 
 void TControladorExame::AlteraDataInicio(TDateTime data)
@@ -225,7 +228,7 @@ void TControladorExame::AlteraDataInicio(TDateTime data)
     } else {
         Exame->AjustaDataExame(data);
         if (mrpa && mrpa->PegaProtocolo())
-            mrpa->AjustaDataFinalExame(mrpa->PegaProtocolo()->CalculaFimExame(mrpa->PegaDataExame()));
+            mrpa->AjustaDataFinalExame(mrpa->FimPeloProtocolo(mrpa->PegaDataExame()));
     }
     if (dados) {
         dados->MostraDataInicial(datahora::FormataData(Exame->PegaDataExame()));
@@ -558,3 +561,26 @@ void TControladorExame::MostraCamposExame()
                                 formato::FormataNumero(afr->PegaAlbumina(), QStringLiteral("0.00"))});
     }
 }
+
+// ------------------------------------------------------------------ intervals
+
+const TControladorExame::TIntervalos& TControladorExame::Intervalos()
+{
+    TIntervalos& t = m_intervalos;
+    if (t.lidos || !pDataModule || !pDataModule->pSQLConnection.Aberta())
+        return t;
+    db::TConsulta q(pDataModule->pSQLConnection, QStringLiteral("SELECT MINUTOS, DESCRICAO FROM INTERVALOS"));
+    q.Abre();
+    for (; !q.Eof(); q.Proximo()) {
+        const QString descricao = q.Campo(1).ComoTexto();
+        t.descricoes << descricao;
+        // The first row of some minutes answers for them, as a look-up does.
+        t.porMinutos.insert(int(q.Campo(0).ComoInteiro()), t.porMinutos.value(int(q.Campo(0).ComoInteiro()), descricao));
+    }
+    t.lidos = true;
+    return t;
+}
+
+QString TControladorExame::DescricaoIntervalo(int minutos) { return Intervalos().porMinutos.value(minutos); }
+
+QStringList TControladorExame::ListaIntervalos() { return Intervalos().descricoes; }

@@ -27,6 +27,7 @@
 #include "workflow/graficosexame.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -115,6 +116,8 @@ public:
     void ApagaMedidasDoGravador();
     void AlteraProtocolo(const QString& nome);
     void AjustaTelaPorTipoExame();
+    // LeiauteTela onto the pages laid out by kind.
+    void AplicaLeiauteTela();
     void DesenhaCelulaMedida(int coluna, int linha, const QRect& retangulo);
     void DesenhaCelulaMediaHoraria(int coluna, int linha, const QRect& retangulo);
     void ImprimeDiarioDoExame();
@@ -141,8 +144,11 @@ public:
     // The measurement of 'indice' into the dialog's fields; false (nothing
     // filled) without such a measurement.
     bool MostraMedidaNoFormulario(int indice, TFormularioMedida& formulario);
-    // The wave-form dialog of a reading, modal (none: nothing shown).
+    // The wave-form dialog of a reading, modal. Unset, the KD5093 wave
+    // dialog the recorders install at start is used.
     std::function<void(TMedida&)> ExibeOnda;
+    // A wave dialog can be shown (set above or installed).
+    bool OndaDisponivel() const;
 
     // ------------------------------------------------ statistics and periods
     void MostraEstatisticas(int indicePeriodo);
@@ -228,6 +234,20 @@ private:
     void MostraCamposExame();
 
     TRelatoriosFluxo* m_relatorios = nullptr;
+
+public:
+    // The read-only table INTERVALOS, read once for the exam taken (the
+    // period grids and editor ask it for every period).
+    QString DescricaoIntervalo(int minutos);
+    QStringList ListaIntervalos();
+
+private:
+    struct TIntervalos {
+        bool lidos = false;
+        QStringList descricoes;
+        QHash<int, QString> porMinutos;
+    } m_intervalos;
+    const TIntervalos& Intervalos();
 };
 
 extern TControladorExame* pControladorExame;

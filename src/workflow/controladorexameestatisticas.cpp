@@ -320,8 +320,7 @@ void TControladorExame::MostraPeriodo(int indice)
         return;
     if (tela) {
         TListasPeriodos listas;
-        if (ComBanco())
-            listas.intervalos = PegaListaIntervalos(pDataModule->pSQLConnection);
+        listas.intervalos = ListaIntervalos();
         if (pSolvira)
             for (int i = 0; i < pSolvira->PegaConfiguracao()->Periodos.PegaQuantidade(); ++i)
                 listas.biblioteca << pSolvira->PegaConfiguracao()->Periodos.Item<TPeriodo>(i)->PegaNome();
@@ -344,8 +343,7 @@ void TControladorExame::MostraPeriodo(int indice)
         ed.horaInicial = p->PegaHoraInicial();
         ed.horaFinal = p->PegaHoraFinal();
         ed.bip = p->PegaBip();
-        if (ComBanco())
-            ed.intervalo = pControladorConfiguracao->PegaDescricaoIntervalo(p->PegaIntervalo());
+        ed.intervalo = DescricaoIntervalo(p->PegaIntervalo());
         ed.tipo = indice == 0 ? -1 : p->PegaTipoPeriodo();
         ed.habilitado = indice != 0;
     }

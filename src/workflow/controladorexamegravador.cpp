@@ -63,11 +63,6 @@ public:
 private:
     TControladorExame& m_c;
 };
-
-QString DescricaoIntervalo(int minutos)
-{
-    return pControladorConfiguracao ? pControladorConfiguracao->PegaDescricaoIntervalo(minutos) : QString();
-}
 } // namespace
 
 // ------------------------------------------------------------ programming
@@ -87,7 +82,7 @@ void TControladorExame::InicializaGravador()
     if (tipoGravador == GravadorNenhum)
         return;
     TipoGravador = tipoGravador;
-    const bool confirmado = ConfirmaResumoExame(MontaResumoExame(*mrpa, tipoGravador, DescricaoIntervalo));
+    const bool confirmado = ConfirmaResumoExame(MontaResumoExame(*mrpa, tipoGravador, [this](int minutos) { return DescricaoIntervalo(minutos); }));
     if (pJanelaFluxo)
         pJanelaFluxo->ProcessaEventos();
     if (!confirmado)

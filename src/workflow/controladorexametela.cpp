@@ -6,6 +6,7 @@
 #include "exam/exameafr.h"
 #include "exam/exameitb.h"
 #include "exam/examemrpa.h"
+#include "recorders/kd5093onda.h"
 #include "store/configuracao.h"
 #include "store/db/banco.h"
 #include "store/datamodule.h"
@@ -65,6 +66,22 @@ void CarregaFrases(int grupo)
     if (TTelaDadosExame* d = Dados())
         d->AjustaListaFrases(grupo, TitulosFrases(grupo));
 }
+
+// The stock texts of every group at once (an exam taken fills six lists),
+// each group's titles in the order its own query gives them.
+QHash<int, QStringList> TitulosFrasesPorGrupo()
+{
+    QHash<int, QStringList> r;
+    if (!pDataModule || !pDataModule->pSQLConnection.Aberta())
+        return r;
+    db::TConsulta q(pDataModule->pSQLConnection,
+                    QStringLiteral("select IDGRUPO, TITULO from FRASES where IDSUPERGRUPO=:SUPERGRUPO"));
+    q.Param(QStringLiteral("SUPERGRUPO")).AjustaInteiro(0);
+    q.Abre();
+    for (q.Primeiro(); !q.Eof(); q.Proximo())
+        r[int(q.Campo(0).ComoInteiro())] << q.Campo(1).ComoTexto();
+    return r;
+}
 } // namespace
 
 void TControladorExame::MostraExame()
@@ -85,13 +102,12 @@ void TControladorExame::MostraExame()
 void TControladorExame::CarregaListas()
 {
     CarregaListaResponsaveis();
-    CarregaListaIndicacoes();
-    CarregaListaMedicamentos();
-    CarregaListaMedicosSolicitantes();
-    CarregaListaConvenios();
-    CarregaListaObsPaciente();
+    const QHash<int, QStringList> frases = TitulosFrasesPorGrupo();
+    if (TTelaDadosExame* d = Dados())
+        for (int grupo : {0, 1, 2, 5, 3})
+            d->AjustaListaFrases(grupo, frases.value(grupo));
     if (TTelaMedidas* t = PaginaMedidas())
-        t->AjustaListaObsMedida(CarregaListaObsMedida());
+        t->AjustaListaObsMedida(frases.value(4));
     TExameMRPA* mrpa = PegaExameMRPA();
     TTelaDadosExame* d = Dados();
     if (!mrpa || !d || !pSolvira)
@@ -256,12 +272,10 @@ void TControladorExame::PreencheGradePeriodos()
         TGradesPeriodos g = MontaGradesResumo(*mrpa);
         g.periodos.titulos = {QStringLiteral("Período"), QStringLiteral("Hora Inicial"), QStringLiteral("Hora Final"),
                               QStringLiteral("Intervalo")};
-        const bool comBanco = pControladorConfiguracao && pDataModule && pDataModule->pSQLConnection.Aberta();
         for (int i = 0; i < mrpa->PegaPeriodos().PegaQuantidade(); ++i) {
             const TMediaMedidas* p = mrpa->PegaPeriodo(i);
             g.periodos.linhas << QStringList{p->PegaNome(), p->PegaHoraInicial(), p->PegaHoraFinal(),
-                                             comBanco ? pControladorConfiguracao->PegaDescricaoIntervalo(p->PegaIntervalo())
-                                                      : QString()};
+                                             DescricaoIntervalo(p->PegaIntervalo())};
         }
         GradesPeriodos = g;
         for (const char* nome : {paginas::Periodos, paginas::Estatisticas})
@@ -391,8 +405,10 @@ void TControladorExame::AlteraProtocolo(const QString& nome)
         d->MostraDataFinal(datahora::FormataData(mrpa->PegaDataFinalExame()));
         d->MostraObsExame(mrpa->PegaObsExame());
     }
-    if (EhTipoAmbulatorial(mrpa->PegaTipoExame()))
+    if (EhTipoAmbulatorial(mrpa->PegaTipoExame())) {
         LeiauteTela.novoPeriodoHabilitado = !protocolo->PegaUnificarPeriodos();
+        AplicaLeiauteTela();
+    }
     if (Exame->PegaEstado() == TObjetoPersistente::Modificado)
         EstadoTela(estados::ExameModificado);
 }
@@ -406,7 +422,8 @@ void TControladorExame::AjustaTelaPorTipoExame()
     const int tipo = Exame->PegaTipoExame();
     const TExameMRPA* mrpa = PegaExameMRPA();
     const bool unificar = mrpa && mrpa->PegaProtocolo() && mrpa->PegaProtocolo()->PegaUnificarPeriodos();
-    LeiauteTela = LeiauteTelaPorTipo(tipo, unificar, tipo == ExameITB && MetodoITBTornozelo());
+    LeiauteTela =
+        LeiauteTelaPorTipo(tipo, unificar, tipo == ExameITB && MetodoITBTornozelo(), PodeVisualizarMedidas());
     // Only the first page until the kind asks for more (the screen states
     // show the pages of the ambulatory and home exams).
     static const char* const kFolhas[] = {"pTabSheetGraficos", "pTabSheetEstatisticas", "pTabSheetIARA",
@@ -431,18 +448,31 @@ void TControladorExame::AjustaTelaPorTipoExame()
             t->MostraGradeMedidas(GradeMedidas, LeiauteTela.grade);
             t->MostraLegendaTipoMedida(LeiauteTela.legendaTipoMedida);
         }
-        pJanelaFluxo->MostraAba(QStringLiteral("pTabSheetEvolucao"), PodeVisualizarMedidas());
+        // The rights step: the statistics groups of the side channel or
+        // "Dados do Exame", never both.
+        pJanelaFluxo->MostraAba(QStringLiteral("pTabSheetEvolucao"), LeiauteTela.gruposEstatisticas);
+        for (const char* g : {"pGroupMediaTotal", "pGroupDescenso", "pGroupAscensao"})
+            pJanelaFluxo->MostraControle(QLatin1String(g), LeiauteTela.gruposEstatisticas);
+        pJanelaFluxo->MostraControle(QStringLiteral("pGroupQualidade"), !LeiauteTela.gruposEstatisticas);
     } else if (tipo == ExameITB) {
         if (auto* t = Pagina<TTelaMedidasITB>(paginas::MedidasITB))
             t->MostraCamposITB({});
-        if (auto* t = Pagina<TTelaLeiaute>(paginas::MedidasITB))
-            t->AjustaLeiauteTela(LeiauteTela);
         if (auto* t = Pagina<TTelaResultadosITB>(paginas::ResultadosITB))
             t->MostraResultadoITB({});
         pJanelaFluxo->MostraAba(QLatin1String(paginas::MedidasITB), true);
     } else if (tipo == ExameAFR) {
         pJanelaFluxo->MostraAba(QLatin1String(paginas::AFR), true);
     }
+    // The ITB pictures, the trend legend, the new-period button.
+    pJanelaFluxo->MostraControle(QStringLiteral("pImageITBLaudo"), LeiauteTela.imagensITB);
+    AplicaLeiauteTela();
+}
+
+void TControladorExame::AplicaLeiauteTela()
+{
+    for (const char* nome : {paginas::DadosExame, paginas::MedidasITB, paginas::Periodos, paginas::Graficos})
+        if (auto* t = Pagina<TTelaLeiaute>(nome))
+            t->AjustaLeiauteTela(LeiauteTela);
 }
 
 // The grid's painting asks DecideCelulaMedida; the hourly-means grid asks
@@ -629,13 +659,18 @@ bool TControladorExame::MedidaTemOnda(int linha)
 void TControladorExame::MostraOndaMedida(int linha)
 {
     SelecionaMedida(linha);
-    if (!MedidaAtual || !ExibeOnda)
+    if (!MedidaAtual || !OndaDisponivel())
         return;
     const bool antes = MedidaAtual->PegaEstatisticas();
-    ExibeOnda(*MedidaAtual);
+    if (ExibeOnda)
+        ExibeOnda(*MedidaAtual);
+    else
+        MostraOndaMedidaKD5093(*MedidaAtual);
     if (MedidaAtual && MedidaAtual->PegaEstatisticas() != antes)
         AtualizaExame();
 }
+
+bool TControladorExame::OndaDisponivel() const { return ExibeOnda || DialogoOndaKD5093Instalado(); }
 
 void TControladorExame::AjustaInicioFimPelasMedidas()
 {

@@ -44,13 +44,13 @@ QString TextoTempoGravacao(TDateTime inicio, TDateTime fim)
     return QStringLiteral("%1 hs %2 min.").arg(horas).arg(minutos);
 }
 
-TAreaResumo AreaPopupResumo(QPoint janela, int esquerdaCanal, const QRect& grupo)
+TAreaResumo AreaPopupResumo(const QRect& grupo)
 {
     TAreaResumo a;
-    a.esquerda = janela.x() + esquerdaCanal + grupo.left();
-    a.direita = a.esquerda + grupo.width();
-    a.topo = janela.y() + grupo.top() + 50;
-    a.base = janela.y() + grupo.top() + grupo.height() + 42;
+    a.esquerda = grupo.left();
+    a.direita = grupo.left() + grupo.width();
+    a.topo = grupo.top();
+    a.base = grupo.top() + grupo.height();
     return a;
 }
 

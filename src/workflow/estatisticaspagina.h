@@ -110,16 +110,14 @@ TGradesPeriodos MontaGradesResumo(const TExameMRPA& exame);
 QString TextoTempoGravacao(TDateTime inicio, TDateTime fim);
 
 // The hot area of the summary pop-up in screen coordinates: the total
-// means group of the side channel, from 50 pixels below its top to 42
-// pixels below its bottom. 'janela' is the main window's top-left,
-// 'esquerdaCanal' the side channel's left and 'grupo' the group's
-// geometry in the side channel.
+// means group of the side channel as it lies on the screen. A hidden group
+// has no area (its geometry is a stale one), which the caller checks.
 struct TAreaResumo {
     int esquerda = 0, direita = 0, topo = 0, base = 0;
     // Strictly inside.
     bool Contem(QPoint p) const { return p.x() > esquerda && p.x() < direita && p.y() > topo && p.y() < base; }
 };
-TAreaResumo AreaPopupResumo(QPoint janela, int esquerdaCanal, const QRect& grupo);
+TAreaResumo AreaPopupResumo(const QRect& grupoNaTela);
 // Exam kinds whose summary follows the mouse: MAPA and MRPA always, MAPA TC
 // only while the main window is not minimised.
 bool ResumoSegueMouse(int tipoExame, bool minimizada);

@@ -45,7 +45,7 @@ TLeiauteGradeMedidas LeiauteGradeMedidas(int tipoExame)
     return g;
 }
 
-TLeiauteTela LeiauteTelaPorTipo(int tipoExame, bool unificarPeriodos, bool metodoTornozelo)
+TLeiauteTela LeiauteTelaPorTipo(int tipoExame, bool unificarPeriodos, bool metodoTornozelo, bool podeVerMedidas)
 {
     TLeiauteTela l;
     l.tipo = tipoExame;
@@ -66,15 +66,22 @@ TLeiauteTela LeiauteTelaPorTipo(int tipoExame, bool unificarPeriodos, bool metod
         l.titulosDescenso = {QString(), QStringLiteral("PAS"), QStringLiteral("PAD"), QStringLiteral("PAM"),
                              QStringLiteral("FP")};
         l.titulosCarga = {QStringLiteral("Períodos"), QStringLiteral("PAS"), QStringLiteral("PAD")};
+        l.gruposEstatisticas = podeVerMedidas;
     }
     if (l.ambulatorial) {
         l.novoPeriodoHabilitado = !unificarPeriodos;
         l.legendaTipoMedida = QStringLiteral("Medida feita no período de SONO");
         l.legendaLimite = QStringLiteral("Limite PAS");
+        l.corLegendaPAM = QColor(0xC0, 0xDC, 0xC0);
+        l.corLegendaLimite = QColor(0x00, 0x00, 0xFF);
+        l.limitePontilhado = true;
+        l.legendaSonoVisivel = true;
     } else if (tipoExame == ExameMRPA) {
         l.novoPeriodoHabilitado = true;
         l.legendaTipoMedida = QStringLiteral("Medida feita no consultório");
         l.legendaLimite = QStringLiteral("Limite PAS - PAD");
+        l.corLegendaPAM = QColor(Qt::black);
+        l.corLegendaLimite = QColor(Qt::black);
         // No dipping on a home exam: the pop-up's loads move up to its place
         // and the pop-up loses that height.
         l.descensoPopupVisivel = false;

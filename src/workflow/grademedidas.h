@@ -42,6 +42,7 @@ struct TConteudoGrade {
             return titulos.value(coluna);
         return linha - 1 < linhas.size() ? linhas.at(linha - 1).value(coluna) : QString();
     }
+    bool operator==(const TConteudoGrade&) const = default;
 };
 
 // The summary pop-up's geometry of our layout: where its dipping group lies.
@@ -59,7 +60,15 @@ struct TLeiauteTela {
     bool ambulatorial = false;
     bool novoPeriodoHabilitado = false;
     QString legendaTipoMedida; // the marker's legend
+    // The trend charts' legend: the mean-pressure and limit swatches, the
+    // limit's caption, the sleep-limit swatch (ambulatory kinds).
     QString legendaLimite;
+    QColor corLegendaPAM, corLegendaLimite;
+    bool limitePontilhado = false;
+    bool legendaSonoVisivel = false;
+    // The side channel's statistics groups (kinds over a time span, for a
+    // user who may view measurements); "Dados do Exame" otherwise.
+    bool gruposEstatisticas = false;
     TLeiauteGradeMedidas grade;
     QStringList titulosEstatisticas, titulosResumo, titulosDescenso, titulosCarga;
     // The summary pop-up.
@@ -71,7 +80,8 @@ struct TLeiauteTela {
     QString legendaMetodo;
     bool imagensITB = false;
 };
-TLeiauteTela LeiauteTelaPorTipo(int tipoExame, bool unificarPeriodos, bool metodoTornozelo);
+TLeiauteTela LeiauteTelaPorTipo(int tipoExame, bool unificarPeriodos, bool metodoTornozelo,
+                                 bool podeVerMedidas = false);
 
 // How the controller marks one cell of the measurements grid; the grid
 // itself writes the text.

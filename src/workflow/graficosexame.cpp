@@ -206,8 +206,18 @@ TGrafico& TGraficosExame::GraficoMediaHoraria(int i)
     return *g[i];
 }
 
+TGraficosExame::~TGraficosExame() = default;
+
+void TGraficosExame::AjustaCarregaExameAnterior(TCarregaExameAnterior f)
+{
+    m_carregaAnterior = std::move(f);
+    m_anterior = TAnterior();
+}
+
 void TGraficosExame::AjustaExame(TExameMRPA* exame)
 {
+    if (exame != m_exame)
+        m_anterior = TAnterior();
     m_exame = exame;
     ListaMedidasTendencia.clear();
     ListaMedidasCorrelacao.clear();
@@ -216,6 +226,12 @@ void TGraficosExame::AjustaExame(TExameMRPA* exame)
 const TConfiguracao* TGraficosExame::Configuracao() const
 {
     return m_configuracao ? m_configuracao : ConfiguracaoAtual();
+}
+
+bool TGraficosExame::PegaMostrarMiniaturas() const
+{
+    const TConfiguracao* cfg = Configuracao();
+    return cfg && cfg->PegaMostrarGraficosThumb();
 }
 
 bool TGraficosExame::TemMedidasValidas() const { return m_exame && m_exame->PegaTotalMedidasValidas() > 0; }
@@ -718,8 +734,16 @@ void TGraficosExame::CarregaExameAnterior()
 {
     if (!m_exame)
         return;
-    std::unique_ptr<TExameMRPA> anterior =
-        m_carregaAnterior ? m_carregaAnterior(*m_exame) : CarregaExameAnteriorDoBanco(*m_exame);
+    TAnterior& a = m_anterior;
+    if (!a.lido || a.id != m_exame->PegaID() || a.idPaciente != m_exame->PegaIdPaciente() ||
+        a.tipo != m_exame->PegaTipoExame()) {
+        a.exame = m_carregaAnterior ? m_carregaAnterior(*m_exame) : CarregaExameAnteriorDoBanco(*m_exame);
+        a.lido = true;
+        a.id = m_exame->PegaID();
+        a.idPaciente = m_exame->PegaIdPaciente();
+        a.tipo = m_exame->PegaTipoExame();
+    }
+    const TExameMRPA* anterior = a.exame.get();
     // No previous exam, or one without readings: nothing to compare with
     // (earlier labels never stay behind).
     RotulosQuadranteAnterior.fill(QStringLiteral(" -- "));

@@ -44,6 +44,7 @@ void AjustaRaioAnelInterno(TGrafico& grafico);
 class TGraficosExame {
 public:
     TGraficosExame();
+    ~TGraficosExame();
     TGraficosExame(const TGraficosExame&) = delete;
     TGraficosExame& operator=(const TGraficosExame&) = delete;
 
@@ -91,9 +92,11 @@ public:
     TExameMRPA* PegaExame() const { return m_exame; }
     // The settings read for colours and thumbnails; none: the run's settings.
     void AjustaConfiguracao(const TConfiguracao* configuracao) { m_configuracao = configuracao; }
+    // The settings show the charts as thumbnails.
+    bool PegaMostrarMiniaturas() const;
     // Where the previous exam comes from (by default the database).
     using TCarregaExameAnterior = std::function<std::unique_ptr<TExameMRPA>(const TExameMRPA&)>;
-    void AjustaCarregaExameAnterior(TCarregaExameAnterior f) { m_carregaAnterior = std::move(f); }
+    void AjustaCarregaExameAnterior(TCarregaExameAnterior f);
 
     // Fills every chart for period 'indicePeriodo' of the chart-period list
     // and copies the thumbnails; answers the index used (a negative or
@@ -140,6 +143,14 @@ private:
     TExameMRPA* m_exame = nullptr;
     const TConfiguracao* m_configuracao = nullptr;
     TCarregaExameAnterior m_carregaAnterior;
+    // The previous exam, read once for the open exam as it is stored (its
+    // identifier, patient and kind): the charts are filled again at every
+    // field exit.
+    struct TAnterior {
+        bool lido = false;
+        int id = 0, idPaciente = 0, tipo = -1;
+        std::unique_ptr<TExameMRPA> exame;
+    } m_anterior;
     // Colour state of the home trend, kept for the whole run and reset by
     // the first reading of each build.
     double m_ultimoDia = 0;

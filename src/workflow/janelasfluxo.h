@@ -53,6 +53,13 @@ public:
     virtual void AjustaTimerPopupResumo(bool ligado) = 0;
     // A sheet of the exam pages (by its name) shown or hidden.
     virtual void MostraAba(const QString& nome, bool visivel) = 0;
+    // A control of the frame (a side-channel group, a picture) shown or
+    // hidden by its name; an unknown name does nothing.
+    virtual void MostraControle(const QString& nome, bool visivel)
+    {
+        (void)nome;
+        (void)visivel;
+    }
     // Puts chart panel 1 to 6 in place.
     virtual void MostraGrafico(int painel) = 0;
     // Lets pending window events through.

@@ -490,15 +490,19 @@ void TstExameMRPA::fimDoExameDomiciliar()
     dias.AjustaTipo(ExameMRPA);
     dias.AjustaDuracao(3);
     dias.AjustaTipoDuracao(0);
+    // An end worked out from the protocol: a home exam ends the day before
+    // at 23:59, an ambulatory one a whole protocol later.
     TExameMRPA mrpa;
     mrpa.AjustaTipoExame(ExameMRPA);
     mrpa.AtribuiProtocolo(&dias);
-    mrpa.AjustaDataFinalExame(Em(17, 9, 0));
-    QCOMPARE(datahora::FormataDataHora(mrpa.PegaDataFinalExame()), QStringLiteral("16/12/2026 23:59"));
+    QCOMPARE(datahora::FormataDataHora(mrpa.FimPeloProtocolo(Em(14, 9, 0))), QStringLiteral("16/12/2026 23:59"));
     TExameMRPA mapa;
     mapa.AtribuiProtocolo(&dias);
-    mapa.AjustaDataFinalExame(Em(17, 9, 0));
-    QCOMPARE(datahora::FormataDataHora(mapa.PegaDataFinalExame()), QStringLiteral("17/12/2026 09:00"));
+    QCOMPARE(datahora::FormataDataHora(mapa.FimPeloProtocolo(Em(14, 9, 0))), QStringLiteral("17/12/2026 09:00"));
+    // An end given (a stored one read back) is kept as it is, again and again.
+    for (int i = 0; i < 3; ++i)
+        mrpa.AjustaDataFinalExame(Em(19, 23, 59));
+    QCOMPARE(datahora::FormataDataHora(mrpa.PegaDataFinalExame()), QStringLiteral("19/12/2026 23:59"));
 
     // Same end after rounding keeps manual exclusions; a new end recomputes the flags.
     TExameTeste t;

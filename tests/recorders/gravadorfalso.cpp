@@ -1,6 +1,7 @@
 #include "gravadorfalso.h"
 
 #include "recorders/abpm04protocolo.h"
+#include "store/configuracao.h"
 
 #include <termios.h>
 
@@ -271,4 +272,14 @@ void TGravadorFalso::Envia(const QList<QByteArray>& partes, int bytesPedido, dou
     }
     std::lock_guard<std::mutex> l(m_mutex);
     m_ultimaResposta = m_pty.Agora();
+}
+
+void TGravadorFalso::HabilitaSozinho(TConfiguracao& c) const
+{
+    c.AjustaABPM04Habilitado(true);
+    c.AjustaBlueBP05Habilitado(false);
+    c.Ajusta58317Habilitado(false);
+    c.AjustaKD5093Habilitado(false);
+    c.AjustaImprimirDiarioMAPA(false);
+    c.AjustaPortaComABPM04(Porta());
 }

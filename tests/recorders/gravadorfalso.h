@@ -15,6 +15,8 @@
 #include <mutex>
 #include <thread>
 
+class TConfiguracao;
+
 class TGravadorFalso {
 public:
     // How the recorder misbehaves.
@@ -45,6 +47,9 @@ public:
     void AjustaPagina(int pagina, const abpm04::TPagina& dados);
     abpm04::TPagina Pagina(int pagina) const;
     void AjustaIdentificacao(int idPaciente, int idExame, int ano);
+    // The settings with this recorder, a RIVO-04/05 on Porta(), the only
+    // ambulatory recorder enabled (and no diary printed after programming).
+    void HabilitaSozinho(TConfiguracao& configuracao) const;
 
     // Every frame received, in order.
     QList<QByteArray> Quadros() const;

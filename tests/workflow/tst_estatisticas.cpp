@@ -593,7 +593,7 @@ void TstEstatisticas::areaPopupResumo()
 {
     QFETCH(QPoint, mouse);
     QFETCH(bool, dentro);
-    const TAreaResumo a = AreaPopupResumo(QPoint(100, 50), 0, QRect(8, 400, 180, 150));
+    const TAreaResumo a = AreaPopupResumo(QRect(108, 500, 180, 142));
     QCOMPARE(a.Contem(mouse), dentro);
     QVERIFY(ResumoSegueMouse(0, true) && ResumoSegueMouse(1, true));
     QVERIFY(ResumoSegueMouse(21, false) && !ResumoSegueMouse(21, true));
@@ -613,7 +613,15 @@ void TstEstatisticas::paginaEstatisticas()
     QCOMPARE(p.Texto(QStringLiteral("MostraPASDescenso")), QStringLiteral("14,73"));
     QCOMPARE(p.pStringGridEstatisticaPrincipal->rowCount(), 22);
     QCOMPARE(p.pStringGridEstatisticaPrincipal->columnCount(), 5);
-    QCOMPARE(p.pStringGridEstatisticaPrincipal->columnWidth(0), 130);
+    // Row and column titles whole, never narrower than the widths given.
+    QTableWidget* todos = p.pStringGridEstatisticaPrincipal;
+    QVERIFY(todos->columnWidth(0) >= 130);
+    for (int col = 0; col < todos->columnCount(); ++col)
+        for (int row = 0; row < todos->rowCount(); ++row)
+            if (const QTableWidgetItem* item = todos->item(row, col))
+                QVERIFY2(QFontMetrics(item->font().resolve(todos->font())).horizontalAdvance(item->text()) <
+                             todos->columnWidth(col),
+                         qPrintable(item->text()));
     QCOMPARE(p.pStringGridEstatisticaPrincipal->item(21, 0)->text(), QStringLiteral("Dist. de Perct. FP Alta"));
     QCOMPARE(p.pComboBoxPeriodoEstatistica->count(), 4);
     QCOMPARE(p.pGridEstatisticasResumo->item(0, 1)->text(), QStringLiteral("Max."));

@@ -67,7 +67,7 @@ void TstEstatisticasJanela::paginasNaJanela()
 
     // The summary follows the mouse over the total means.
     const TAreaResumo area =
-        AreaPopupResumo(w.frameGeometry().topLeft(), w.suiSideChannel->x(), w.pGroupMediaTotal->geometry());
+        AreaPopupResumo(QRect(w.pGroupMediaTotal->mapToGlobal(QPoint(0, 0)), w.pGroupMediaTotal->size()));
     QCursor::setPos((area.esquerda + area.direita) / 2, (area.topo + area.base) / 2);
     TimerPopupResumoTimer(w);
     QVERIFY(popup.visivel);

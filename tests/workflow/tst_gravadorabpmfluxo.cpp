@@ -61,13 +61,7 @@ void TstGravadorAbpmFluxo::programaELe()
     TRelogioTeste relogio(QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
     TAmbienteFluxo amb;
     TGravadorFalso gravador;
-    TConfiguracao* c = amb.Config();
-    c->AjustaABPM04Habilitado(true);
-    c->AjustaBlueBP05Habilitado(false);
-    c->Ajusta58317Habilitado(false);
-    c->AjustaKD5093Habilitado(false);
-    c->AjustaImprimirDiarioMAPA(false);
-    c->AjustaPortaComABPM04(gravador.Porta());
+    gravador.HabilitaSozinho(*amb.Config());
     RegistraJanelasGravador();
     AjustaConfirmaResumoExame([](const TResumoExame&) { return true; });
     TFechaDialogo fecha;

@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QScatterSeries>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -45,6 +44,37 @@ QFont Fonte(int pontos)
     return f;
 }
 
+// The dot of a point series: a circle of 'lado' pixels with a darker rim.
+QImage Ponto(const QColor& cor, int lado)
+{
+    QImage img(lado + 1, lado + 1, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(cor.darker(140));
+    p.setBrush(cor);
+    p.drawEllipse(QRectF(0.5, 0.5, lado, lado));
+    return img;
+}
+
+// A slice's fill and rim from its point's colour.
+void PintaFatia(QPieSlice* fatia, const TSerieGrafico& s, int i)
+{
+    const TPontoGrafico& pt = s.Ponto(i);
+    const QColor c = pt.cor.isValid() ? pt.cor : kPaleta[size_t(i) % std::size(kPaleta)];
+    if (s.hachurado) {
+        fatia->setBrush(QBrush(c, kHachuras[size_t(i) % std::size(kHachuras)]));
+        fatia->setPen(QPen(Qt::black));
+    } else {
+        QRadialGradient gr(0.5, 0.5, 0.5);
+        gr.setCoordinateMode(QGradient::ObjectBoundingMode);
+        gr.setColorAt(0, c.lighter(150));
+        gr.setColorAt(1, c);
+        fatia->setBrush(c == QColor(Qt::white) ? QBrush(c) : QBrush(gr));
+        fatia->setPen(QPen(c.darker(110), 0));
+    }
+}
+
 // Category labels must differ: equal texts get invisible marks.
 QString TextoUnico(const QString& texto, QStringList& usados)
 {
@@ -60,9 +90,18 @@ QString TextoUnico(const QString& texto, QStringList& usados)
 struct TDesenhoGrafico::TDados {
     TGrafico* grafico = nullptr;
     QSize tamanho;
+    // The model as last laid out: a model drawn the same is not laid out again.
+    TGrafico montado;
+    bool temMontado = false;
     QGraphicsScene cena;
     QChart* chart = nullptr;
     QLineSeries* ancora = nullptr; // attached to both axes: maps values to pixels
+    // Each slice with its series and point, to recolour a pie in place.
+    struct TFatia {
+        QPieSlice* fatia;
+        int serie, ponto;
+    };
+    std::vector<TFatia> fatias;
 
     void Monta(QSize t);
     void MontaEixos(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa, bool vertical);
@@ -86,6 +125,7 @@ void TDesenhoGrafico::TDados::Monta(QSize t)
 {
     tamanho = t.isValid() ? t : QSize(1, 1);
     cena.clear();
+    fatias.clear();
     ancora = nullptr;
     eixoX = eixoY = nullptr;
     chart = new QChart;
@@ -108,11 +148,15 @@ void TDesenhoGrafico::TDados::Monta(QSize t)
     chart->legend()->setVisible(g.legendaVisivel);
     chart->legend()->setFont(Fonte(7));
     chart->legend()->setAlignment(g.SoPizzas() ? Qt::AlignRight : Qt::AlignBottom);
-    chart->setGeometry(QRectF(0, 0, w, h));
-    if (g.SoPizzas())
+    if (g.SoPizzas()) {
+        chart->setGeometry(QRectF(0, 0, w, h));
         MontaPizzas();
-    else
+    } else {
+        // Series laid out once, at the end: each series added to a chart
+        // that has its size works its shape out again.
         MontaXY();
+        chart->setGeometry(QRectF(0, 0, w, h));
+    }
     if (chart->layout())
         chart->layout()->activate();
     if (eixoX && eixoY) {
@@ -308,32 +352,42 @@ void TDesenhoGrafico::TDados::MontaXY()
             break;
         }
         case TTipoSerie::Pontos: {
-            // One scatter per colour, in the order the colours appear.
-            std::vector<QScatterSeries*> porCor;
-            const int lado = s.ponteiro > 0 ? s.ponteiro : 7;
-            auto novo = [&](const QColor& c) {
-                auto* sc = new QScatterSeries;
-                sc->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-                sc->setMarkerSize(lado);
-                sc->setColor(c);
-                sc->setBorderColor(c.darker(140));
-                sc->setPointLabelsVisible(s.marcasVisiveis);
-                sc->setPointLabelsFormat(QStringLiteral("@yPoint"));
-                porCor.push_back(sc);
-                return sc;
+            // One series per colour, in the order the colours appear. The
+            // dots are one picture stamped at each point (a scatter series
+            // makes a graphics item of every dot, far slower to lay out).
+            struct TPorCor {
+                QColor cor;
+                QList<QPointF> pontos;
             };
+            std::vector<TPorCor> porCor;
             for (int i = 0; i < s.Quantidade(); ++i) {
                 if (s.Ponto(i).nulo)
                     continue;
                 const QColor c = s.CorDoPonto(i);
-                auto it = std::find_if(porCor.begin(), porCor.end(), [&](QScatterSeries* x) { return x->color() == c; });
-                QScatterSeries* sc = it != porCor.end() ? *it : novo(c);
-                sc->append(s.Ponto(i).x, s.Ponto(i).y);
+                auto it = std::find_if(porCor.begin(), porCor.end(), [&](const TPorCor& x) { return x.cor == c; });
+                if (it == porCor.end())
+                    it = porCor.insert(porCor.end(), TPorCor{c, {}});
+                it->pontos << QPointF(s.Ponto(i).x, s.Ponto(i).y);
             }
             if (porCor.empty())
-                novo(s.cor);
-            for (QScatterSeries* sc : porCor)
-                Prende(sc, s.naLegenda, s.titulo);
+                porCor.push_back({s.cor, {}});
+            const int lado = s.ponteiro > 0 ? s.ponteiro : 7;
+            for (const TPorCor& p : porCor) {
+                auto* l = new QLineSeries;
+                l->append(p.pontos);
+                l->setPen(Qt::NoPen);
+                l->setColor(p.cor);
+                l->setLightMarker(Ponto(p.cor, lado));
+                l->setMarkerSize(lado);
+                l->setPointLabelsVisible(s.marcasVisiveis);
+                l->setPointLabelsFormat(QStringLiteral("@yPoint"));
+                Prende(l, s.naLegenda, s.titulo);
+                for (QLegendMarker* m : chart->legend()->markers(l)) {
+                    m->setShape(QLegend::MarkerShapeCircle);
+                    m->setBrush(p.cor);
+                    m->setPen(QPen(p.cor.darker(140)));
+                }
+            }
             break;
         }
         case TTipoSerie::Barras: {
@@ -408,18 +462,8 @@ void TDesenhoGrafico::TDados::MontaPizzas()
             if (pt.nulo || !(pt.y > 0))
                 continue;
             auto* fatia = new QPieSlice(pt.rotulo, pt.y);
-            const QColor c = pt.cor.isValid() ? pt.cor : kPaleta[size_t(i) % std::size(kPaleta)];
-            if (s.hachurado) {
-                fatia->setBrush(QBrush(c, kHachuras[size_t(i) % std::size(kHachuras)]));
-                fatia->setPen(QPen(Qt::black));
-            } else {
-                QRadialGradient gr(0.5, 0.5, 0.5);
-                gr.setCoordinateMode(QGradient::ObjectBoundingMode);
-                gr.setColorAt(0, c.lighter(150));
-                gr.setColorAt(1, c);
-                fatia->setBrush(c == QColor(Qt::white) ? QBrush(c) : QBrush(gr));
-                fatia->setPen(QPen(c.darker(110), 0));
-            }
+            PintaFatia(fatia, s, i);
+            fatias.push_back({fatia, k, i});
             fatia->setLabelVisible(s.marcasVisiveis);
             fatia->setLabelFont(Fonte(6));
             p->append(fatia);
@@ -436,13 +480,40 @@ void TDesenhoGrafico::TDados::MontaPizzas()
 TDesenhoGrafico::TDesenhoGrafico(TGrafico& grafico) : d(std::make_unique<TDados>())
 {
     d->grafico = &grafico;
-    d->Monta(grafico.tamanho);
+    Atualiza(grafico.tamanho);
 }
 
 TDesenhoGrafico::~TDesenhoGrafico() = default;
 
-void TDesenhoGrafico::Atualiza(QSize tamanho) { d->Monta(tamanho); }
-void TDesenhoGrafico::Atualiza() { d->Monta(d->grafico->tamanho); }
+bool TDesenhoGrafico::Atualiza(QSize tamanho)
+{
+    const QSize t = tamanho.isValid() ? tamanho : QSize(1, 1);
+    const TGrafico& g = *d->grafico;
+    if (d->temMontado && t == d->tamanho) {
+        if (MesmoDesenho(g, d->montado))
+            return false;
+        // Pies told apart only by their colours (the hourly classes of
+        // another exam): building the chart's items again costs many times
+        // more than painting them.
+        if (g.SoPizzas() && !g.tituloAEsquerda && g.titulo.isEmpty() == d->montado.titulo.isEmpty() &&
+            DiferemSoNasCoresENoTitulo(g, d->montado)) {
+            for (const TDados::TFatia& f : d->fatias)
+                PintaFatia(f.fatia, g.Serie(f.serie), f.ponto);
+            if (g.tituloVisivel && !g.titulo.isEmpty() && g.titulo != d->montado.titulo) {
+                d->chart->setTitle(g.titulo);
+                d->chart->layout()->activate();
+            }
+            d->montado = g;
+            return true;
+        }
+    }
+    d->Monta(tamanho);
+    d->montado = *d->grafico;
+    d->temMontado = true;
+    return true;
+}
+
+bool TDesenhoGrafico::Atualiza() { return Atualiza(d->grafico->tamanho); }
 QSize TDesenhoGrafico::Tamanho() const { return d->tamanho; }
 TGrafico& TDesenhoGrafico::Grafico() { return *d->grafico; }
 

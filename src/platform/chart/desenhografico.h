@@ -19,9 +19,10 @@ public:
     TDesenhoGrafico(const TDesenhoGrafico&) = delete;
     TDesenhoGrafico& operator=(const TDesenhoGrafico&) = delete;
 
-    // Lays the model out again, at 'tamanho' or at the model's size.
-    void Atualiza(QSize tamanho);
-    void Atualiza();
+    // Lays the model out again, at 'tamanho' or at the model's size; false
+    // (nothing redone) when the model draws as it did at that size.
+    bool Atualiza(QSize tamanho);
+    bool Atualiza();
     QSize Tamanho() const;
     // Draws the layout into 'alvo', scaled to fit it.
     void Desenha(QPainter& pintor, const QRectF& alvo) const;

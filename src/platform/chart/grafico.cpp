@@ -113,6 +113,44 @@ int TGrafico::QuantidadeSeriesAtivas() const
     return int(std::count_if(m_series.begin(), m_series.end(), [](const TSerieGrafico& s) { return s.ativa; }));
 }
 
+bool MesmoDesenho(const TGrafico& a, const TGrafico& b)
+{
+    return a.titulo == b.titulo && a.tituloVisivel == b.tituloVisivel && a.tituloAEsquerda == b.tituloAEsquerda &&
+           a.tamanhoFonteTitulo == b.tamanhoFonteTitulo &&
+           a.legendaVisivel == b.legendaVisivel && a.margemSuperior == b.margemSuperior &&
+           a.margemEsquerda == b.margemEsquerda && a.margemDireita == b.margemDireita &&
+           a.margemInferior == b.margemInferior && a.eixoEsquerdo == b.eixoEsquerdo &&
+           a.eixoInferior == b.eixoInferior && a.bordaVisivel == b.bordaVisivel && a.biselInterno == b.biselInterno &&
+           a.biselExterno == b.biselExterno && a.visivel == b.visivel && a.tamanhoFixo == b.tamanhoFixo &&
+           a.tamanho == b.tamanho && a.fundo == b.fundo && a.QuantidadeSeries() == b.QuantidadeSeries() &&
+           std::equal(a.m_series.begin(), a.m_series.end(), b.m_series.begin());
+}
+
+bool DiferemSoNasCoresENoTitulo(const TGrafico& a, const TGrafico& b)
+{
+    if (a.m_series.size() != b.m_series.size())
+        return false;
+    for (size_t k = 0; k < a.m_series.size(); ++k) {
+        const TSerieGrafico& sa = a.m_series[k];
+        const TSerieGrafico& sb = b.m_series[k];
+        if (!std::equal(sa.Pontos().begin(), sa.Pontos().end(), sb.Pontos().begin(), sb.Pontos().end(),
+                        [](const TPontoGrafico& p, const TPontoGrafico& q) {
+                            return p.x == q.x && p.y == q.y && p.nulo == q.nulo && p.rotulo == q.rotulo;
+                        }))
+            return false;
+        TSerieGrafico ca = sa, cb = sb;
+        ca.Limpa();
+        cb.Limpa();
+        if (!(ca == cb))
+            return false;
+    }
+    TGrafico ca = a, cb = b;
+    ca.m_series.clear();
+    cb.m_series.clear();
+    cb.titulo = ca.titulo;
+    return MesmoDesenho(ca, cb);
+}
+
 void TGrafico::LimpaSeries(std::initializer_list<int> series)
 {
     for (int k : series)

@@ -27,6 +27,7 @@ struct TPontoGrafico {
     bool nulo = false;
     QColor cor; // invalid: the series' colour
     QString rotulo;
+    bool operator==(const TPontoGrafico&) const = default;
 };
 
 class TSerieGrafico {
@@ -81,6 +82,8 @@ public:
     int QuantidadePlotada() const;
     bool EhXY() const { return tipo != TTipoSerie::Pizza; }
     QColor CorDoPonto(int i) const;
+    // Every field and point alike: drawn the same.
+    bool operator==(const TSerieGrafico&) const = default;
 
 private:
     std::vector<TPontoGrafico> m_pontos;
@@ -112,6 +115,7 @@ struct TEixoGrafico {
     void AjustaMinimo(double v);
     void AjustaMaximo(double v);
     void Automatico();
+    bool operator==(const TEixoGrafico&) const = default;
 };
 
 // A mouse event as a chart reports it, in the chart's own pixels.
@@ -152,6 +156,7 @@ struct TEventosGrafico {
 
 class TGrafico {
 public:
+    // What is drawn (a field added here is also compared by MesmoDesenho).
     QString titulo;
     bool tituloVisivel = true;
     // The title at the chart's left margin instead of centred.
@@ -194,8 +199,18 @@ public:
     bool SoPizzas() const;
 
 private:
+    friend bool MesmoDesenho(const TGrafico& a, const TGrafico& b);
+// Whether two charts differ at most in their points' colours and the
+// title's text (the same points, labels and every other field).
+bool DiferemSoNasCoresENoTitulo(const TGrafico& a, const TGrafico& b);
+    friend bool DiferemSoNasCoresENoTitulo(const TGrafico& a, const TGrafico& b);
     std::vector<TSerieGrafico> m_series;
 };
+
+// Whether two charts draw the same picture at the same size: every field
+// of the chart, its axes and its series but the handlers. (A drawing field
+// added to TGrafico is compared there too.)
+bool MesmoDesenho(const TGrafico& a, const TGrafico& b);
 
 // ---------------------------------------------------------------- copies
 

@@ -5,8 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TVisaoGrafico::TVisaoGrafico(TGrafico& grafico, QWidget* pai)
-    : QWidget(pai), m_grafico(grafico), m_desenho(std::make_unique<TDesenhoGrafico>(grafico))
+TVisaoGrafico::TVisaoGrafico(TGrafico& grafico, QWidget* pai) : QWidget(pai), m_grafico(grafico)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -14,18 +13,37 @@ TVisaoGrafico::TVisaoGrafico(TGrafico& grafico, QWidget* pai)
 
 TVisaoGrafico::~TVisaoGrafico() = default;
 
-TGeometriaGrafico& TVisaoGrafico::Geometria() { return Desenho(); }
-
 // A page refills all its charts for each period a report goes through; only
 // those on screen (or asked where things are) are laid out again.
 TDesenhoGrafico& TVisaoGrafico::Desenho()
 {
-    if (m_pendente) {
-        m_pendente = false;
-        m_desenho->Atualiza(m_grafico.tamanho);
+    if (!m_sujo && m_desenho)
+        return *m_desenho;
+    m_sujo = false;
+    const auto monta = [this] {
+        bool montou = false;
+        if (!m_desenho) {
+            m_desenho = std::make_unique<TDesenhoGrafico>(m_grafico);
+            montou = true;
+        } else {
+            montou = m_desenho->Atualiza(m_grafico.tamanho);
+        }
+        if (montou) {
+            ++m_montagens;
+            m_imagem = QPixmap();
+        }
+    };
+    monta();
+    // A handler may change the model for a new size (pie radii).
+    if (m_grafico.eventos.aoRedimensionar && m_tamanhoAjustado != m_grafico.tamanho) {
+        m_tamanhoAjustado = m_grafico.tamanho;
+        m_grafico.eventos.aoRedimensionar(*m_desenho);
+        monta();
     }
     return *m_desenho;
 }
+
+TGeometriaGrafico& TVisaoGrafico::Geometria() { return Desenho(); }
 
 void TVisaoGrafico::Atualiza()
 {
@@ -33,30 +51,34 @@ void TVisaoGrafico::Atualiza()
         resize(m_grafico.tamanho);
     else if (!m_grafico.tamanhoFixo)
         m_grafico.tamanho = size();
-    m_pendente = true;
+    m_sujo = true;
     setVisible(m_grafico.visivel);
     update();
 }
 
 void TVisaoGrafico::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.fillRect(rect(), palette().window());
     TDesenhoGrafico& desenho = Desenho();
-    desenho.Desenha(p, QRectF(QPointF(0, 0), QSizeF(desenho.Tamanho())));
+    const qreal escala = devicePixelRatioF();
+    const QSize tamanho = desenho.Tamanho();
+    if (m_imagem.isNull() || m_imagem.size() != tamanho * escala) {
+        m_imagem = QPixmap(tamanho * escala);
+        m_imagem.setDevicePixelRatio(escala);
+        m_imagem.fill(palette().window().color());
+        QPainter p(&m_imagem);
+        desenho.Desenha(p, QRectF(QPointF(0, 0), QSizeF(tamanho)));
+    }
+    QPainter p(this);
+    if (tamanho != size())
+        p.fillRect(rect(), palette().window());
+    p.drawPixmap(0, 0, m_imagem);
 }
 
 void TVisaoGrafico::resizeEvent(QResizeEvent*)
 {
     if (!m_grafico.tamanhoFixo)
         m_grafico.tamanho = size();
-    m_pendente = false;
-    m_desenho->Atualiza(m_grafico.tamanho);
-    // A handler may change the model for the new size (pie radii).
-    if (m_grafico.eventos.aoRedimensionar) {
-        m_grafico.eventos.aoRedimensionar(*m_desenho);
-        m_desenho->Atualiza(m_grafico.tamanho);
-    }
+    m_sujo = true;
     update();
 }
 

@@ -3,8 +3,14 @@
 // size and hands the mouse to the model's handlers together with the
 // drawing's geometry (nearest point, point positions, plot area). The
 // window calls Atualiza() after the model was refilled.
+//
+// The drawing is made only when it is needed (the view is painted, or its
+// geometry is asked for), so a view out of sight costs nothing; it is made
+// again only when the model draws differently or the size changed, and the
+// picture is kept, so repainting an unchanged chart is a copy.
 #include "platform/chart/grafico.h"
 
+#include <QPixmap>
 #include <QWidget>
 #include <memory>
 
@@ -18,11 +24,14 @@ public:
     ~TVisaoGrafico() override;
 
     TGrafico& Grafico() { return m_grafico; }
+    // The drawing laid out for the model as it is now.
     TGeometriaGrafico& Geometria();
-    // Lays the model out again (when it is next painted or its geometry is
-    // asked for) and repaints; shows or hides the view as the model says and
+    // The model was refilled: it is drawn again at the next paint (when
+    // it draws differently); shows or hides the view as the model says and
     // takes its fixed size.
     void Atualiza();
+    // How many times the drawing was laid out (for tests of the above).
+    int Montagens() const { return m_montagens; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -34,10 +43,14 @@ protected:
 
 private:
     TEventoMouse Evento(const QMouseEvent* e) const;
-    // The drawing, laid out first when the model changed since.
+    // Lays the drawing out when the model or the size changed since.
     TDesenhoGrafico& Desenho();
 
     TGrafico& m_grafico;
     std::unique_ptr<TDesenhoGrafico> m_desenho;
-    bool m_pendente = false;
+    bool m_sujo = true;
+    // The size the resize handler last saw.
+    QSize m_tamanhoAjustado;
+    QPixmap m_imagem;
+    int m_montagens = 0;
 };

@@ -12,6 +12,7 @@
 #include "store/datamodule.h"
 #include "store/solvira.h"
 #include "workflow/controladorexame.h"
+#include "workflow/estatisticaspagina.h"
 
 #include <QAction>
 #include <QApplication>
@@ -382,7 +383,15 @@ void TpFrmPrincipal::Executa(const QString& nome)
 
 // ------------------------------------------------------------------ screen states
 
-void TpFrmPrincipal::AjustaEstadoTela(int estado) { m_modelo.AjustaEstadoTela(estado); }
+void TpFrmPrincipal::AjustaEstadoTela(int estado)
+{
+    // A pop-up of one screen never stays over the next.
+    if (pPopupGraficoFluxo)
+        pPopupGraficoFluxo->Esconde();
+    if (pPopupResumoFluxo)
+        pPopupResumoFluxo->Esconde();
+    m_modelo.AjustaEstadoTela(estado);
+}
 
 void TpFrmPrincipal::AplicaControle(const QString& nome)
 {
@@ -487,6 +496,12 @@ void TpFrmPrincipal::MostraAba(const QString& nome, bool visivel)
     const auto aba = m_abas.constFind(nome);
     if (aba != m_abas.cend())
         aba->first->setTabVisible(aba->first->indexOf(aba->second), visivel);
+}
+
+void TpFrmPrincipal::MostraControle(const QString& nome, bool visivel)
+{
+    if (QWidget* w = m_widgets.value(nome))
+        w->setVisible(visivel);
 }
 
 void TpFrmPrincipal::MostraGrafico(int painel)

@@ -192,6 +192,7 @@ public:
     bool PegaTelemedicinaCentral() const override { return TelemedicinaCentral; }
     void AjustaTimerPopupResumo(bool ligado) override;
     void MostraAba(const QString& nome, bool visivel) override;
+    void MostraControle(const QString& nome, bool visivel) override;
     void MostraGrafico(int painel) override;
     void ProcessaEventos() override;
     void FechaLaudo(int estado) override { if (Servicos.laudo) Servicos.laudo->FechaLaudo(estado); }

@@ -29,10 +29,8 @@ void TPopupResumoJanela::Preenche(const TConteudoResumo& c)
     PreencheGradeTexto(p.pGridDescensoAcenso, c.descenso);
     PreencheGradeTexto(p.pGridCargaPressorica, c.cargas);
     for (QTableWidget* g : {p.pGridTituloEstatisticas, p.pGridEstatisticasResumo, p.pGridDescensoAcenso,
-                            p.pGridCargaPressorica}) {
+                            p.pGridCargaPressorica})
         g->verticalHeader()->setDefaultSectionSize(20);
-        g->resizeColumnsToContents();
-    }
     p.pGroupBoxDescensoAscenso->setVisible(c.descensoVisivel);
     // Every row of the grids in sight: one line per period.
     const int linhas = int(c.estatisticas.linhas.size()) + 1;
@@ -61,8 +59,14 @@ void TimerPopupResumoTimer(TpFrmPrincipal& j)
 {
     if (!pSolvira || !pControladorExame || !ResumoSegueMouse(pSolvira->PegaTipoExameAtual(), j.isMinimized()))
         return;
-    const TAreaResumo area =
-        AreaPopupResumo(j.frameGeometry().topLeft(), j.suiSideChannel->x(), j.pGroupMediaTotal->geometry());
+    // Only the group as it lies on screen: a hidden group has no area.
+    QGroupBox* grupo = j.pGroupMediaTotal;
+    if (!grupo->isVisible()) {
+        if (pPopupResumoFluxo)
+            pPopupResumoFluxo->Esconde();
+        return;
+    }
+    const TAreaResumo area = AreaPopupResumo(QRect(grupo->mapToGlobal(QPoint(0, 0)), grupo->size()));
     if (area.Contem(QCursor::pos()))
         pControladorExame->MostraResumoExame();
     else if (pPopupResumoFluxo)

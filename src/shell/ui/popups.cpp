@@ -34,8 +34,13 @@ TpFrmPopupGraficoMedidas* pFrmPopupGraficoMedidas = nullptr;
 TpFrmPopupResumo* pFrmPopupResumo = nullptr;
 
 TpFrmPopupGraficoMedidas::TpFrmPopupGraficoMedidas(QWidget* owner)
-    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint)
+    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput)
 {
+    // Its corner lies under the pointer: it takes no mouse input, so a
+    // right click on the reading reaches the chart beneath (which excludes
+    // the reading and hides the pop-up).
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     if (!pFrmPopupGraficoMedidas)
         pFrmPopupGraficoMedidas = this;
     setObjectName(QStringLiteral("TpFrmPopupGraficoMedidas"));

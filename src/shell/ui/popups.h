@@ -20,7 +20,9 @@ public:
     QLabel* pLabelMAP = nullptr;
     QLabel* pLabelFC = nullptr;
     QLabel* Nota = nullptr;
-    // Transparent, over the whole window: a click anywhere hides it.
+    // Transparent, over the whole window; the window takes no mouse input
+    // (a click goes to the chart beneath, which hides it), so this stays
+    // for a caller that hides it by hand.
     QLabel* close = nullptr;
     void closeClick();
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <vector>
 
 namespace {
@@ -86,8 +87,14 @@ void TBarraExame::suiPageControlAnaliseTabActive(int indice)
     if (troca.selecionaTendencias)
         if (auto* graficos = a->findChild<QTabWidget*>(QStringLiteral("pPageControlGraficos")))
             graficos->setCurrentIndex(0);
+    // Once the change is over: a page the screen set-up passes through
+    // while it hides tabs (a new exam's) is not refilled for nothing.
     if (troca.preencheMedidas && pControladorExame)
-        ExecutaComando([] { pControladorExame->PreencheGradeMedidas(); });
+        QTimer::singleShot(0, this, [this, indice] {
+            QTabWidget* abas = Analise();
+            if (abas && abas->currentIndex() == indice && pControladorExame)
+                ExecutaComando([] { pControladorExame->PreencheGradeMedidas(); });
+        });
 }
 
 void TBarraExame::suiPanelBaseMedidasResize()

@@ -1,9 +1,15 @@
 #include "workflow/ui/gradetexto.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableWidget>
 #include <algorithm>
+
+namespace {
+// What a cell takes beside its text: the margins the item view draws.
+constexpr int kFolgaCelula = 12;
+} // namespace
 
 QTableWidget* CriaGradeTexto(QWidget* pai, const char* nome)
 {
@@ -35,9 +41,23 @@ void PreencheGradeTexto(QTableWidget* g, const TConteudoGrade& c)
     for (int r = 0; r < c.linhas.size(); ++r)
         for (int col = 0; col < c.linhas.at(r).size(); ++col)
             g->setItem(r + 1, col, new QTableWidgetItem(c.linhas.at(r).at(col)));
-    for (int col = 0; col < c.larguras.size() && col < colunas; ++col)
-        if (c.larguras.at(col) > 0)
-            g->setColumnWidth(col, c.larguras.at(col));
+    // Every title and value shows whole; a width given is the least one.
+    // Measured with the fonts (the view's own measure lays each cell out).
+    const QFontMetrics fm(g->font()), fmNegrito(negrito);
+    // Values repeat (" ----- ", the day, the classes): each text is measured once.
+    QHash<QString, int> medidas;
+    auto mede = [&](const QString& t) {
+        auto it = medidas.constFind(t);
+        if (it == medidas.cend())
+            it = medidas.insert(t, fm.horizontalAdvance(t));
+        return *it;
+    };
+    for (int col = 0; col < colunas; ++col) {
+        int largura = fmNegrito.horizontalAdvance(c.titulos.value(col));
+        for (const QStringList& l : c.linhas)
+            largura = std::max(largura, mede(l.value(col)));
+        g->setColumnWidth(col, std::max(largura + kFolgaCelula, c.larguras.value(col)));
+    }
 }
 
 bool TFiltroDigitos::Aceita(const QString& texto)

@@ -11,7 +11,8 @@ class QWidget;
 
 // A read-only grid without headers of its own, named 'nome'.
 QTableWidget* CriaGradeTexto(QWidget* pai, const char* nome);
-// Row 0 ← the titles, then one row per line; column widths where given.
+// Row 0 ← the titles, then one row per line; each column as wide as its
+// widest text, and at least the width given for it.
 void PreencheGradeTexto(QTableWidget* grade, const TConteudoGrade& conteudo);
 
 // Lets through only digits and backspace typed into the edits it watches;

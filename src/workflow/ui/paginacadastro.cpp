@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <algorithm>
 
 namespace {
 // Draws the kind column of the exams grid in the kind's colour.
@@ -138,6 +139,31 @@ TPaginaCadastro::TPaginaCadastro(TMolduraFluxo& moldura, QWidget* pai) : QWidget
     }
 }
 
+namespace {
+// Titles and values whole (measured with the fonts, over the first rows: the
+// view's own measure may not run while the model resets); the patient's
+// name takes the room left, or else the last column.
+void AjustaLargurasGrade(QTableView* grade, const TModeloConsulta* modelo)
+{
+    constexpr int kLinhasMedidas = 500;
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    const QFontMetrics fm(grade->font()), fmCabecalho(cabecalho->font());
+    const QStringList campos = modelo->Campos();
+    const int nome = int(campos.indexOf(QStringLiteral("NOME")));
+    cabecalho->setStretchLastSection(nome < 0);
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        if (grade->isColumnHidden(c))
+            continue;
+        int largura = fmCabecalho.horizontalAdvance(modelo->headerData(c, Qt::Horizontal).toString()) + 24;
+        for (int r = 0; r < std::min(modelo->rowCount(), kLinhasMedidas); ++r)
+            largura = std::max(largura, fm.horizontalAdvance(modelo->index(r, c).data().toString()) + 12);
+        cabecalho->setSectionResizeMode(c, c == nome ? QHeaderView::Stretch : QHeaderView::Interactive);
+        if (c != nome)
+            grade->setColumnWidth(c, largura);
+    }
+}
+} // namespace
+
 void TPaginaCadastro::LigaGrade(QTableView* grade, TModeloConsulta* modelo)
 {
     grade->setModel(modelo);
@@ -159,6 +185,7 @@ void TPaginaCadastro::LigaGrade(QTableView* grade, TModeloConsulta* modelo)
             grade->setColumnHidden(i, campos[i] == QLatin1String("IDPACIENTE") ||
                                           campos[i] == QLatin1String("IDRESPONSAVEL") ||
                                           campos[i] == QLatin1String("TIPOEXAME") || campos[i] == QLatin1String("CRM"));
+        AjustaLargurasGrade(grade, modelo);
     });
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, grade,
             [modelo](const QModelIndex& atual) {

@@ -4,6 +4,7 @@
 #include "workflow/comandosprincipal.h"
 #include "workflow/controladorexame.h"
 #include "workflow/ui/bibliotecafluxo.h"
+#include "workflow/ui/imagemitb.h"
 #include "workflow/ui/moldurafluxo.h"
 
 #include <QApplication>
@@ -31,10 +32,19 @@ QLineEdit* SoLeitura(QLineEdit* e)
     return e;
 }
 
+// The "Não"/"Sim" choice; without a title it is a bare row of its two
+// buttons (its caption is then its form row's label).
 QGroupBox* GrupoNaoSim(QWidget* pai, const QString& titulo, QButtonGroup*& grupo)
 {
     auto* g = new QGroupBox(titulo, pai);
+    // Never squashed below its buttons when the window is short.
+    g->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* l = new QHBoxLayout(g);
+    if (titulo.isEmpty()) {
+        g->setFlat(true);
+        g->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin: 0; padding: 0; }"));
+        l->setContentsMargins(0, 0, 0, 0);
+    }
     grupo = new QButtonGroup(g);
     const char* const itens[] = {"Não", "Sim"};
     for (int i = 0; i < 2; ++i) {
@@ -82,6 +92,7 @@ TPaginaDadosExame::TPaginaDadosExame(TMolduraFluxo& moldura, QWidget* pai) : QWi
 
     // The exam's parameters, with the start-date calendar.
     pGroupBoxDadosDoExame = registra("pGroupBoxDadosDoExame", new QGroupBox(QStringLiteral("Parâmetros do exame"), this));
+    pGroupBoxDadosDoExame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* fe = new QFormLayout(pGroupBoxDadosDoExame);
     pComboBoxResponsavel = registra("pComboBoxResponsavel", new QComboBox(pGroupBoxDadosDoExame));
     fe->addRow(QStringLiteral("Responsável do Exame"), pComboBoxResponsavel);
@@ -106,6 +117,7 @@ TPaginaDadosExame::TPaginaDadosExame(TMolduraFluxo& moldura, QWidget* pai) : QWi
 
     // Weight, height and the index.
     auto* medidas = new QGroupBox(QStringLiteral("Dados do paciente no exame"), this);
+    medidas->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* fm = new QHBoxLayout(medidas);
     pEditPeso = registra("pEditPeso", new QLineEdit(medidas));
     pEditPeso->setToolTip(QStringLiteral("Peso do Paciente"));
@@ -128,6 +140,7 @@ TPaginaDadosExame::TPaginaDadosExame(TMolduraFluxo& moldura, QWidget* pai) : QWi
     // The recorder settings of the ambulatory kinds.
     pGroupBoxConfiguracoesMAPA =
         registra("pGroupBoxConfiguracoesMAPA", new QGroupBox(QStringLiteral("Configurações do gravador"), this));
+    pGroupBoxConfiguracoesMAPA->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* fg = new QFormLayout(pGroupBoxConfiguracoesMAPA);
     pComboBoxTempoMonitorizacao = registra("pComboBoxTempoMonitorizacao", new QComboBox(pGroupBoxConfiguracoesMAPA));
     pComboBoxTempoMonitorizacao->addItems({QStringLiteral("24 Horas"), QStringLiteral("27 Horas"),
@@ -149,15 +162,16 @@ TPaginaDadosExame::TPaginaDadosExame(TMolduraFluxo& moldura, QWidget* pai) : QWi
     for (int p = 200; p <= 300; p += 20)
         ComboBoxPressaoMaxima->addItem(QString::number(p) + QStringLiteral(" mmHg"));
     fg->addRow(QStringLiteral("Pressão máxima :"), ComboBoxPressaoMaxima);
-    pRadioGroupMostraMedidas = registra(
-        "pRadioGroupMostraMedidas",
-        GrupoNaoSim(pGroupBoxConfiguracoesMAPA, QStringLiteral("Mostrar Medidas e Emitir Bips ?"), m_mostraMedidas));
-    fg->addRow(pRadioGroupMostraMedidas);
+    pRadioGroupMostraMedidas =
+        registra("pRadioGroupMostraMedidas", GrupoNaoSim(pGroupBoxConfiguracoesMAPA, QString(), m_mostraMedidas));
+    fg->addRow(QStringLiteral("Mostrar Medidas e Emitir Bips ?"), pRadioGroupMostraMedidas);
     esquerda->addWidget(pGroupBoxConfiguracoesMAPA);
     pPacienteHipertensoPrimario = registra(
         "pPacienteHipertensoPrimario",
         GrupoNaoSim(this, QStringLiteral("Paciente com Hipertensão Primária ?"), m_hipertenso));
     esquerda->addWidget(pPacienteHipertensoPrimario);
+    pImageITBRelatorio = registra("pImageITBRelatorio", CriaImagemITB(this, "pImageITBRelatorio"));
+    esquerda->addWidget(pImageITBRelatorio, 0, Qt::AlignHCenter);
     esquerda->addStretch();
 
     // Pick lists and memos.
@@ -481,4 +495,9 @@ void TPaginaDadosExame::AjustaLeiaute(bool intervalo, bool ambulatorial, bool pr
         w->setVisible(intervalo);
     pComboBoxProtocolo->setEnabled(protocoloHabilitado);
     pGroupBoxConfiguracoesMAPA->setVisible(ambulatorial);
+}
+
+void TPaginaDadosExame::AjustaLeiauteTela(const TLeiauteTela& leiaute)
+{
+    pImageITBRelatorio->setVisible(leiaute.imagensITB);
 }

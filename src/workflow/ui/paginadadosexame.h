@@ -6,6 +6,7 @@
 // exam's "Ok" and "Cancelar" sit in the bar under the pages, TBarraExame).
 // Every field exit passes the page to the exam controller; the controller
 // reads and writes it through TTelaDadosExame.
+#include "workflow/grademedidas.h"
 #include "workflow/janelasfluxo.h"
 
 #include <QHash>
@@ -23,7 +24,7 @@ class QPlainTextEdit;
 class QPushButton;
 class TMolduraFluxo;
 
-class TPaginaDadosExame : public QWidget, public TTelaDadosExame {
+class TPaginaDadosExame : public QWidget, public TTelaDadosExame, public TTelaLeiaute {
     Q_OBJECT
 public:
     explicit TPaginaDadosExame(TMolduraFluxo& moldura, QWidget* pai = nullptr);
@@ -46,6 +47,8 @@ public:
     void MostraAltura(const QString& altura) override;
     void FocaCampo(const QString& nome) override;
     void AjustaLeiaute(bool intervalo, bool ambulatorial, bool protocoloHabilitado) override;
+    // TTelaLeiaute: the ITB picture.
+    void AjustaLeiauteTela(const TLeiauteTela& leiaute) override;
 
     // ------------------------------------------------ the start-date calendar
     // "...": the calendar over the button, on the start date, with the focus.
@@ -84,6 +87,7 @@ public:
     QLineEdit* pEditIMC = nullptr;
 
     QGroupBox* pGroupBoxConfiguracoesMAPA = nullptr;
+    QLabel* pImageITBRelatorio = nullptr;
     QComboBox* pComboBoxTempoMonitorizacao = nullptr;
     QLineEdit* pEditHoraInicioMonitorizacao = nullptr;
     QComboBox* pComboBoxTipoManguito = nullptr;

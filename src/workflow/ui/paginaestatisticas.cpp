@@ -5,6 +5,10 @@
 #include "workflow/ui/moldurafluxo.h"
 
 #include <QComboBox>
+#include <QPainter>
+#include <QShowEvent>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,6 +41,22 @@ void Linhas(QGridLayout* l, QWidget* pai, const std::vector<TLinha>& linhas,
         ++r;
     }
 }
+// The hourly-means grid: below its title row the class columns (3, PAS
+// and 5, PAD) are solid blocks of their class colour; the class text is
+// covered, as is the " ----- " of an hour without readings (white).
+class TDelegadoMediaHoraria : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static bool Bloco(const QModelIndex& i) { return i.row() > 0 && (i.column() == 3 || i.column() == 5); }
+    void paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override
+    {
+        if (!Bloco(indice)) {
+            QStyledItemDelegate::paint(pintor, opcao, indice);
+            return;
+        }
+        pintor->fillRect(opcao.rect, CorClasseMediaHoraria(indice.data().toString()));
+    }
+};
 } // namespace
 
 TPaginaEstatisticas::TPaginaEstatisticas(TMolduraFluxo& moldura, QWidget* pai) : QWidget(pai), m_moldura(moldura)
@@ -71,6 +91,7 @@ TPaginaEstatisticas::TPaginaEstatisticas(TMolduraFluxo& moldura, QWidget* pai) :
     lt->addWidget(pStringGridEstatisticaPrincipal);
     auto* lh = new QVBoxLayout(m_abas[4]);
     pStringGridMediaHoraria = CriaGradeTexto(m_abas[4], "pStringGridMediaHoraria");
+    pStringGridMediaHoraria->setItemDelegate(new TDelegadoMediaHoraria(pStringGridMediaHoraria));
     Registra("pStringGridMediaHoraria", pStringGridMediaHoraria);
     lh->addWidget(pStringGridMediaHoraria);
     ConstroiGruposLaterais();
@@ -303,14 +324,16 @@ void TPaginaEstatisticas::MostraEstatisticas(const TConteudoEstatisticas& c)
     PreencheGradeTexto(pStringGridEstatisticaPrincipal, c.principal);
     PreencheGradeTexto(pStringGridMediaHoraria, c.mediaHoraria);
     PreencheGradeTexto(pGridDescensoAcenso, c.descenso);
-    pGridDescensoAcenso->resizeColumnsToContents();
-    // The class columns coloured as the hourly-means rule says.
-    if (c.mediaHoraria.titulos.value(3) == QLatin1String("PAS"))
-        for (int r = 1; r < pStringGridMediaHoraria->rowCount(); ++r)
-            for (int col : {3, 5})
-                if (QTableWidgetItem* item = pStringGridMediaHoraria->item(r, col))
-                    item->setBackground(CorClasseMediaHoraria(item->text()));
-    pStringGridMediaHoraria->resizeColumnsToContents();
+}
+
+void TPaginaEstatisticas::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // Not when the window itself comes back (restored from the task bar).
+    if (e->spontaneous())
+        return;
+    if (auto* abas = window()->findChild<QTabWidget*>(QStringLiteral("suiPageControlResumo")))
+        abas->setCurrentIndex(0);
 }
 
 void TPaginaEstatisticas::MostraGradesPeriodos(const TGradesPeriodos& g)
@@ -322,8 +345,6 @@ void TPaginaEstatisticas::MostraGradesPeriodos(const TGradesPeriodos& g)
     pComboBoxPeriodoEstatistica->setCurrentIndex(g.nomes.isEmpty() ? -1 : 0);
     PreencheGradeTexto(pGridEstatisticasResumo, g.resumo);
     PreencheGradeTexto(pGridCargaPressorica, g.cargas);
-    pGridEstatisticasResumo->resizeColumnsToContents();
-    pGridCargaPressorica->resizeColumnsToContents();
     for (auto [nome, valor] : {std::pair{"PASMediaPeriodoTotal", g.pasMediaTotal},
                                std::pair{"PADMediaPeriodoTotal", g.padMediaTotal},
                                std::pair{"PPMediaPeriodoTotal", g.ppMediaTotal}})

@@ -47,6 +47,10 @@ public:
     QTableWidget* pGridEstatisticasResumo = nullptr;
     QTableWidget* pGridCargaPressorica = nullptr;
 
+protected:
+    // Showing "Estatísticas" opens it on "Resumo".
+    void showEvent(QShowEvent* e) override;
+
 private:
     QWidget* Registra(const char* nome, QWidget* w);
     QWidget* Campo(QWidget* pai, const char* nome, bool rotulo = false);

@@ -30,11 +30,7 @@ namespace {
 const char* const kFolhas[6] = {"suiTabSheetTendencias", "suiTabSheetCorrelacao", "suiTabSheetHistogramas",
                                 "suiTabSheetCargas",     "pTabShetMediaHoraria_Graficos", "pTabSheetIARA"};
 
-bool MostrarMiniaturas()
-{
-    const TConfiguracao* c = pSolvira ? pSolvira->PegaConfiguracao() : nullptr;
-    return c && c->PegaMostrarGraficosThumb();
-}
+bool MostrarMiniaturas() { return GraficosDaJanela().PegaMostrarMiniaturas(); }
 
 QLabel* Rotulo(QWidget* pai, const char* nome, const QString& texto)
 {
@@ -205,6 +201,10 @@ void TPaginaGraficos::Constroi()
     }
 
     LigaEventos();
+    if (m_leiaute) {
+        const TLeiauteTela leiaute = *m_leiaute;
+        AjustaLeiauteTela(leiaute);
+    }
 }
 
 TPaginaGraficos::~TPaginaGraficos()
@@ -270,6 +270,24 @@ QWidget* TPaginaGraficos::ConstroiGrupo(int n)
               g.ChartTendenciaPA_MRPA);
         caixa("suiGroupBoxGraficoTendenciaFC", QStringLiteral("Frequência de Pulso"), g.ChartTendenciaFC_MAPA,
               g.ChartTendenciaFC_MRPA);
+        auto* legenda = new QHBoxLayout;
+        legenda->setContentsMargins(6, 0, 6, 2);
+        auto amostra = [&](const char* nome) {
+            auto* a = new QLabel(p);
+            m_moldura.RegistraControle(nome, a);
+            a->setFixedSize(28, 12);
+            legenda->addWidget(a);
+            return a;
+        };
+        pShapeLegendaPAM = amostra("pShapeLegendaPAM");
+        legenda->addWidget(new QLabel(QStringLiteral("PAM"), p));
+        legenda->addSpacing(16);
+        pShapeLegendaLimitePAS = amostra("pShapeLegendaLimitePAS");
+        pLabelLegendalimite = new QLabel(p);
+        m_moldura.RegistraControle("pLabelLegendalimite", pLabelLegendalimite);
+        legenda->addWidget(pLabelLegendalimite);
+        legenda->addStretch();
+        l->addLayout(legenda);
         break;
     }
     case 2: {
@@ -334,13 +352,13 @@ void TPaginaGraficos::LigaEventos()
     auto pressao = [this](TGeometriaGrafico& geo, const TEventoMouse& ev) {
         if (IgnoraMovimentoComShift(ev.modificadores, ev.botoes))
             return;
-        Paira(ProcuraPontoSobMouse(geo, ev.posicao, {0, 1, 2}), false);
+        Paira(geo, ProcuraPontoSobMouse(geo, ev.posicao, {0, 1, 2}), false);
     };
     auto pulso = [this](TGeometriaGrafico& geo, const TEventoMouse& ev) {
-        Paira(ProcuraPontoSobMouse(geo, ev.posicao, {0}), false);
+        Paira(geo, ProcuraPontoSobMouse(geo, ev.posicao, {0}), false);
     };
     auto correlacao = [this](TGeometriaGrafico& geo, const TEventoMouse& ev) {
-        Paira(ProcuraPontoSobMouse(geo, ev.posicao, {2}), true);
+        Paira(geo, ProcuraPontoSobMouse(geo, ev.posicao, {2}), true);
     };
     auto cliquePressao = [this](TGeometriaGrafico& geo, const TEventoMouse& ev) {
         Clica(MedidaDoCliqueNoGrafico(geo, ev, {0, 1, 2}));
@@ -360,19 +378,27 @@ void TPaginaGraficos::LigaEventos()
     g.ChartCorrelacao.eventos.aoMoverMouse = correlacao;
 }
 
-void TPaginaGraficos::Paira(const TPontoSobMouse& ponto, bool correlacao)
+void TPaginaGraficos::Paira(TGeometriaGrafico& geometria, const TPontoSobMouse& ponto, bool correlacao)
 {
     PopupDaCorrelacao = correlacao;
-    pTimerMostraPopupGrafico->stop();
-    if (pPopupGraficoFluxo)
-        pPopupGraficoFluxo->Esconde();
+    EscondePopup();
+    m_visaoPopup = ViewDe(geometria.Grafico());
     IndiceMedidaGrafico = ponto.indiceMedida;
     if (ponto.indiceMedida >= 0 && ponto.perto)
         pTimerMostraPopupGrafico->start();
 }
 
+void TPaginaGraficos::EscondePopup()
+{
+    pTimerMostraPopupGrafico->stop();
+    if (pPopupGraficoFluxo)
+        pPopupGraficoFluxo->Esconde();
+}
+
 void TPaginaGraficos::Clica(int indiceMedida)
 {
+    // The click may come through the pop-up, which takes no mouse input.
+    EscondePopup();
     PopupDaCorrelacao = false;
     if (indiceMedida < 0)
         return;
@@ -390,7 +416,8 @@ void TPaginaGraficos::Clica(int indiceMedida)
 void TPaginaGraficos::MostraPopup()
 {
     pTimerMostraPopupGrafico->stop();
-    if (!pPopupGraficoFluxo || !pControladorExame)
+    // The chart hovered is no longer on screen (another page, exam or state).
+    if (!pPopupGraficoFluxo || !pControladorExame || !m_visaoPopup || !m_visaoPopup->isVisible())
         return;
     try {
         const QPoint ponteiro = QCursor::pos();
@@ -438,7 +465,7 @@ void TPaginaGraficos::AtualizaGraficos(const TGraficosExame& graficos)
     ViewDe(G().ChartTendenciaFC_MAPA)->setVisible(!domiciliar);
     ViewDe(G().ChartTendenciaPA_MRPA)->setVisible(domiciliar);
     ViewDe(G().ChartTendenciaFC_MRPA)->setVisible(domiciliar);
-    const bool miniaturas = MostrarMiniaturas();
+    const bool miniaturas = G().PegaMostrarMiniaturas();
     // Without thumbnails the sheets of the groups take the whole page.
     pPanelGraficosThumb->setVisible(miniaturas);
     setSizePolicy(QSizePolicy::Preferred, miniaturas ? QSizePolicy::Expanding : QSizePolicy::Maximum);
@@ -475,7 +502,7 @@ QWidget* TPaginaGraficos::ColocaGrupo(int n, bool miniaturas)
 void TPaginaGraficos::MostraGrafico(int n)
 {
     if (Grupo(n)) {
-        const bool miniaturas = MostrarMiniaturas();
+        const bool miniaturas = G().PegaMostrarMiniaturas();
         QWidget* lugar = ColocaGrupo(n, miniaturas);
         if (miniaturas)
             pPanelGraficosCentro->setCurrentWidget(Grupo(n));
@@ -488,8 +515,28 @@ void TPaginaGraficos::MostraGrafico(int n)
                 abas->setCurrentWidget(lugar);
         Grupo(n)->raise();
     }
+    // The layouts this asked for are done now; the screen is painted once,
+    // when the work that called this is over (an exam taken calls this six
+    // times and would otherwise paint the page each time).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     suiPageControlAnaliseResize();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TPaginaGraficos::AjustaLeiauteTela(const TLeiauteTela& leiaute)
+{
+    if (!leiaute.intervalo)
+        return;
+    m_leiaute = leiaute;
+    auto pinta = [](QLabel* a, const QColor& cor, bool pontilhado) {
+        const QString folha = QStringLiteral("background-color: %1; border: 1px %2 black;")
+                                  .arg(cor.name(), pontilhado ? QStringLiteral("dotted") : QStringLiteral("solid"));
+        // A style sheet set again restyles the widget all the same.
+        if (a->styleSheet() != folha)
+            a->setStyleSheet(folha);
+    };
+    pinta(pShapeLegendaPAM, leiaute.corLegendaPAM, false);
+    pinta(pShapeLegendaLimitePAS, leiaute.corLegendaLimite, leiaute.limitePontilhado);
+    pLabelLegendalimite->setText(leiaute.legendaLimite);
 }
 
 void TPaginaGraficos::resizeEvent(QResizeEvent* e)
@@ -620,6 +667,12 @@ void TPaginaGraficos::TrataTecla(int tecla, Qt::KeyboardModifiers modificadores)
 
 bool TPaginaGraficos::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // The chart of the reading pop-up leaves the screen: so does the pop-up.
+    if (evento->type() == QEvent::Hide && m_visaoPopup && objeto->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(objeto);
+        if (w == m_visaoPopup || w->isAncestorOf(m_visaoPopup))
+            EscondePopup();
+    }
     // The window previews every key; the key still reaches its control.
     // A press travels up the parents of its control and passes here once
     // for each: the first pass counts. Presses are events made anew each
@@ -675,13 +728,22 @@ void TPaginaEvolucao::AtualizaGraficos(const TGraficosExame& graficos)
         Anteriores[i]->setText(graficos.RotulosQuadranteAnterior[i]);
     }
     m_visao->Atualiza();
+    // The captions follow the drawing's plot area: laid out when seen.
+    if (isVisible())
+        Posiciona();
+}
+
+void TPaginaEvolucao::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
     Posiciona();
 }
 
 void TPaginaEvolucao::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    Posiciona();
+    if (isVisible())
+        Posiciona();
 }
 
 TVisaoGrafico* TPaginaEvolucao::NovaVisao(TGrafico& grafico)
@@ -696,7 +758,7 @@ TVisaoGrafico* TPaginaEvolucao::NovaVisao(TGrafico& grafico)
 bool TPaginaEvolucao::eventFilter(QObject* objeto, QEvent* evento)
 {
     // After the chart has laid itself out for its new size.
-    if (objeto == m_visao && evento->type() == QEvent::Resize)
+    if (objeto == m_visao && evento->type() == QEvent::Resize && isVisible())
         QTimer::singleShot(0, this, &TPaginaEvolucao::Posiciona);
     return QWidget::eventFilter(objeto, evento);
 }

@@ -6,10 +6,13 @@
 // sheet. The views show the models of TGraficosExame; hover, clicks, keys
 // and layouts go to the exam controller and the rules of layoutanalise.h.
 #include "platform/chart/grafico.h"
+#include "workflow/grademedidas.h"
 #include "workflow/janelasfluxo.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -29,7 +32,7 @@ TGraficosExame& GraficosDaJanela();
 // What the keys of the main window depend on, read from the run's state.
 TEstadoTeclas EstadoTeclasAtual(const QWidget* janela);
 
-class TPaginaGraficos : public QWidget, public TTelaGraficos {
+class TPaginaGraficos : public QWidget, public TTelaGraficos, public TTelaLeiaute {
     Q_OBJECT
 public:
     TPaginaGraficos(TMolduraFluxo& moldura, TGraficosExame& graficos, QWidget* pai = nullptr);
@@ -40,6 +43,8 @@ public:
     void AtualizaGraficos(const TGraficosExame& graficos) override;
     bool PegaPopupDaCorrelacao() const override { return PopupDaCorrelacao; }
     void MostraGrafico(int n) override;
+    // The trend charts' legend for the exam's kind.
+    void AjustaLeiauteTela(const TLeiauteTela& leiaute) override;
 
     // "Voltar"/"Próximo" of the analysis pages; both beep.
     void pBotaoVoltarClick();
@@ -64,6 +69,10 @@ public:
     QWidget* pPanelMiniaturaInferior = nullptr;
     QStackedWidget* pPanelGraficosCentro = nullptr;
     std::array<QLabel*, 4> RotulosCorrelacao{}; // normal, PAS high, both high, PAD high
+    // The trend legend: mean-pressure and limit swatches and the limit's caption.
+    QLabel* pShapeLegendaPAM = nullptr;
+    QLabel* pShapeLegendaLimitePAS = nullptr;
+    QLabel* pLabelLegendalimite = nullptr;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -76,7 +85,8 @@ private:
     // Group n into the central panel or its own sheet; answers where.
     QWidget* ColocaGrupo(int n, bool miniaturas);
     void LigaEventos();
-    void Paira(const TPontoSobMouse& ponto, bool correlacao);
+    void Paira(TGeometriaGrafico& geometria, const TPontoSobMouse& ponto, bool correlacao);
+    void EscondePopup();
     void Clica(int indiceMedida);
     void MostraPopup();
     QTabWidget* Abas(const char* nome) const;
@@ -98,6 +108,10 @@ private:
     QWidget* m_lateralIARA = nullptr;
     bool m_doisGraficosIARA = true;
     const QEvent* m_ultimaTecla = nullptr;
+    // The chart (or thumbnail) whose reading the pop-up shows or will show.
+    QPointer<QWidget> m_visaoPopup;
+    // The layout of the open exam's kind, again after the page is rebuilt.
+    std::optional<TLeiauteTela> m_leiaute;
     int m_codigoUltimaTecla = 0;
 };
 
@@ -120,6 +134,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

@@ -14,8 +14,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 // ------------------------------------------------------------------ cell painting
 
@@ -129,7 +132,8 @@ TPaginaMedidas::TPaginaMedidas(TMolduraFluxo& moldura, QWidget* pai)
     connect(pBotao_InsereObsMedidas, &QPushButton::clicked, this,
             comando([] { pControladorExame->InsereObsMedidasSelecionadas(); }));
     connect(pMenuItemOnda, &QAction::triggered, this, comando([this] {
-                pControladorExame->MostraOndaMedida(pStringGridMedidas->currentRow() - 1);
+                // Row r of this grid is reading r (its titles are the header).
+                pControladorExame->MostraOndaMedida(pStringGridMedidas->currentRow());
             }));
     connect(pStringGridMedidas, &QTableWidget::itemSelectionChanged, this, [this] { pStringGridMedidasSelectCell(); });
     connect(pStringGridMedidas, &QWidget::customContextMenuRequested, this,
@@ -141,7 +145,27 @@ TPaginaMedidas::~TPaginaMedidas() = default;
 
 void TPaginaMedidas::MostraGradeMedidas(const TConteudoGrade& grade, const TLeiauteGradeMedidas& /*leiaute*/)
 {
+    if (!isVisible() && window()->isVisible()) {
+        m_pendente = grade;
+        return;
+    }
+    PreencheGrade(grade);
+}
+
+void TPaginaMedidas::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_pendente)
+        PreencheGrade(*std::exchange(m_pendente, std::nullopt));
+}
+
+void TPaginaMedidas::PreencheGrade(const TConteudoGrade& grade)
+{
+    m_pendente.reset();
     QTableWidget* g = pStringGridMedidas;
+    if (m_mostrada && *m_mostrada == grade)
+        return;
+    m_mostrada = grade;
     const QSignalBlocker bloqueio(g);
     g->clear();
     // Row 0 of the grid is its header row.
@@ -156,7 +180,13 @@ void TPaginaMedidas::MostraGradeMedidas(const TConteudoGrade& grade, const TLeia
         g->setColumnHidden(c, largura == 0);
         g->setColumnWidth(c, largura > 0 ? largura + 12 : 80);
     }
-    g->resizeColumnToContents(0);
+    // "Dia" as wide as its widest date (measured directly: the view's own
+    // measure lays every cell's text out).
+    int dia = g->horizontalHeader()->fontMetrics().horizontalAdvance(grade.titulos.value(0)) + 24;
+    const QFontMetrics fm(g->font());
+    for (const QStringList& l : grade.linhas)
+        dia = std::max(dia, fm.horizontalAdvance(l.value(0)) + 12);
+    g->setColumnWidth(0, dia);
 }
 
 void TPaginaMedidas::MostraLegendaTipoMedida(const QString& legenda) { pLabelTipoMedida->setText(legenda); }
@@ -214,7 +244,7 @@ void TPaginaMedidas::pStringGridMedidasSelectCell()
     pBotaoAlterarMedida->setEnabled(alterar);
     pPopupAlterarMedida->setEnabled(alterar);
     // The wave dialog comes with the KD5093 recorder: masked until it is there.
-    pMenuItemOnda->setEnabled(e.onda && pControladorExame->ExibeOnda != nullptr);
+    pMenuItemOnda->setEnabled(e.onda && pControladorExame->OndaDisponivel());
     if (e.excluirMuda) {
         const bool excluir = e.excluir && pControladorExame->BotoesMedidas.excluirHabilitado;
         pBotaoExcluirMedida->setEnabled(excluir);

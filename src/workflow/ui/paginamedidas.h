@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -66,4 +67,14 @@ public:
 private:
     void RecarregaNotas();
     std::unique_ptr<TComandosMedidas> m_comandos;
+    // What the grid shows: the same again is not written again (the grid is
+    // filled at every field exit and more than once while an exam opens).
+    std::optional<TConteudoGrade> m_mostrada;
+    // What it is to show once the page comes on screen: while another page
+    // of a window on screen is in front, the grid is not written.
+    std::optional<TConteudoGrade> m_pendente;
+    void PreencheGrade(const TConteudoGrade& grade);
+
+protected:
+    void showEvent(QShowEvent* e) override;
 };

@@ -185,7 +185,6 @@ int TPaginaPeriodos::PegaLinhaPeriodo() const { return pStringGridPeriodos->curr
 void TPaginaPeriodos::MostraGradesPeriodos(const TGradesPeriodos& g)
 {
     PreencheGradeTexto(pStringGridPeriodos, g.periodos);
-    pStringGridPeriodos->resizeColumnsToContents();
     // The controller shows the total period next: its row is the current one.
     const QSignalBlocker bloqueio(pStringGridPeriodos);
     if (pStringGridPeriodos->rowCount() > 1)
@@ -208,6 +207,11 @@ void TPaginaPeriodos::pBotaoExcluirPeriodoClick()
 {
     if (pControladorExame)
         pControladorExame->ExcluiPeriodo();
+}
+
+void TPaginaPeriodos::AjustaLeiauteTela(const TLeiauteTela& leiaute)
+{
+    pBotao_Novo_Periodo->setEnabled(leiaute.novoPeriodoHabilitado);
 }
 
 void TPaginaPeriodos::pBotao_Novo_PeriodoClick()

@@ -5,6 +5,7 @@
 // rules are the exam controller's; the page shows TEditorPeriodo and
 // hands it back.
 #include "workflow/estatisticaspagina.h"
+#include "workflow/grademedidas.h"
 
 #include <QWidget>
 
@@ -15,7 +16,7 @@ class QPushButton;
 class QTableWidget;
 class TMolduraFluxo;
 
-class TPaginaPeriodos : public QWidget, public TTelaPeriodos, public TTelaGradesPeriodos {
+class TPaginaPeriodos : public QWidget, public TTelaPeriodos, public TTelaGradesPeriodos, public TTelaLeiaute {
     Q_OBJECT
 public:
     explicit TPaginaPeriodos(TMolduraFluxo& moldura, QWidget* pai = nullptr);
@@ -25,6 +26,9 @@ public:
     void AjustaListasPeriodos(const TListasPeriodos& listas) override;
     int PegaLinhaPeriodo() const override;
     void MostraGradesPeriodos(const TGradesPeriodos& grades) override;
+    // "Inserir período no exame" is enabled only where the exam's protocol
+    // lets periods be added.
+    void AjustaLeiauteTela(const TLeiauteTela& leiaute) override;
 
     void pStringGridPeriodosSelectCell(int linha);
     void pBotaoAtualizarPeriodoClick();

@@ -78,6 +78,8 @@ private slots:
     void todosOsTiposDesenham();
     void posicoesEPontoSobCursor();
     void relogioDaPizza();
+    void pizzaAlteradaComoNova_data();
+    void pizzaAlteradaComoNova();
     void hachuradoOuGradiente_data();
     void hachuradoOuGradiente();
     void visaoRelataMouse();
@@ -187,6 +189,71 @@ void TstDesenhoGrafico::relogioDaPizza()
     QVERIFY(domina(cor(-7.5), 2));
     QVERIFY(domina(cor(97.5), 1));
     QCOMPARE(cor(52.5), QColor(Qt::white));
+}
+
+namespace {
+
+// Two rings of hour slices with labels, as the hourly means draw them.
+TGrafico Aneis(const QString& titulo, int deslocaCor, double valor)
+{
+    TGrafico g;
+    g.titulo = titulo;
+    g.tamanho = QSize(360, 330);
+    for (int k = 0; k < 2; ++k) {
+        TSerieGrafico& s = g.NovaSerie(TTipoSerie::Pizza);
+        s.multiPizza = false;
+        s.rotacao = 90;
+        s.marcasVisiveis = k == 1;
+        s.naLegenda = false;
+        if (k == 0)
+            s.raioHorizontal = s.raioVertical = 60;
+        const QColor cores[] = {Qt::white, Qt::red, Qt::green, Qt::blue};
+        for (int h = 23; h >= 0; --h)
+            s.Adiciona(h == 5 ? valor : 10, QString::number(h) + QStringLiteral("h"),
+                       cores[(h + deslocaCor + k) % 4]);
+    }
+    return g;
+}
+
+QImage Pintura(const TDesenhoGrafico& d, QSize tamanho)
+{
+    QImage img(tamanho, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    d.Desenha(p, QRectF(QPointF(0, 0), QSizeF(tamanho)));
+    return img;
+}
+
+} // namespace
+
+void TstDesenhoGrafico::pizzaAlteradaComoNova_data()
+{
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<int>("deslocaCor");
+    QTest::addColumn<double>("valor");
+    QTest::newRow("cores") << QStringLiteral("01/02/2024") << 1 << 10.0;
+    QTest::newRow("titulo e cores") << QStringLiteral("02/02/2024") << 2 << 10.0;
+    QTest::newRow("sem titulo") << QString() << 1 << 10.0;
+    QTest::newRow("valor") << QStringLiteral("01/02/2024") << 0 << 30.0;
+}
+
+void TstDesenhoGrafico::pizzaAlteradaComoNova()
+{
+    // A drawing brought up to date, in place or built again, paints what a
+    // new one of the changed model paints.
+    QFETCH(QString, titulo);
+    QFETCH(int, deslocaCor);
+    QFETCH(double, valor);
+    TGrafico g = Aneis(QStringLiteral("01/02/2024"), 0, 10);
+    TDesenhoGrafico d(g);
+    const QImage antes = Pintura(d, g.tamanho);
+    g = Aneis(titulo, deslocaCor, valor);
+    QVERIFY(d.Atualiza());
+    TGrafico novo = g;
+    const QImage esperada = Pintura(TDesenhoGrafico(novo), g.tamanho);
+    QVERIFY(esperada != antes);
+    QCOMPARE(Pintura(d, g.tamanho), esperada);
+    QVERIFY(!d.Atualiza());
 }
 
 void TstDesenhoGrafico::hachuradoOuGradiente_data()
