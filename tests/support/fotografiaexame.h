@@ -1,9 +1,8 @@
 #pragma once
 // Every stored column of one exam: its row (EXAMES, EXAMESITB or EXAMESAFR)
 // and the rows that hang on it (readings, period statistics, hourly means),
-// as "TABELA[linha].COLUNA" -> text, to compare an exam before and after
-// it was opened, looked at and saved. The hourly means are compared by day
-// and values, not by their row identifiers (rebuilt at every save).
+// as "TABELA[linha].COLUNA" -> text (rows in identifier order), to compare
+// an exam before and after it was opened, looked at and saved.
 #include <QMap>
 #include <QString>
 

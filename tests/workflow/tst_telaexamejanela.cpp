@@ -8,7 +8,7 @@
 // hourly means as coloured blocks; grids whose titles show whole.
 #include "gravadorfalso.h"
 #include "kd5093imagem.h"
-#include "linhasgravadas.h"
+#include "fotografiaexame.h"
 #include "programateste.h"
 #include "relogioteste.h"
 
@@ -303,7 +303,7 @@ void TstTelaExameJanela::abrirESalvarGuardaOExame()
     }
     Salva();
     const int id = pControladorExame->Exame->PegaID();
-    const QStringList gravado = linhasgravadas::DoExame(m_j->Banco().Conexao(), id);
+    const TFotografiaExame gravado = FotografaExame(m_j->Banco().Conexao(), id);
     QVERIFY(!gravado.isEmpty());
     Fecha();
 
@@ -315,9 +315,9 @@ void TstTelaExameJanela::abrirESalvarGuardaOExame()
         // exam is recomputed, which leaves it modified).
         if (!pControladorExame->ExameEstaSalvo())
             Salva();
-        const QStringList depois = linhasgravadas::DoExame(m_j->Banco().Conexao(), id);
+        const TFotografiaExame depois = FotografaExame(m_j->Banco().Conexao(), id);
         QVERIFY2(depois == gravado,
-                 qPrintable(QStringLiteral("ciclo %1\n").arg(ciclo) + linhasgravadas::Diferenca(gravado, depois)));
+                 qPrintable(QStringLiteral("ciclo %1\n").arg(ciclo) + DiferencasExame(gravado, depois)));
         if (!fim.isEmpty())
             QCOMPARE(m_j->Dados()->pEditDataFinal->text(), fim.left(10));
         Fecha();
