@@ -1,9 +1,11 @@
 // A clinic's day in the program as main() assembles it, on a database made
 // as the run script makes it: the first start (users, settings), a login
 // with the new password, a patient, a MAPA exam programmed and read from
-// the recorder (a fake on a pseudo-terminal), its statistics and charts,
-// its report text with a phrase of the shipped library, save, close and
-// reopen. The steps run in order on one program.
+// the recorder (a fake on a pseudo-terminal), its statistics, a reading
+// excluded on its chart, its report text with a phrase of the shipped
+// library, save, close and reopen, its PDF; ITB and AFR results, the
+// management report, a worklist exam sent to an archive and an ordering
+// application's exam answered. The steps run in order on one program.
 #include "conferenciapdf.h"
 #include "fotografiaexame.h"
 #include "gravadorfalso.h"
@@ -17,6 +19,7 @@
 #include "store/tipoexame.h"
 #include "recorders/portas.h"
 #include "recorders/ui/frmsyncmonitormapa.h"
+#include "platform/chart/visaografico.h"
 #include "platform/report/visualizador.h"
 #include "reports/ui/frmconfiguracoesrelatorio.h"
 #include "reports/ui/painellaudo.h"
@@ -27,6 +30,9 @@
 #include "settings/ui/frmselecaotipoexame.h"
 #include "settings/ui/frmusuarios.h"
 #include "shell/ui/frminformacaoexame.h"
+#include "shell/ui/popups.h"
+#include "store/medida.h"
+#include "workflow/ui/paginagraficos.h"
 #include "store/configuracao.h"
 #include "store/solvira.h"
 
@@ -90,6 +96,7 @@ private slots:
     void loginComANovaSenha();
     void exameProgramadoNoGravador();
     void medidasLidasDoGravador();
+    void leituraExcluidaNoGrafico();
     void laudoComFraseDaBiblioteca();
     void salvaFechaEReabre();
     void relatorioEmPdf();
@@ -121,6 +128,7 @@ private:
     int m_idPaciente = 0;
     int m_idExame = 0;
     TFotografiaExame m_gravado;
+    int m_excluidas = -1; // readings left out of the statistics, as on screen
 };
 
 void TstDiaClinica::initTestCase()
@@ -280,6 +288,38 @@ void TstDiaClinica::medidasLidasDoGravador()
     QVERIFY(Janela().pBotaoImprimir->isEnabled());
 }
 
+// How many of the open exam's readings are left out of the statistics.
+int ExcluidasNoExame()
+{
+    int n = 0;
+    auto* exame = dynamic_cast<TExameMRPA*>(pControladorExame->Exame);
+    for (int i = 0; exame && i < exame->PegaMedidas().PegaQuantidade(); ++i)
+        n += exame->PegaMedida(i)->PegaEstatisticas() ? 0 : 1;
+    return n;
+}
+
+void TstDiaClinica::leituraExcluidaNoGrafico()
+{
+    // A reading hovered on the trend chart (its pop-up shows) and excluded
+    // with the right button: it leaves the statistics at once.
+    auto* pagina = m_p->Pagina<TPaginaGraficos>("pTabSheetGraficos");
+    auto* v = static_cast<TVisaoGrafico*>(pagina->ViewDe(pControladorExame->Graficos.ChartTendenciaPA_MAPA));
+    QVERIFY(v && v->isVisible());
+    const QPoint ponto = v->Geometria().PosicaoPonto(0, 5).toPoint();
+    QTest::mouseMove(v, ponto + QPoint(40, 40));
+    QTest::mouseMove(v, ponto);
+    QTRY_VERIFY_WITH_TIMEOUT(pFrmPopupGraficoMedidas->isVisible(), 3000);
+    TMedida* medida = pControladorExame->Graficos.MedidaDoIndice(pagina->IndiceMedidaGrafico, false);
+    QVERIFY(medida && medida->PegaEstatisticas());
+    const int validas = pControladorExame->PegaTotalMedidasValidas();
+    const int excluidas = ExcluidasNoExame();
+    QTest::mouseClick(v, Qt::RightButton, Qt::NoModifier, ponto);
+    QTRY_VERIFY_WITH_TIMEOUT(!medida->PegaEstatisticas(), 3000);
+    QCOMPARE(pControladorExame->PegaTotalMedidasValidas(), validas - 1);
+    QCOMPARE(ExcluidasNoExame(), excluidas + 1);
+    m_excluidas = excluidas + 1;
+}
+
 void TstDiaClinica::laudoComFraseDaBiblioteca()
 {
     QVERIFY(m_p->Clica(ctl::pBotaoLaudo));
@@ -311,6 +351,12 @@ void TstDiaClinica::salvaFechaEReabre()
     m_gravado = FotografaExame(m_p->Banco().Conexao(), m_idExame);
     const TFotografiaExame& gravado = m_gravado;
     QVERIFY(gravado.contains(QStringLiteral("MEDIDAS[0].PAS")));
+    // The exclusion made on the chart is stored.
+    int guardadas = 0;
+    for (auto it = gravado.cbegin(); it != gravado.cend(); ++it)
+        if (it.key().startsWith(QLatin1String("MEDIDAS[")) && it.key().endsWith(QLatin1String("].ESTATISTICAS")))
+            guardadas += it.value() == QLatin1String("0") ? 1 : 0;
+    QCOMPARE(guardadas, m_excluidas);
     QVERIFY(m_p->Clica(ctl::pBotaoFecharExame));
     QCOMPARE(m_p->mensagens.Textos(), QStringList());
 
