@@ -29,6 +29,7 @@
 #include "workflow/controladorpacientesexames.h"
 
 #include <QGroupBox>
+#include <QStackedWidget>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -101,6 +102,7 @@ private slots:
     void popupsSaemComATela_data();
     void popupsSaemComATela();
     void resumoSoNaAreaDoGrupo();
+    void gruposLateraisNoMesmoLugar();
     void perguntaDoGravador_data();
     void perguntaDoGravador();
     void gravadorProgramadoPelaPergunta();
@@ -409,6 +411,15 @@ void TstTelaExameJanela::resumoSoNaAreaDoGrupo()
     QCursor::setPos(Centro(w.pGroupMediaTotal));
     TimerPopupResumoTimer(w);
     QVERIFY(pFrmPopupResumo->isVisible());
+    // Every row of its small grids in sight: the pop-up leaves as the mouse
+    // goes to it, so nothing in it can be scrolled.
+    for (QTableWidget* g : {pFrmPopupResumo->pGridCargaPressorica, pFrmPopupResumo->pGridDescensoAcenso}) {
+        const QRect ultima = g->visualRect(g->model()->index(g->rowCount() - 1, 0));
+        QVERIFY2(g->rowCount() > 1 && ultima.bottom() < g->viewport()->height(),
+                 qPrintable(QStringLiteral("%1: %2 linhas, a última em %3, área %4")
+                                .arg(g->objectName()).arg(g->rowCount()).arg(ultima.bottom())
+                                .arg(g->viewport()->height())));
+    }
     const QPoint ondeEstava = Centro(w.pGroupMediaTotal);
 
     // "Estatísticas" opens on "Resumo" whatever tab was left.
@@ -429,6 +440,32 @@ void TstTelaExameJanela::resumoSoNaAreaDoGrupo()
     QCursor::setPos(ondeEstava);
     TimerPopupResumoTimer(w);
     QVERIFY(!pFrmPopupResumo->isVisible());
+}
+
+void TstTelaExameJanela::gruposLateraisNoMesmoLugar()
+{
+    // A stored ambulatory exam without readings shows "Dados do Exame" and,
+    // for a user who may view readings, "Médias do Período Total": the two
+    // share one place, the first on top; no side group squeezes another.
+    NovoExame(ExameMAPA);
+    Salva();
+    const int id = pControladorExame->Exame->PegaID();
+    Fecha();
+    AbreDaGrade(id);
+    TpFrmPrincipal& w = *m_j->janela;
+    QVERIFY(w.pGroupQualidade->isVisible() && w.pGroupMediaTotal->isVisible());
+    QCOMPARE(w.pGroupQualidade->geometry(), w.pGroupMediaTotal->geometry());
+    QVERIFY(w.pGroupQualidade->autoFillBackground());
+    const QList<QWidget*> lugares{w.pGroupQualidade, w.pGroupDescenso, w.pGroupAscensao,
+                                  static_cast<QWidget*>(w.pNotebookMostraExame),
+                                  static_cast<QWidget*>(w.pBotaoFecharExame)};
+    for (QWidget* g : lugares) {
+        QVERIFY2(g->isVisible(), qPrintable(g->objectName()));
+        QVERIFY2(g->height() >= g->minimumSizeHint().height(), qPrintable(g->objectName()));
+        for (QWidget* outro : lugares)
+            QVERIFY2(g == outro || !g->geometry().intersects(outro->geometry()),
+                     qPrintable(g->objectName() + QStringLiteral(" x ") + outro->objectName()));
+    }
 }
 
 // ------------------------------------------------------------------ recorder question

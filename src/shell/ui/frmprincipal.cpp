@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -310,8 +311,17 @@ void TpFrmPrincipal::ConstroiCanalLateral(QWidget* pai)
     pGroupDescenso = grupo(ctl::pGroupDescenso, QStringLiteral("Descenso de Sono"));
     pGroupAscensao = grupo(ctl::pGroupAscensao, QStringLiteral("Ascensão Matinal"));
     pGroupQualidade = grupo(ctl::pGroupQualidade, QStringLiteral("Dados do Exame"));
-    for (QGroupBox* g : {pGroupMediaTotal, pGroupDescenso, pGroupAscensao, pGroupQualidade})
-        l->addWidget(g);
+    // "Médias do Período Total" and "Dados do Exame" share one place; the
+    // latter lies on top when both show (an exam without readings).
+    auto* lugar = new QGridLayout;
+    lugar->setContentsMargins(0, 0, 0, 0);
+    lugar->addWidget(pGroupMediaTotal, 0, 0);
+    lugar->addWidget(pGroupQualidade, 0, 0);
+    pGroupQualidade->setAutoFillBackground(true);
+    pGroupQualidade->raise();
+    l->addLayout(lugar);
+    l->addWidget(pGroupDescenso);
+    l->addWidget(pGroupAscensao);
     l->addStretch();
 
     pNotebookMostraExame = new QStackedWidget(suiSideChannel);
