@@ -4,41 +4,11 @@
 
 namespace {
 
-// Every control the machine handles, as the window is built: all enabled
-// and shown, except what the window hides when it is created.
-const char* const g_todos[] = {
-    ctl::suiPanelPaciente, ctl::suiPanelCadastro, ctl::suiPanelMedidas, ctl::suiPanelLaudo,
-    ctl::pMenuItemNovo, ctl::pMenuItemCadastro, ctl::MenuItemNovoLogin, ctl::MenuItemSair,
-    ctl::pMenuItemExames, ctl::pMenuItemVisualizarMedidas, ctl::pMenuItemLaudo, ctl::pMenuItemInicializarMonitor,
-    ctl::pMenuItemImportarDados, ctl::pMenuItemImportarExame, ctl::pMenuItemExportarExame,
-    ctl::pMenuItemSalvarExame, ctl::pMenuItemFecharExame, ctl::pMenuItemRelatorio, ctl::pMenuItemDiarioMapa,
-    ctl::pMenuItemDiarioMrpa, ctl::pMenuItemVisualizarImpressao, ctl::Gerencial1, ctl::pMenuItemConfiguracao,
-    ctl::pMenuAmbiente, ctl::MenuItemConfigAparencia, ctl::MenuItemBasedeDados, ctl::pMenuItemLocalizaoBD,
-    ctl::pMenuItemConfigProtocolos, ctl::pMenuItemTiposdePerodos, ctl::pMenuItemPeriodos, ctl::pMenuItemProtocolos,
-    ctl::pMenuItemConfigUsuarios, ctl::pMenuItemIdioma, ctl::MenuItemSobre, ctl::pBotaoPacientes,
-    ctl::pBotaoNovoPaciente, ctl::pBotaoWorklist, ctl::pBotaoEnviarDicom, ctl::pBotaoInicializarMonitor,
-    ctl::pBotaoImportarMedidas, ctl::pBotaoAnalisarExame, ctl::pBotaoLaudo, ctl::pBotaoImprimeDiario,
-    ctl::pBotaoImprimir, ctl::pBotaoSalvarExame, ctl::pBotaoFecharExame, ctl::pGroupMediaTotal, ctl::pGroupDescenso,
-    ctl::pGroupAscensao, ctl::pGroupQualidade, ctl::pNotebookMostraExame, ctl::pBotaoAdicionarPaciente,
-    ctl::pBotaoExcluirPaciente, ctl::pBotaoNovoExame, ctl::pBotaoExcluirExame, ctl::pEditLocalizarNomePaciente,
-    ctl::pMaskEditLocalizarPacienteDataNasc, ctl::pEditLocalizarPacienteProntuario, ctl::pEditNomeDoPaciente,
-    ctl::pMaskEditDataNasc, ctl::pComboBoxSexo, ctl::pEditNroProntuario, ctl::pEditRG, ctl::pEditCPF,
-    ctl::suiPageControlAnalise, ctl::pTabSheetExame, ctl::pTabSheetGraficos, ctl::pTabSheetEstatisticas,
-    ctl::pTabSheetEvolucao, ctl::pTabSheetMedidas, ctl::pTabSheetPeriodos, ctl::pTabShetMediaHoraria_Estatisticas,
-    ctl::pTabShetMediaHoraria_Graficos, ctl::pRichEditLaudo, ctl::pPanelListaVariaveis, ctl::pArvoreFrases,
-};
-
-const char* const g_escondidosNaCriacao[] = {
-    ctl::suiPanelPaciente, ctl::suiPanelCadastro, ctl::suiPanelMedidas, ctl::suiPanelLaudo,
-    ctl::pGroupMediaTotal, ctl::pGroupDescenso, ctl::pGroupAscensao, ctl::pGroupQualidade,
-    ctl::pNotebookMostraExame, ctl::MenuItemConfigAparencia, ctl::pMenuItemTiposdePerodos, ctl::pMenuItemIdioma,
-};
-
 // Until the login is answered nothing can be started: every menu item and
 // side button is off at creation. The home state and the no-database state
 // turn on what they offer; the items no state names come on with the home
 // state.
-const char* const g_desabilitadosNaCriacao[] = {
+const char* const g_menusEBotoes[] = {
     ctl::pMenuItemNovo, ctl::pMenuItemCadastro, ctl::MenuItemNovoLogin, ctl::MenuItemSair, ctl::pMenuItemExames,
     ctl::pMenuItemVisualizarMedidas, ctl::pMenuItemLaudo, ctl::pMenuItemInicializarMonitor,
     ctl::pMenuItemImportarDados, ctl::pMenuItemImportarExame, ctl::pMenuItemExportarExame,
@@ -52,6 +22,26 @@ const char* const g_desabilitadosNaCriacao[] = {
     ctl::pBotaoImprimir, ctl::pBotaoSalvarExame, ctl::pBotaoFecharExame,
 };
 
+// The other controls the machine handles, enabled and shown as the window
+// is built, except what the window hides when it is created.
+const char* const g_outros[] = {
+    ctl::suiPanelPaciente, ctl::suiPanelCadastro, ctl::suiPanelMedidas, ctl::suiPanelLaudo,
+    ctl::pGroupMediaTotal, ctl::pGroupDescenso, ctl::pGroupAscensao, ctl::pGroupQualidade,
+    ctl::pNotebookMostraExame, ctl::pBotaoAdicionarPaciente, ctl::pBotaoExcluirPaciente, ctl::pBotaoNovoExame,
+    ctl::pBotaoExcluirExame, ctl::pEditLocalizarNomePaciente, ctl::pMaskEditLocalizarPacienteDataNasc,
+    ctl::pEditLocalizarPacienteProntuario, ctl::pEditNomeDoPaciente, ctl::pMaskEditDataNasc, ctl::pComboBoxSexo,
+    ctl::pEditNroProntuario, ctl::pEditRG, ctl::pEditCPF, ctl::suiPageControlAnalise, ctl::pTabSheetExame,
+    ctl::pTabSheetGraficos, ctl::pTabSheetEstatisticas, ctl::pTabSheetEvolucao, ctl::pTabSheetMedidas,
+    ctl::pTabSheetPeriodos, ctl::pTabShetMediaHoraria_Estatisticas, ctl::pTabShetMediaHoraria_Graficos,
+    ctl::pRichEditLaudo, ctl::pPanelListaVariaveis, ctl::pArvoreFrases,
+};
+
+const char* const g_escondidosNaCriacao[] = {
+    ctl::suiPanelPaciente, ctl::suiPanelCadastro, ctl::suiPanelMedidas, ctl::suiPanelLaudo,
+    ctl::pGroupMediaTotal, ctl::pGroupDescenso, ctl::pGroupAscensao, ctl::pGroupQualidade,
+    ctl::pNotebookMostraExame, ctl::MenuItemConfigAparencia, ctl::pMenuItemTiposdePerodos, ctl::pMenuItemIdioma,
+};
+
 bool TipoMapaOuMrpa(int tipo) { return tipo == 0 || tipo == 1; }
 bool TipoGravador(int tipo) { return tipo == 0 || tipo == 1 || tipo == 20 || tipo == 21; }
 
@@ -61,12 +51,12 @@ TModeloEstadoTela::TModeloEstadoTela(TAmbienteEstadoTela& ambiente)
     : m_amb(ambiente), m_legendaImprimir(QStringLiteral("Relatórios")),
       m_dicaImprimir(QStringLiteral("Imprimir o relatório do exame"))
 {
-    for (const char* nome : g_todos)
+    for (const char* nome : g_outros)
         m_controles.insert(QString::fromLatin1(nome), TControle{});
+    for (const char* nome : g_menusEBotoes)
+        m_controles.insert(QString::fromLatin1(nome), TControle{.habilitado = false});
     for (const char* nome : g_escondidosNaCriacao)
         m_controles[QString::fromLatin1(nome)].visivel = false;
-    for (const char* nome : g_desabilitadosNaCriacao)
-        m_controles[QString::fromLatin1(nome)].habilitado = false;
 }
 
 bool TModeloEstadoTela::Habilitado(const char* nome) const

@@ -33,10 +33,8 @@ void TPopupResumoJanela::Preenche(const TConteudoResumo& c)
         g->verticalHeader()->setDefaultSectionSize(20);
     // The small grids show every row: the pop-up goes as the mouse moves
     // to it, so nothing in it can be scrolled.
-    for (QTableWidget* g : {p.pGridDescensoAcenso, p.pGridCargaPressorica}) {
-        g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (QTableWidget* g : {p.pGridDescensoAcenso, p.pGridCargaPressorica})
         g->setFixedHeight(g->rowCount() * 20 + 2 * g->frameWidth());
-    }
     p.pGroupBoxDescensoAscenso->setVisible(c.descensoVisivel);
     // Every row of the grids in sight: one line per period.
     const int linhas = int(c.estatisticas.linhas.size()) + 1;

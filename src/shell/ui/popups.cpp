@@ -163,6 +163,9 @@ TpFrmPopupResumo::TpFrmPopupResumo(QWidget* owner) : QWidget(owner, Qt::Dialog)
     pGroupBoxDescensoAscenso->setObjectName(QStringLiteral("pGroupBoxDescensoAscenso"));
     auto* ld = new QVBoxLayout(pGroupBoxDescensoAscenso);
     pGridDescensoAcenso = Grade(pGroupBoxDescensoAscenso, "pGridDescensoAcenso", 5, 3);
+    // Sized to their rows when filled: nothing in the pop-up scrolls.
+    for (QTableWidget* g : {pGridCargaPressorica, pGridDescensoAcenso})
+        g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ld->addWidget(pGridDescensoAcenso);
     layout->addWidget(pGroupBoxDescensoAscenso);
     resize(640, 516);
