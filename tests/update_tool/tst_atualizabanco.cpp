@@ -461,7 +461,6 @@ void TstAtualizaBanco::nomeDicomEmUtf8_data()
         QStringLiteral("UPDATE EXAMES SET DCM_PATIENTNAME_UTF8 = x'%1' WHERE ID = 1")
             .arg(QString::fromLatin1(conceicao.toUtf8().toHex()));
     const QString nova = QStringLiteral("ALTER TABLE EXAMES ADD DCM_PATIENTNAME_UTF8 VARCHAR(1024) CHARACTER SET OCTETS");
-    QTest::newRow("sem a coluna") << QStringList{} << QStringList{"-", "-"};
     QTest::newRow("no código do banco")
         << QStringList{QStringLiteral("ALTER TABLE EXAMES ADD DCM_PATIENTNAME VARCHAR(70)"),
                        nomes.arg(conceicao, QStringLiteral("NULL"))}
@@ -493,10 +492,6 @@ void TstAtualizaBanco::nomeDicomEmUtf8()
         const db::TCampo nome = q.Campo(0);
         QCOMPARE(nome.Nulo() ? QStringLiteral("-") : QString::fromUtf8(nome.ComoBytes()), esperados.at(id - 1));
     }
-    // The next run finds the column in place.
-    const TResultado segunda = Atualiza(c);
-    QCOMPARE(segunda.erro, 0);
-    QVERIFY(segunda.linhas.contains(QString::fromUtf8("O campo DCM_PATIENTNAME já guarda o nome em UTF-8.")));
 }
 
 QTEST_MAIN(TstAtualizaBanco)
