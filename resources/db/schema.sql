@@ -156,7 +156,10 @@ CREATE TABLE EXAMES (
   HORAMENORMAPEXAME TIMESTAMP,
   DCM_PATIENTID VARCHAR(256),
   DCM_ACCESSIONNUMBER VARCHAR(256),
-  DCM_PATIENTNAME VARCHAR(256),
+  -- The worklist's name as UTF-8 bytes (the 256 characters of the other
+  -- DICOM texts, 4 bytes each at most): it may hold letters the code page
+  -- lacks, and is sent on exactly as it came.
+  DCM_PATIENTNAME VARCHAR(1024) CHARACTER SET OCTETS,
   DCM_STUDYINSTANCEUID VARCHAR(256),
   DCM_EXAMEDICOM INTEGER,
   DCM_STATUSEXAME INTEGER,

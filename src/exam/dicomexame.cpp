@@ -3,6 +3,7 @@
 #include "exam/examemrpa.h"
 #include "platform/registro.h"
 #include "platform/uid.h"
+#include "store/db/banco.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -69,3 +70,7 @@ void ConvertePesoAlturaWorklist(const QString& textoPeso, float& peso, const QSt
     altura = float(novaAltura);
     peso = float(novoPeso);
 }
+
+void AjustaParametroNomeDicom(db::TParametro& parametro, const QString& nome) { parametro.AjustaBytes(nome.toUtf8()); }
+
+QString NomeDicomDoCampo(const db::TCampo& campo) { return QString::fromUtf8(campo.ComoBytes()); }

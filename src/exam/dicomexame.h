@@ -4,6 +4,10 @@
 #include <QString>
 
 class TExameMRPA;
+namespace db {
+class TCampo;
+class TParametro;
+}
 
 // Serial part of a recorder identity for the UID: the recorder kind digit
 // dropped, then only the digits kept.
@@ -26,3 +30,9 @@ void GeraStudyInstanceUID(TExameMRPA& exame);
 // becomes centimetres. An empty text leaves its number as it was. A text
 // that is no number raises std::runtime_error and changes neither number.
 void ConvertePesoAlturaWorklist(const QString& textoPeso, float& peso, const QString& textoAltura, float& altura);
+
+// EXAMES.DCM_PATIENTNAME keeps the worklist's name as UTF-8 bytes, with no
+// code page of its own: it may hold letters the database's code page lacks
+// ("DVOŘÁK"), and goes on to the archive as it came.
+void AjustaParametroNomeDicom(db::TParametro& parametro, const QString& nome);
+QString NomeDicomDoCampo(const db::TCampo& campo);

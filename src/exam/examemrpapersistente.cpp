@@ -1,6 +1,7 @@
 #include "store/configuracao.h"
 #include "store/datamodule.h"
 #include "store/entidades.h"
+#include "exam/dicomexame.h"
 #include "exam/examemrpa.h"
 #include "store/medida.h"
 #include "exam/operacaoexame.h"
@@ -78,7 +79,7 @@ const std::vector<TColuna>& Colunas()
         {"HORAMENORMAPEXAME", [](TParametro& p, const TExameMRPA& e) { p.AjustaDataHora(e.PegaHoraMenorMAPExame()); }},
         {"DCM_PATIENTID", [](TParametro& p, const TExameMRPA& e) { Texto(p, e.PegaDcmPatientId()); }},
         {"DCM_ACCESSIONNUMBER", [](TParametro& p, const TExameMRPA& e) { Texto(p, e.PegaDcmAccessionNumber()); }},
-        {"DCM_PATIENTNAME", [](TParametro& p, const TExameMRPA& e) { Texto(p, e.PegaDcmPatientName()); }},
+        {"DCM_PATIENTNAME", [](TParametro& p, const TExameMRPA& e) { AjustaParametroNomeDicom(p, e.PegaDcmPatientName()); }},
         {"DCM_STUDYINSTANCEUID", [](TParametro& p, const TExameMRPA& e) { Texto(p, e.PegaDcmStudyInstanceUID()); }},
         {"DCM_EXAMEDICOM", [](TParametro& p, const TExameMRPA& e) { p.AjustaInteiro(e.PegaDcmExameDicom()); }},
         {"DCM_STATUSEXAME", [](TParametro& p, const TExameMRPA& e) { p.AjustaInteiro(e.PegaDcmStatusExame()); }},
@@ -193,7 +194,7 @@ void TExameMRPAPersistente::LeColunas(const db::TRegistro& r, bool doDataSet)
     auto dicom = [&] {
         e.AjustaDcmPatientId(Txt(r, "DCM_PATIENTID"));
         e.AjustaDcmAccessionNumber(Txt(r, "DCM_ACCESSIONNUMBER"));
-        e.AjustaDcmPatientName(Txt(r, "DCM_PATIENTNAME"));
+        e.AjustaDcmPatientName(NomeDicomDoCampo(r.Campo(QStringLiteral("DCM_PATIENTNAME"))));
         e.AjustaDcmStudyInstanceUID(Txt(r, "DCM_STUDYINSTANCEUID"));
         e.AjustaDcmExameDicom(Inteiro(r, "DCM_EXAMEDICOM"));
         e.AjustaDcmStatusExame(Inteiro(r, "DCM_STATUSEXAME"));

@@ -182,6 +182,17 @@ void TExamesWorklist::Inicia(const TConfiguracao& configuracao)
         MostraAguarde(false);
 }
 
+QString TExamesWorklist::NomeEmAndamento(const TModeloConsulta& andamento, int linha)
+{
+    // The register keeps the name in its own code page, which may lack
+    // letters of the worklist's ("DVOŘÁK").
+    const QByteArray dicom = andamento.Valor(linha, QStringLiteral("DCM_PATIENTNAME")).toByteArray();
+    const QString uid = andamento.Valor(linha, QStringLiteral("DCM_STUDYINSTANCEUID")).toString();
+    if (!dicom.isEmpty() && MaiusculasAZ(uid) != kSemWorklist)
+        return SeparaCampos(QString::fromUtf8(dicom));
+    return andamento.Valor(linha, QStringLiteral("NOME")).toString();
+}
+
 QString TExamesWorklist::SeparaCampos(const QString& nomeDicom)
 {
     QStringList c = nomeDicom.split(u'^');
@@ -548,7 +559,7 @@ void TExamesWorklist::AssociaExame(int linhaWorklist)
         up.Param(QStringLiteral("imc")).AjustaDouble(imc);
         up.Param(QStringLiteral("Study")).AjustaTexto(c(ColStudyUID));
         up.Param(QStringLiteral("AccessionNumber")).AjustaTexto(c(ColAccession));
-        up.Param(QStringLiteral("NomePaciente")).AjustaTexto(c(ColNomeDicom));
+        AjustaParametroNomeDicom(up.Param(QStringLiteral("NomePaciente")), c(ColNomeDicom));
         up.Param(QStringLiteral("Prontuario")).AjustaTexto(c(ColProntuario));
         up.Param(QStringLiteral("Procedimento")).AjustaTexto(c(ColDescricao));
         up.Param(QStringLiteral("PatientSize")).AjustaTexto(c(ColAltura));

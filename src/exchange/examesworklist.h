@@ -123,6 +123,10 @@ public:
     // ---- pure rules
     // Display name of a DICOM person name: SILVA^JOSE^^DR gives DR JOSE SILVA.
     static QString SeparaCampos(const QString& nomeDicom);
+    // The name the in-progress list shows for a row: the worklist item's,
+    // as the worklist gave it, for an exam of an item; the register's for
+    // an exam made without one.
+    static QString NomeEmAndamento(const TModeloConsulta& andamento, int linha);
     // YYYYMMDD as dd/mm/yyyy and HHMMSS as hh:mm:ss; shorter texts as received.
     static QString ConverteData(const QString& data);
     static QString ConverteHora(const QString& hora);

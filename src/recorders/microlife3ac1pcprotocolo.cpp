@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QTime>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace microlife {
@@ -190,6 +189,13 @@ QByteArray IntToBase62(int valor, int largura)
     return r.rightJustified(largura, '0');
 }
 
+namespace {
+bool DigitoBase62(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+} // namespace
+
 int Base62ToInt(const QByteArray& texto)
 {
     long long v = 0;
@@ -213,8 +219,9 @@ TIdentificacao ReconstroiIDPacienteExameMonitor(const QByteArray& mensagem)
     for (int i = 0; i < 10; ++i) {
         const QByteArray c = AsciiToCaracter(mensagem.mid(10 + 2 * i, 2));
         // Any other character would still weigh as some digit and name
-        // another patient's exam.
-        if (c.size() != 1 || !std::isalnum(static_cast<unsigned char>(c[0])))
+        // another patient's exam. The 62 digits themselves, whatever the
+        // process locale takes for a letter.
+        if (c.size() != 1 || !DigitoBase62(c[0]))
             return {-1, -1, -1};
         texto += c;
     }

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <cmath>
+#include <stdexcept>
 
 TControladorRelatorio* pControladorRelatorio = nullptr;
 TOpcoesRelatorio* pOpcoesRelatorio = nullptr;
@@ -67,7 +68,30 @@ struct TAoSair {
 template <class F>
 TAoSair(F) -> TAoSair<F>;
 
+// Without the right to print the dialog keeps only the sends and
+// "Cancelar": nothing that shows the report, nor the defaults of what it
+// shows.
+void RetiraSaidasDoRelatorio(TOpcoesRelatorio& o)
+{
+    if (TControladorRelatorio::PermiteMostrarRelatorio())
+        return;
+    for (TEstadoBotao* b : {&o.pBtn_Visualizar, &o.pBotaoUmaPagina, &o.pBtn_Imprimir, &o.pBotaoRelatorioPadrao})
+        *b = TEstadoBotao{false, false};
+}
+
+void ExigeDireitoDeImprimir()
+{
+    if (!TControladorRelatorio::PermiteMostrarRelatorio())
+        throw std::runtime_error(
+            QStringLiteral("O usuário não tem permissão para visualizar ou imprimir o relatório.").toStdString());
+}
+
 } // namespace
+
+bool TControladorRelatorio::PermiteMostrarRelatorio()
+{
+    return pSolvira && pSolvira->PegaPermissoes().Imprimir;
+}
 
 TControladorRelatorio::TControladorRelatorio()
 {
@@ -356,6 +380,7 @@ void TControladorRelatorio::PreencheVariaveis(TPainelProgresso* progresso)
 
 void TControladorRelatorio::Visualiza(bool umaPagina)
 {
+    ExigeDireitoDeImprimir();
     UmaPagina = umaPagina;
     LigaProgresso(true);
     TAoSair fim{[this] {
@@ -381,6 +406,7 @@ void TControladorRelatorio::Visualiza(bool umaPagina)
 
 void TControladorRelatorio::Imprime()
 {
+    ExigeDireitoDeImprimir();
     LigaProgresso(true);
     TAoSair fim{[this] {
         LigaProgresso(false);
@@ -475,6 +501,7 @@ void TControladorRelatorio::IniciaOpcoesRelatorio(TOpcoesRelatorio& o) const
     o.pButtonEnviaDicom.visivel = c && c->DicomDisponivel && exame && exame->PegaDcmExameDicom() != 0;
     if (o.pButtonEnviaDicom.visivel)
         o.pButtonEnviaDicom.habilitado = exame->PegaStatusExame() == 2;
+    RetiraSaidasDoRelatorio(o);
 }
 
 void TControladorRelatorio::AjustaOpcoesRelatorio()
@@ -517,6 +544,7 @@ void TControladorRelatorio::AjustaOpcoesRelatorio()
         break;
     default: break;
     }
+    RetiraSaidasDoRelatorio(o);
     CarregaOpcoesPadrao();
 }
 

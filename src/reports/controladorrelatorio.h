@@ -109,8 +109,12 @@ public:
 
     // ------------------------------------------------ options
     // The options for the open exam as the dialog starts: the signature
-    // box and the two send buttons.
+    // box, the two send buttons and, by the user's right to print, the
+    // buttons that show the report.
     void IniciaOpcoesRelatorio(TOpcoesRelatorio& opcoes) const;
+    // The preview, the summary preview and the print show the report: only
+    // a user with the right to print may have them.
+    static bool PermiteMostrarRelatorio();
     void AjustaOpcoesRelatorio();
     void CarregaOpcoesPadrao();
 

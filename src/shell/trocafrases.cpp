@@ -227,6 +227,16 @@ void ConfereRegistro(const TRegistroFrase& r)
                                      .toStdString());
 }
 
+// A title as the server's "=" sees it: the shorter side is padded with
+// blanks, so blanks at the end make no other title.
+QString SemBrancosAoFim(const QString& titulo)
+{
+    qsizetype fim = titulo.size();
+    while (fim > 0 && titulo[fim - 1] == u' ')
+        --fim;
+    return titulo.left(fim);
+}
+
 // Upper case as the server's UPPER gives it for a title, learnt once for
 // every character a title may hold. A character whose upper case the code
 // page lacks ("ƒ") makes the server's UPPER fail: it stands for itself.
@@ -246,11 +256,12 @@ public:
         }
         Aprende(amostra);
     }
+    // The key under which UPPER(TITULO) = UPPER(:TITULO) finds a title.
     QString Chave(const QString& titulo) const
     {
         QString r;
         r.reserve(titulo.size());
-        for (QChar c : titulo)
+        for (QChar c : SemBrancosAoFim(titulo))
             r += m_mapa.value(c, c);
         return r;
     }
@@ -311,9 +322,10 @@ void TTrocaFrases::Importa()
     m_reserva = &reserva;
 
     // One pass over the table: phrase titles case-free over every row (as
-    // UPPER on both sides compared them),
-    // group titles exact over the report library's group rows (the first
-    // by ID). What this import adds joins the index as it is planned.
+    // UPPER on both sides compared them), group titles exact over the
+    // report library's group rows (the first by ID), both with the
+    // server's blind eye to blanks at the end. What this import adds joins
+    // the index as it is planned.
     const TMaiusculasDoBanco maiusculas(conexao, &transacao);
     QSet<QString> titulos;
     QHash<QString, int> grupos;
@@ -325,9 +337,10 @@ void TTrocaFrases::Importa()
                 continue;
             const QString titulo = q.Campo(QStringLiteral("TITULO")).ComoTexto();
             titulos.insert(maiusculas.Chave(titulo));
+            const QString grupo = SemBrancosAoFim(titulo);
             if (q.Campo(QStringLiteral("IDSUPERGRUPO")).ComoInteiro() == 1
-                && q.Campo(QStringLiteral("IDGRUPO")).ComoInteiro() == -1 && !grupos.contains(titulo))
-                grupos.insert(titulo, int(q.Campo(QStringLiteral("ID")).ComoInteiro()));
+                && q.Campo(QStringLiteral("IDGRUPO")).ComoInteiro() == -1 && !grupos.contains(grupo))
+                grupos.insert(grupo, int(q.Campo(QStringLiteral("ID")).ComoInteiro()));
         }
     }
 
@@ -345,9 +358,9 @@ void TTrocaFrases::Importa()
         const QString chave = maiusculas.Chave(r.TituloFrase);
         if (titulos.contains(chave))
             continue;
-        auto grupo = grupos.constFind(r.TituloGrupo);
+        auto grupo = grupos.constFind(SemBrancosAoFim(r.TituloGrupo));
         if (grupo == grupos.cend()) {
-            grupo = grupos.insert(r.TituloGrupo, -int(plano.size()) - 2);
+            grupo = grupos.insert(SemBrancosAoFim(r.TituloGrupo), -int(plano.size()) - 2);
             titulos.insert(maiusculas.Chave(r.TituloGrupo));
             plano.push_back({i, -1});
         }

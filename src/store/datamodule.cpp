@@ -29,6 +29,7 @@ const QString kSqlExames = QStringLiteral(
     "order by DATAEXAME");
 const QString kSqlAndamento = QStringLiteral(
     "select a.id, b.id as idpaciente, b.nome, b.datanascimento, a.dcm_patientid, a.dcm_studyinstanceuid, "
+    "a.dcm_patientname, "
     "case a.dcm_statusexame when 0 then 'Iniciado' when 1 then 'Laudado' end as dcm_statusexame, a.dataexame "
     "from exames a, pacientes b where a.dcm_examedicom = 1 and a.dcm_statusexame != 2 and a.idpaciente = b.id "
     "order by idpaciente");

@@ -19,16 +19,15 @@ QByteArray SenhaAparada(const QString& senha)
     return entidades::Apara(senha).toUtf8();
 }
 
-QString HashDaSenha(const QString& senha) { return senhas::Protege(SenhaAparada(senha)); }
-
 } // namespace
 
 // ------------------------------------------------------------------ user
 
-bool TUsuario::SenhaEmTextoPuro() const
-{
-    return !m_senha.startsWith(kMarcadorHash);
-}
+bool TUsuario::SenhaArmazenadaEmTexto(const QString& armazenada) { return !armazenada.startsWith(kMarcadorHash); }
+
+QString TUsuario::FormaProtegida(const QString& senha) { return senhas::Protege(SenhaAparada(senha)); }
+
+bool TUsuario::SenhaEmTextoPuro() const { return SenhaArmazenadaEmTexto(m_senha); }
 
 bool TUsuario::ConfereSenha(const QString& senha) const
 {
@@ -41,7 +40,7 @@ void TUsuario::AjustaSenha(const QString& senha)
 {
     if (!SenhaEmTextoPuro() && ConfereSenha(senha))
         return;
-    m_senha = HashDaSenha(senha);
+    m_senha = FormaProtegida(senha);
     AjustaEstado(Modificado);
 }
 
@@ -52,7 +51,7 @@ bool TUsuario::ConfereSenhaDoLogin(const QString& senha)
     if (!SenhaEmTextoPuro())
         return true;
     try {
-        const QString hash = HashDaSenha(senha);
+        const QString hash = FormaProtegida(senha);
         if (PegaEstadoProprio() == Novo) {
             m_senha = hash; // no row yet: the insert writes it
             return true;

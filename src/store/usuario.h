@@ -47,6 +47,11 @@ public:
     // True when the password, trimmed of blanks, is the user's.
     bool ConfereSenha(const QString& senha) const;
     bool SenhaEmTextoPuro() const;
+    // The same two rules on a stored value alone (the update tool converts
+    // the rows without loading users): whether it is a password in clear,
+    // and the hashed form of a password as AjustaSenha writes it.
+    static bool SenhaArmazenadaEmTexto(const QString& armazenada);
+    static QString FormaProtegida(const QString& senha);
     // The check made at login. A password kept in clear that is accepted is
     // replaced at once by its hashed form, in this user's row alone (other
     // pending changes stay pending); a failure of that write does not refuse

@@ -94,6 +94,23 @@ TExistencia TAtualizadorBanco::ExisteCampo(const QString& tabela, const QString&
                  {QStringLiteral("FIELD"), QStringLiteral("TABLE")}, {campo, tabela});
 }
 
+std::optional<TAtualizadorBanco::TDescricaoCampo> TAtualizadorBanco::DescreveCampo(const QString& tabela,
+                                                                                  const QString& campo)
+{
+    db::TConsulta q(m_conexao, QStringLiteral(
+        "SELECT COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH) AS TAMANHO, "
+        "COALESCE(F.RDB$CHARACTER_SET_ID, 0) AS CHARSET "
+        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "WHERE RF.RDB$RELATION_NAME = :TABLE AND RF.RDB$FIELD_NAME = :FIELD"));
+    q.Param(QStringLiteral("TABLE")).AjustaTexto(tabela);
+    q.Param(QStringLiteral("FIELD")).AjustaTexto(campo);
+    q.Abre();
+    if (q.Vazia())
+        return std::nullopt;
+    return TDescricaoCampo{int(q.Campo(QStringLiteral("TAMANHO")).ComoInteiro()),
+                           int(q.Campo(QStringLiteral("CHARSET")).ComoInteiro())};
+}
+
 // ------------------------------------------------------------ step shapes
 
 void TAtualizadorBanco::PassoComum(const QString& verificando, const std::function<TExistencia()>& verifica,
@@ -226,6 +243,8 @@ void TAtualizadorBanco::AtualizaBancoDeDados()
     Passo37FrasesDipper();
     Passo38CamposDicom();
     Passo39TamanhoCampos();
+    PassoNomePacienteDicom();
+    PassoSenhasProtegidas();
 }
 
 void TAtualizadorBanco::Passos1a19()
@@ -555,16 +574,10 @@ void TAtualizadorBanco::Passo39TamanhoCampos()
         // most 255 of them, so a column is altered only while it is short.
         int tamanho = 0;
         try {
-            db::TConsulta q(m_conexao, QStringLiteral(
-                "SELECT COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH) AS TAMANHO "
-                "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                "WHERE RF.RDB$RELATION_NAME = :TABLE AND RF.RDB$FIELD_NAME = :FIELD"));
-            q.Param(QStringLiteral("TABLE")).AjustaTexto(QStringLiteral("EXAMES"));
-            q.Param(QStringLiteral("FIELD")).AjustaTexto(campo);
-            q.Abre();
-            if (q.Vazia())
+            const std::optional<TDescricaoCampo> descricao = DescreveCampo(QStringLiteral("EXAMES"), campo);
+            if (!descricao)
                 continue; // no such column
-            tamanho = int(q.Campo(QStringLiteral("TAMANHO")).ComoInteiro());
+            tamanho = descricao->tamanho;
         } catch (const std::exception& e) {
             Falha(falha, QString::fromStdString(e.what()));
             continue;

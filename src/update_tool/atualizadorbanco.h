@@ -32,7 +32,8 @@ public:
     // 'pastaFrases' is the folder of the shipped library ("Frases/").
     TAtualizadorBanco(db::TConexao& conexao, QString pastaFrases, TSaida saida);
 
-    // Steps 1 to 39 in their order; the lines go to the output.
+    // Steps 1 to 39 in their order, then the conversions of stored
+    // values; the lines go to the output.
     void AtualizaBancoDeDados();
     // 0 while no step failed.
     int PegaErro() const { return m_erro; }
@@ -92,6 +93,16 @@ private:
     void Passo37FrasesDipper();
     void Passo38CamposDicom();
     void Passo39TamanhoCampos();
+    // After the schema steps: the worklist's patient name kept as UTF-8
+    // bytes, and passwords kept in clear stored as their hashes.
+    void PassoNomePacienteDicom();
+    void PassoSenhasProtegidas();
+    // A column as the catalogue describes it; none when it does not exist.
+    struct TDescricaoCampo {
+        int tamanho = 0; // characters of a text column
+        int charset = 0;
+    };
+    std::optional<TDescricaoCampo> DescreveCampo(const QString& tabela, const QString& campo);
 
     // Phrase library helpers.
     // Runs 'trabalho' in a transaction of the connection: committed when it

@@ -76,6 +76,8 @@ private slots:
     void excluiFilhosSemIndice();
     void medicoSolicitanteNaLarguraDaColuna_data();
     void medicoSolicitanteNaLarguraDaColuna();
+    void nomeDicomComoVeio_data();
+    void nomeDicomComoVeio();
 
 private:
     std::unique_ptr<TExameMRPA> NovoExame();
@@ -543,6 +545,35 @@ void TstArmazenamentoExame::medicoSolicitanteNaLarguraDaColuna()
                                                        mensagem.endsWith(erro),
              qPrintable(mensagem));
     QCOMPARE(e->PegaEstado(), erro.isEmpty() ? TObjetoPersistente::Gravado : TObjetoPersistente::Novo);
+}
+
+void TstArmazenamentoExame::nomeDicomComoVeio_data()
+{
+    // The worklist's name is kept whole, letters the database's code page
+    // lacks included, at the 256 characters of the other DICOM texts.
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("fora do código do banco") << QString::fromUtf8("DVOŘÁK^ANTONÍN");
+    QTest::newRow("Latin-1") << QString::fromUtf8("CONCEIÇÃO^MARIA");
+    QTest::newRow("ideogramas") << QString::fromUtf8("山田^太郎=やまだ^たろう");
+    QTest::newRow("256 letras de 2 bytes") << QString(256, QChar(0x158));
+    QTest::newRow("vazio") << QString();
+}
+
+void TstArmazenamentoExame::nomeDicomComoVeio()
+{
+    QFETCH(QString, nome);
+    auto e = NovoExame();
+    e->AjustaDcmPatientName(nome);
+    e->Grava();
+    QCOMPARE(Carrega(e->PegaID())->PegaDcmPatientName(), nome);
+    db::TConsulta q(pDataModule->pSQLConnection, QStringLiteral("SELECT DCM_PATIENTNAME FROM EXAMES WHERE ID = :ID"));
+    q.Param(QStringLiteral("ID")).AjustaInteiro(e->PegaID());
+    q.Abre();
+    QCOMPARE(q.Campo(0).ComoBytes(), nome.toUtf8());
+    // An update writes it the same way.
+    e->AjustaDcmPatientName(nome + QStringLiteral("^"));
+    e->Grava();
+    QCOMPARE(Carrega(e->PegaID())->PegaDcmPatientName(), nome + QStringLiteral("^"));
 }
 
 QTEST_GUILESS_MAIN(TstArmazenamentoExame)

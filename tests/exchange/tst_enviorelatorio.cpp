@@ -346,7 +346,8 @@ void TstEnvioRelatorio::pacienteEModalidadeNoArquivo_data()
 {
     // The archive files the report under the worklist's patient when the
     // exam came from one, else under the record number; code strings go in
-    // upper case; a page leaves out the Laterality it does not know.
+    // upper case; a page carries Laterality empty (it shows no paired body
+    // part) and the stored objects validate without an error.
     QTest::addColumn<bool>("pdf");
     QTest::addColumn<QString>("idWorklist");
     QTest::addColumn<QString>("patientId");
@@ -376,9 +377,10 @@ void TstEnvioRelatorio::pacienteEModalidadeNoArquivo()
         QCOMPARE(dicomteste::Valor(d, "PatientID"), patientId);
         QCOMPARE(dicomteste::Valor(d, "Modality"), QStringLiteral("BPM"));
         QCOMPARE(dicomteste::Valor(d, "PatientSex"), QStringLiteral("F"));
-        QVERIFY2(!d.contains(QStringLiteral("Laterality")), qPrintable(d));
-        const QStringList avisos = dicomteste::AvisosDciodvfy(r).filter(QStringLiteral("Laterality"));
-        QVERIFY2(avisos.isEmpty(), qPrintable(avisos.join(u'\n')));
+        QCOMPARE(d.contains(QStringLiteral("Laterality")), !pdf);
+        QCOMPARE(dicomteste::Valor(d, "Laterality"), QString());
+        const QStringList erros = dicomteste::ErrosDciodvfy(r);
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
     }
 }
 

@@ -3,6 +3,7 @@
 // recorder label, "Enviar DICOM" with and without the association rule,
 // and the worklist dialog opened by "Worklist" whose items reach the
 // patient register and the exams.
+#include "exameamostra.h"
 #include "programateste.h"
 #include "exam/examemrpa.h"
 #include "exchange/ui/frmexamesworklist.h"
@@ -14,6 +15,7 @@
 #include "store/paciente.h"
 #include "store/solvira.h"
 #include "workflow/controladorexame.h"
+#include "reports/ui/frmconfiguracoesrelatorio.h"
 #include "workflow/ui/paginapaciente.h"
 
 #include <QLabel>
@@ -93,6 +95,10 @@ private slots:
     void itemDePacienteNovo();
     void associaComPacienteCadastradoNaHora();
     void nomeForaDaBaseDeDados();
+    void nomeChegaAoArquivoComoVeio_data();
+    void nomeChegaAoArquivoComoVeio();
+    void okENovoExameDepoisDeAssociar_data();
+    void okENovoExameDepoisDeAssociar();
 };
 
 void TstWorklistPrincipal::textoGravador_data()
@@ -261,6 +267,146 @@ void TstWorklistPrincipal::nomeForaDaBaseDeDados()
     QCOMPARE(e->PegaDcmStudyInstanceUID(), QStringLiteral("1.2.826.0.1.3680043.10.543.104"));
     QCOMPARE(e->PegaDcmPatientId(), QStringLiteral("P004"));
     QCOMPARE(e->PegaPaciente()->PegaNome(), QStringLiteral("ANTONÍN DVORÁK"));
+}
+
+void TstWorklistPrincipal::nomeChegaAoArquivoComoVeio_data()
+{
+    // Items of new patients: one in Latin-1, one whose name the register's
+    // code page cannot hold (the register takes it corrected).
+    QTest::addColumn<QString>("accession");
+    QTest::addColumn<QString>("nomeDicom");
+    QTest::addColumn<QString>("nomeCadastro"); // empty: as the item gives it
+    QTest::addColumn<QString>("conjunto");     // Specific Character Set of the stored objects
+    QTest::newRow("Latin-1") << "XYZ789" << QString::fromUtf8("CONCEIÇÃO^MARIA") << QString() << "ISO_IR 100";
+    QTest::newRow("fora do código do banco")
+        << "CZ0001" << QString::fromUtf8("DVOŘÁK^ANTONÍN") << QString::fromUtf8("ANTONÍN DVORÁK") << "ISO_IR 192";
+}
+
+void TstWorklistPrincipal::nomeChegaAoArquivoComoVeio()
+{
+    // The item's name stays the exam's DICOM name, whatever the register
+    // could keep: stored, shown in the in-progress list, and on every
+    // object "Enviar DICOM" stores in a real archive.
+    QFETCH(QString, accession);
+    QFETCH(QString, nomeDicom);
+    QFETCH(QString, nomeCadastro);
+    QFETCH(QString, conjunto);
+    TCenario c(kItens + QStringList{QStringLiteral("utf8_dvorak.dump")});
+    TArmazenamentoTeste arquivo;
+    ApontaServidoresDicom(*c.Config(), &c.worklist, &arquivo);
+    c.NaWorklist([accession](TpFrmExamesWorklist& d) {
+        TCenario::SelecionaItem(d, accession);
+        d.pStringGridWorklistDblClick();
+    });
+    TPaginaPaciente* p = c.Paciente();
+    if (!nomeCadastro.isEmpty())
+        p->pEditNomeDoPaciente->setText(nomeCadastro);
+    p->pBotaoOKeNovoExame->click();
+    auto* e = dynamic_cast<TExameMRPA*>(pControladorPacientesExames->PegaExameAtual());
+    QVERIFY(e);
+    QCOMPARE(e->PegaDcmPatientName(), nomeDicom);
+    // Read and reported, saved.
+    e->AjustaGravador(QStringLiteral("0123456"));
+    for (int i = 0; i < 12; ++i)
+        amostra::Leitura(*e, e->PegaDataExame() + (i + 1) / 24.0, 120 + i, 75, 70, 1);
+    pControladorExame->AtualizaExame();
+    e->AjustaStatusExame(2);
+    e->AjustaDcmStatusExame(1);
+    pControladorExame->GravaExame();
+    const int id = e->PegaID();
+    QVERIFY(pControladorPacientesExames->FechaExame());
+    c.janela->AjustaEstadoTela(EstadoInicial);
+    {
+        db::TConsulta q(c.Banco().Conexao(), QStringLiteral("SELECT DCM_PATIENTNAME FROM EXAMES WHERE ID = :ID"));
+        q.Param(QStringLiteral("ID")).AjustaInteiro(id);
+        q.Abre();
+        QCOMPARE(QString::fromUtf8(q.Campo(0).ComoBytes()), nomeDicom);
+    }
+
+    // The in-progress list names the exam as the worklist does.
+    QString naLista;
+    c.NaWorklist([&naLista, id](TpFrmExamesWorklist& d) {
+        QAbstractItemModel* m = d.pDBGridAndamento->model();
+        int colunaNome = -1, colunaId = -1;
+        for (int i = 0; i < m->columnCount(); ++i) {
+            const QString titulo = m->headerData(i, Qt::Horizontal).toString();
+            if (titulo == QLatin1String("Nome"))
+                colunaNome = i;
+            else if (titulo.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+                colunaId = i;
+        }
+        QVERIFY(colunaNome >= 0 && colunaId >= 0);
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, colunaId).data().toInt() == id)
+                naLista = m->index(r, colunaNome).data().toString();
+    });
+    QCOMPARE(naLista, TExamesWorklist::SeparaCampos(nomeDicom));
+
+    // Opened again and sent from "Enviar DICOM".
+    QVERIFY(pControladorPacientesExames->AbreExamePorId(id));
+    c.mensagens.Limpa();
+    c.modais.Espera([](QWidget& j) {
+        QVERIFY(qobject_cast<TpFrmConfiguracoesRelatorio*>(&j));
+        TProgramaTeste::ClicaEm(j, "pButtonEnviaDicom");
+    });
+    QVERIFY(c.Clica(ctl::pBotaoEnviarDicom));
+    QVERIFY(c.modais.Concluido());
+    QVERIFY2(c.mensagens.Textos().filter(QStringLiteral("enviado com sucesso")).size() == 1,
+             qPrintable(c.mensagens.Textos().join(u'\n')));
+    const QStringList recebidos = arquivo.Recebidos();
+    QVERIFY(!recebidos.isEmpty());
+    for (const QString& r : recebidos) {
+        QCOMPARE(dicomteste::Valor(dicomteste::Dump(r), QStringLiteral("PatientName")), nomeDicom);
+        QCOMPARE(dicomteste::Valor(dicomteste::Dump(r, false), QStringLiteral("SpecificCharacterSet")), conjunto);
+        const QStringList erros = dicomteste::ErrosDciodvfy(r);
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+    }
+}
+
+void TstWorklistPrincipal::okENovoExameDepoisDeAssociar_data()
+{
+    // The association registers the item's patient through the patient
+    // page: saved, or refused (a name the database cannot hold, then M7).
+    QTest::addColumn<QString>("accession");
+    QTest::addColumn<bool>("cadastrado");
+    QTest::newRow("paciente gravado") << "XYZ789" << true;
+    QTest::newRow("paciente recusado") << "CZ0001" << false;
+}
+
+void TstWorklistPrincipal::okENovoExameDepoisDeAssociar()
+{
+    QFETCH(QString, accession);
+    QFETCH(bool, cadastrado);
+    TCenario c(kItens + QStringList{QStringLiteral("utf8_dvorak.dump")});
+    c.ExameSemWorklist();
+    QVERIFY(pControladorPacientesExames->FechaExame());
+    pDataModule->pSQLClientDataSetAndamento.Atualiza();
+    c.mensagens.Limpa();
+    c.mensagens.RespostaPadrao(BotaoNao); // the association question, when it comes
+    c.NaWorklist([accession](TpFrmExamesWorklist& d) {
+        pDataModule->pSQLClientDataSetAndamento.AjustaLinhaAtual(0);
+        TCenario::SelecionaItem(d, accession);
+        d.pButtonAssociarWorklistClick();
+    });
+    QCOMPARE(c.mensagens.Textos().filter(QStringLiteral("É necessário cadastrar o paciente")).size(),
+             cadastrado ? 0 : 1);
+    QCOMPARE(pControladorPacientesExames->PegaIdPacientePorNomeNascimento(QStringLiteral("MARIA CONCEIÇÃO"),
+                                                                           datahora::CodificaData(1980, 1, 2)) > 0,
+             cadastrado);
+    c.janela->AjustaEstadoTela(EstadoInicial);
+
+    // "Novo Paciente", then the new-patient page of a worklist item: "Ok e
+    // Novo Exame" can be pressed on both.
+    QVERIFY(c.Clica(ctl::pBotaoNovoPaciente));
+    QVERIFY(c.Paciente()->pBotaoOKeNovoExame->isEnabled());
+    c.janela->AjustaEstadoTela(EstadoInicial);
+    c.NaWorklist([](TpFrmExamesWorklist& d) {
+        TCenario::SelecionaItem(d, QStringLiteral("ABC123"));
+        d.pStringGridWorklistDblClick();
+    });
+    QCOMPARE(c.Paciente()->pEditNomeDoPaciente->text(), QStringLiteral("DR JOSE SILVA"));
+    QVERIFY(c.Paciente()->pBotaoOKeNovoExame->isVisible());
+    QVERIFY(c.Paciente()->pBotaoOKeNovoExame->isEnabled());
 }
 
 QTEST_MAIN(TstWorklistPrincipal)

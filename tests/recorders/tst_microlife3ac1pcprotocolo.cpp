@@ -4,7 +4,11 @@
 #include "microlife3ac1pcfalso.h"
 #include "recorders/microlife3ac1pcprotocolo.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <cctype>
+#include <clocale>
 
 using namespace microlife;
 
@@ -36,6 +40,7 @@ private slots:
     void blocos();
     void identificadorForaDaBase62_data();
     void identificadorForaDaBase62();
+    void identificadorSoOs62SobLatin1();
     void entradaCurtaMam();
     void contagemDaIdentificacao_data();
     void contagemDaIdentificacao();
@@ -328,6 +333,45 @@ void TstMicrolife3ac1pcProtocolo::identificadorForaDaBase62()
     // The same block with a digit there is taken.
     texto.replace(18, 2, "30");
     QCOMPARE(int(TentaBloco(texto + Calcula_Checksum(texto), b)), int(TEstadoBloco::Tomado));
+}
+
+void TstMicrolife3ac1pcProtocolo::identificadorSoOs62SobLatin1()
+{
+    // Under a Latin-1 locale the C library takes bytes such as 0xE7 ("ç")
+    // for letters. Every byte in the identifier, under such a locale when
+    // the system can make one: only the 62 digits name an exam.
+    QTemporaryDir pasta;
+    QProcess::execute(QStringLiteral("localedef"),
+                      {QStringLiteral("-i"), QStringLiteral("pt_BR"), QStringLiteral("-f"),
+                       QStringLiteral("ISO-8859-1"), pasta.filePath(QStringLiteral("pt_BR.ISO-8859-1"))});
+    const QByteArray caminhoAnterior = qgetenv("LOCPATH");
+    qputenv("LOCPATH", pasta.path().toLocal8Bit());
+    const std::string anterior = std::setlocale(LC_CTYPE, nullptr);
+    const bool latin1 = std::setlocale(LC_CTYPE, "pt_BR.ISO-8859-1") != nullptr;
+    struct TRestaura {
+        std::string local;
+        QByteArray caminho;
+        ~TRestaura()
+        {
+            std::setlocale(LC_CTYPE, local.c_str());
+            if (caminho.isEmpty())
+                qunsetenv("LOCPATH");
+            else
+                qputenv("LOCPATH", caminho);
+        }
+    } restaura{anterior, caminhoAnterior};
+    if (latin1)
+        QVERIFY(std::isalnum(0xE7)); // the locale the fault showed under
+    else
+        qInfo("Sem localidade Latin-1 neste sistema: os bytes conferidos na localidade atual.");
+
+    for (int c = 0; c < 256; ++c) {
+        const bool digito = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        const QByteArray ids = "00" + CaracterToAscii(QByteArray("002l") + char(c) + QByteArray("00wzz")) + "00";
+        const QByteArray bloco = "00010000" + ids + TMicrolifeFalso::Entrada({});
+        const TIdentificacao id = ReconstroiIDPacienteExameMonitor(bloco + Calcula_Checksum(bloco));
+        QVERIFY2((id.paciente >= 0) == digito, qPrintable(QStringLiteral("byte 0x%1").arg(c, 2, 16, QChar(u'0'))));
+    }
 }
 
 void TstMicrolife3ac1pcProtocolo::entradaCurtaMam()

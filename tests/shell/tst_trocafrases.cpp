@@ -176,6 +176,8 @@ private slots:
     void idaEVolta();
     void procuras_data();
     void procuras();
+    void brancosNoFimComoNoBanco_data();
+    void brancosNoFimComoNoBanco();
     void arquivosRuins_data();
     void arquivosRuins();
     void falhaNoMeioDesfazTudo();
@@ -445,6 +447,75 @@ void TstTrocaFrases::procuras()
     QCOMPARE(Valor(A(), QStringLiteral("SELECT COUNT(*) FROM FRASES WHERE ID > 5 AND IDSUPERGRUPO <> 1")), 0);
     QVERIFY(Valor(A(), QStringLiteral("SELECT ID FROM BASEID WHERE CLASSE = 'FRASES'")) >=
             Valor(A(), QStringLiteral("SELECT MAX(ID) FROM FRASES")));
+}
+
+void TstTrocaFrases::brancosNoFimComoNoBanco_data()
+{
+    // Titles that differ in blanks at the end are one title to the server's
+    // look-ups (the shorter side is padded with blanks); blanks in front,
+    // or another letter case for a group, are not.
+    QTest::addColumn<QString>("grupoBanco");
+    QTest::addColumn<QString>("fraseBanco");
+    QTest::addColumn<QString>("grupoArquivo");
+    QTest::addColumn<QString>("fraseArquivo");
+    QTest::addColumn<bool>("fraseAchada"); // UPPER(TITULO) = UPPER(:TITULO)
+    QTest::addColumn<bool>("grupoAchado"); // TITULO = :TITULO among the groups
+    const QString g = QString::fromUtf8("ITB - Conclusões");
+    QTest::newRow("frase com brancos no arquivo")
+        << g << "Frase Espaco" << g << "FRASE ESPACO  " << true << true;
+    QTest::newRow("frase com brancos na base") << g << "Frase Espaco  " << g << "frase espaco" << true << true;
+    QTest::newRow("frase com branco na frente") << g << " Frase Espaco" << g << "Frase Espaco" << false << true;
+    QTest::newRow("grupo com branco no arquivo") << g << "Frase" << g + u' ' << "Nova" << false << true;
+    QTest::newRow("grupo com brancos na base") << g + QStringLiteral("  ") << "Frase" << g << "Nova" << false << true;
+    QTest::newRow("grupo em outra caixa") << g.toLower() << "Frase" << g + u' ' << "Nova" << false << false;
+    QTest::newRow("grupo com branco na frente") << g << "Frase" << u' ' + g << "Nova" << false << false;
+}
+
+void TstTrocaFrases::brancosNoFimComoNoBanco()
+{
+    QFETCH(QString, grupoBanco);
+    QFETCH(QString, fraseBanco);
+    QFETCH(QString, grupoArquivo);
+    QFETCH(QString, fraseArquivo);
+    QFETCH(bool, fraseAchada);
+    QFETCH(bool, grupoAchado);
+    const QByteArray t = Rtf(QStringLiteral("Texto."));
+    InsereLinha(A(), 1, 1, -1, grupoBanco, "0", 2);
+    InsereLinha(A(), 2, 1, 1, fraseBanco, t, 2);
+    const auto procura = [this](const char* sql, const QString& titulo) {
+        db::TConsulta q(A(), QString::fromLatin1(sql));
+        q.Param(QStringLiteral("TITULO")).AjustaTexto(titulo);
+        q.Abre();
+        return q.Vazia() ? 0 : int(q.Campo(0).ComoInteiro());
+    };
+    // What the look-ups of the phrase library answer.
+    QCOMPARE(procura("SELECT COUNT(*) FROM FRASES WHERE UPPER(TITULO) = UPPER(:TITULO)", fraseArquivo) > 0,
+             fraseAchada);
+    const int grupo =
+        procura("SELECT FIRST 1 ID FROM FRASES WHERE IDSUPERGRUPO = 1 AND IDGRUPO = -1 AND TITULO = :TITULO ORDER BY ID",
+                grupoArquivo);
+    QCOMPARE(grupo > 0, grupoAchado);
+
+    // The import decides the same.
+    const QString arquivo =
+        MontaArquivo(m_amb->Arquivo(QStringLiteral("montado")), {{grupoArquivo, fraseArquivo, 2, 1, t}});
+    TTrocaFrases troca(Dm());
+    QVERIFY2(troca.ImportaFrases(arquivo), qPrintable(troca.PegaErro()));
+    const int novas = Valor(A(), QStringLiteral("SELECT COUNT(*) FROM FRASES WHERE ID > 2"));
+    if (fraseAchada) {
+        QCOMPARE(novas, 0);
+        return;
+    }
+    QCOMPARE(novas, grupoAchado ? 1 : 2);
+    db::TConsulta q(A(), QStringLiteral("SELECT F.TITULO, G.ID, G.TITULO FROM FRASES F JOIN FRASES G ON G.ID = F.IDGRUPO "
+                                        "WHERE F.ID > 2"));
+    q.Abre();
+    QCOMPARE(q.Quantidade(), 1);
+    QCOMPARE(q.Campo(0).ComoTexto(), fraseArquivo);
+    if (grupoAchado)
+        QCOMPARE(int(q.Campo(1).ComoInteiro()), grupo);
+    else
+        QCOMPARE(q.Campo(2).ComoTexto(), grupoArquivo);
 }
 
 void TstTrocaFrases::arquivosRuins_data()

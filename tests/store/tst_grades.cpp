@@ -216,7 +216,8 @@ void TstGrades::emAndamento()
 {
     TModeloConsulta& andamento = Dm().pSQLClientDataSetAndamento;
     QCOMPARE(andamento.Campos(), QStringList({"ID", "IDPACIENTE", "NOME", "DATANASCIMENTO", "DCM_PATIENTID",
-                                              "DCM_STUDYINSTANCEUID", "DCM_STATUSEXAME", "DATAEXAME"}));
+                                              "DCM_STUDYINSTANCEUID", "DCM_PATIENTNAME", "DCM_STATUSEXAME",
+                                              "DATAEXAME"}));
     // By patient: Ana's three worklist exams not yet sent, then Carla's.
     QCOMPARE(Coluna(andamento, QStringLiteral("IDPACIENTE")), QStringList({"101", "101", "101", "103"}));
     QMap<QString, QString> status;

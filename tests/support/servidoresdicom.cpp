@@ -189,29 +189,14 @@ QString Valor(const QString& dump, const QString& nomeAtributo)
     return v.isEmpty() ? QString() : v.first();
 }
 
-namespace {
-QStringList LinhasDciodvfy(const QString& arquivo, QLatin1String inicio)
+QStringList ErrosDciodvfy(const QString& arquivo)
 {
     const QString saida = Roda(QStringLiteral("dciodvfy"), {arquivo});
     QStringList linhas;
     for (const QString& l : saida.split(u'\n'))
-        if (l.startsWith(inicio))
+        if (l.startsWith(QLatin1String("Error")))
             linhas << l;
     return linhas;
 }
-} // namespace
-
-QStringList ErrosDciodvfy(const QString& arquivo)
-{
-    // dciodvfy asks Laterality of every image whose body part it cannot
-    // tell; the standard asks it only of a paired body part, and a report
-    // page shows none, so the page leaves it out.
-    QStringList erros = LinhasDciodvfy(arquivo, QLatin1String("Error"));
-    erros.removeIf(
-        [](const QString& l) { return l.contains(QLatin1String("Type 2C Conditional Element=<Laterality>")); });
-    return erros;
-}
-
-QStringList AvisosDciodvfy(const QString& arquivo) { return LinhasDciodvfy(arquivo, QLatin1String("Warning")); }
 
 } // namespace dicomteste

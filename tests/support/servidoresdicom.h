@@ -69,9 +69,6 @@ QString Dump(const QString& arquivo, bool utf8 = true);
 QString Valor(const QString& dump, const QString& nomeAtributo);
 // Every value of the attribute, in order.
 QStringList Valores(const QString& dump, const QString& nomeAtributo);
-// dciodvfy's "Error" lines for the file (empty: no error), but its demand
-// for a Laterality that only a paired body part needs.
+// dciodvfy's "Error" lines for the file (empty: no error).
 QStringList ErrosDciodvfy(const QString& arquivo);
-// Its "Warning" lines.
-QStringList AvisosDciodvfy(const QString& arquivo);
 } // namespace dicomteste

@@ -3,6 +3,8 @@
 #include "ambiente.h"
 #include "update_tool/atualizadorbanco.h"
 #include "bancosatualizacao.h"
+#include "store/datamodule.h"
+#include "store/usuario.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,8 +38,25 @@ QStringList Acoes(const QStringList& linhas)
     for (const QString& l : linhas)
         if (l.startsWith(QStringLiteral("Acrescentando")) || l.startsWith(QStringLiteral("Criando")) ||
             l.startsWith(QStringLiteral("Aumentando")) || l.startsWith(QStringLiteral("Medidas foram")) ||
-            l.startsWith(QStringLiteral("Classificando")))
+            l.startsWith(QStringLiteral("Classificando")) || l.startsWith(QStringLiteral("Convertendo")) ||
+            l.startsWith(QStringLiteral("Protegendo")))
             r << l;
+    return r;
+}
+
+// The current schema's catalogue lines 'c' lacks and, with 'sobras', the
+// lines it has beyond them.
+QStringList DiferencasDoCatalogo(db::TConexao& c, const QStringList& atual, bool sobras)
+{
+    const QStringList catalogo = bancos::Catalogo(c);
+    QStringList r;
+    for (const QString& l : atual)
+        if (!catalogo.contains(l))
+            r << QStringLiteral("falta: ") + l;
+    if (sobras)
+        for (const QString& l : catalogo)
+            if (!atual.contains(l))
+                r << QStringLiteral("sobra: ") + l;
     return r;
 }
 
@@ -72,9 +91,14 @@ private slots:
     void comandoQueFalhaNaoParaAExecucao();
     void bancoSomenteLeitura();
     void catalogoInacessivelNaoEhPresenca();
+    void senhasEmTextoProtegidas();
+    void nomeDicomEmUtf8_data();
+    void nomeDicomEmUtf8();
 
 private:
     QString NovoBanco(TOrigem origem);
+    // A legacy database, 'preparo' run on it, then updated without a failure.
+    void AtualizaAnteriorPreparado(db::TConexao& c, const QStringList& preparo);
 
     std::unique_ptr<TAmbienteTeste> m_amb;
     db::TConexao m_anterior; // left as the legacy fixture made it
@@ -120,11 +144,9 @@ void TstAtualizaBanco::catalogoFicaIgualAoAtual()
     c.Abre(NovoBanco(origem));
     const TResultado primeira = Atualiza(c);
     QVERIFY2(primeira.erro == 0, qPrintable(primeira.linhas.join(u'\n')));
+    const QStringList diferencas = DiferencasDoCatalogo(c, m_catalogoAtual, true);
+    QVERIFY2(diferencas.isEmpty(), qPrintable(diferencas.join(u'\n')));
     const QStringList catalogo = bancos::Catalogo(c);
-    for (const QString& l : m_catalogoAtual)
-        QVERIFY2(catalogo.contains(l), qPrintable(QStringLiteral("falta: ") + l));
-    for (const QString& l : catalogo)
-        QVERIFY2(m_catalogoAtual.contains(l), qPrintable(QStringLiteral("sobra: ") + l));
 
     // A second run finds everything in place and changes nothing.
     const int frases = bancos::Valor(c, QStringLiteral("SELECT COUNT(*) FROM FRASES")).toInt();
@@ -233,12 +255,8 @@ void TstAtualizaBanco::passoPelaMetadeTerminaNaProxima_data()
         << QStringLiteral("2");
 }
 
-void TstAtualizaBanco::passoPelaMetadeTerminaNaProxima()
+void TstAtualizaBanco::AtualizaAnteriorPreparado(db::TConexao& c, const QStringList& preparo)
 {
-    QFETCH(QStringList, preparo);
-    QFETCH(QString, consulta);
-    QFETCH(QString, esperado);
-    db::TConexao c;
     c.Abre(NovoBanco(TOrigem::Anterior));
     for (const QString& sql : preparo) {
         db::TConsulta q(c, sql);
@@ -246,10 +264,18 @@ void TstAtualizaBanco::passoPelaMetadeTerminaNaProxima()
     }
     const TResultado r = Atualiza(c);
     QVERIFY2(r.erro == 0, qPrintable(r.linhas.join(u'\n')));
+}
+
+void TstAtualizaBanco::passoPelaMetadeTerminaNaProxima()
+{
+    QFETCH(QStringList, preparo);
+    QFETCH(QString, consulta);
+    QFETCH(QString, esperado);
+    db::TConexao c;
+    AtualizaAnteriorPreparado(c, preparo);
     QCOMPARE(bancos::Valor(c, consulta).toString(), esperado);
-    const QStringList catalogo = bancos::Catalogo(c);
-    for (const QString& l : m_catalogoAtual)
-        QVERIFY2(catalogo.contains(l), qPrintable(QStringLiteral("falta: ") + l));
+    const QStringList faltam = DiferencasDoCatalogo(c, m_catalogoAtual, false);
+    QVERIFY2(faltam.isEmpty(), qPrintable(faltam.join(u'\n')));
 }
 
 void TstAtualizaBanco::formatosNaoCrescem()
@@ -323,7 +349,8 @@ void TstAtualizaBanco::comandoQueFalhaNaoParaAExecucao()
     // Every later step still ran.
     QVERIFY(r.linhas.indexOf(QString::fromUtf8("período de sono atualizado com sucesso.")) > i);
     QCOMPARE(r.linhas.count(falhaFrases), 2);
-    QCOMPARE(r.linhas.last(), QStringLiteral("Aumentando tamanho do campo MEDICOSOLICITANTE na tabela Exames..."));
+    QVERIFY(r.linhas.indexOf(QStringLiteral("Aumentando tamanho do campo MEDICOSOLICITANTE na tabela Exames...")) > i);
+    QCOMPARE(r.linhas.last(), QStringLiteral("Tabela Usuarios atualizada com sucesso."));
     QCOMPARE(bancos::Valor(c, QStringLiteral("SELECT COUNT(*) FROM FRASES")).toInt(), 0);
 }
 
@@ -352,7 +379,13 @@ void TstAtualizaBanco::bancoSomenteLeitura()
         QVERIFY2(r.linhas.contains(QString::fromUtf8(linha)), linha);
     for (const QString& l : r.linhas)
         QVERIFY2(!l.contains(QStringLiteral("sucesso")), qPrintable(l));
-    QVERIFY(r.linhas.last().startsWith(QStringLiteral("   "))); // step 39's failure and its reason
+    QVERIFY(r.linhas.last().startsWith(QStringLiteral("   "))); // the last step's failure and its reason
+    // Nothing was converted: the name column and the passwords as they were.
+    QVERIFY(r.linhas.contains(QStringLiteral("Erro ao converter o campo DCM_PATIENTNAME da tabela Exames.")));
+    QVERIFY(r.linhas.contains(QStringLiteral("Erro ao proteger as senhas da tabela Usuarios.")));
+    QCOMPARE(bancos::Valor(c, QStringLiteral("SELECT LIST(SENHA, '|') FROM (SELECT SENHA FROM USUARIOS ORDER BY ID)"))
+                 .toString(),
+             QStringLiteral("abcd| segredo "));
 }
 
 void TstAtualizaBanco::catalogoInacessivelNaoEhPresenca()
@@ -367,13 +400,98 @@ void TstAtualizaBanco::catalogoInacessivelNaoEhPresenca()
         if (!l.startsWith(QStringLiteral("Verificando")) && !l.startsWith(QStringLiteral("Modificando")))
             QVERIFY2(!l.contains(QStringLiteral("exist")), qPrintable(l));
         QVERIFY2(!l.startsWith(QStringLiteral("Acrescentando")) && !l.startsWith(QStringLiteral("Aumentando")) &&
-                     !l.startsWith(QStringLiteral("Criando")),
+                     !l.startsWith(QStringLiteral("Criando")) && !l.startsWith(QStringLiteral("Convertendo")) &&
+                     !l.startsWith(QStringLiteral("Protegendo")),
                  qPrintable(l));
         if (l.startsWith(QStringLiteral("Erro")) || l.startsWith(QString::fromUtf8("Não foi")))
             ++falhas;
     }
-    // One failure line for each of steps 1 to 38, one per column of step 39.
-    QCOMPARE(falhas, 38 + 9);
+    // One failure line for each of steps 1 to 38, one per column of step 39,
+    // one for each conversion.
+    QCOMPARE(falhas, 38 + 9 + 2);
+}
+
+void TstAtualizaBanco::senhasEmTextoProtegidas()
+{
+    // A database of users who never logged in since hashing came: after the
+    // update no password is left in clear, and each still logs in with what
+    // it had, blanks around it as ever.
+    const QString caminho = NovoBanco(TOrigem::Anterior);
+    {
+        db::TConexao c;
+        c.Abre(caminho);
+        QCOMPARE(Atualiza(c).erro, 0);
+        QCOMPARE(bancos::Valor(c, QStringLiteral("SELECT COUNT(*) FROM USUARIOS")).toInt(), 2);
+        QCOMPARE(bancos::Valor(c, QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE SENHA NOT STARTING WITH "
+                                                 "'$argon2id$v=19$' OR SENHA IS NULL"))
+                     .toInt(),
+                 0);
+        QCOMPARE(bancos::Valor(c, QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE SENHA CONTAINING 'abcd' "
+                                                 "OR SENHA CONTAINING 'segredo'"))
+                     .toInt(),
+                 0);
+    }
+    TpDataModule dm;
+    dm.pSQLConnection.Abre(caminho);
+    const struct {
+        int id;
+        const char* certa;
+        const char* errada;
+    } usuarios[] = {{1, "abcd", "abc"}, {2, " segredo", "Segredo"}};
+    for (const auto& u : usuarios) {
+        TUsuario usuario;
+        usuario.Recupera(u.id);
+        QVERIFY(!usuario.SenhaEmTextoPuro());
+        const QString antes = usuario.PegaSenha();
+        QVERIFY(!usuario.ConfereSenhaDoLogin(QString::fromLatin1(u.errada)));
+        QVERIFY(usuario.ConfereSenhaDoLogin(QString::fromLatin1(u.certa)));
+        QCOMPARE(usuario.PegaSenha(), antes); // nothing left for the login to write
+    }
+}
+
+void TstAtualizaBanco::nomeDicomEmUtf8_data()
+{
+    // The worklist name column as older databases hold it, and as a run
+    // stopped half-way leaves it; exam 1 and 2 of the legacy rows.
+    QTest::addColumn<QStringList>("preparo");
+    QTest::addColumn<QStringList>("esperados"); // "-" for NULL
+    const QString conceicao = QString::fromUtf8("CONCEIÇÃO^MARIA"), avila = QString::fromUtf8("ÁVILA^JOÃO");
+    const QString nomes = QStringLiteral("UPDATE EXAMES SET DCM_PATIENTNAME = CASE ID WHEN 1 THEN '%1' ELSE %2 END");
+    const QString copiaDoPrimeiro =
+        QStringLiteral("UPDATE EXAMES SET DCM_PATIENTNAME_UTF8 = x'%1' WHERE ID = 1")
+            .arg(QString::fromLatin1(conceicao.toUtf8().toHex()));
+    const QString nova = QStringLiteral("ALTER TABLE EXAMES ADD DCM_PATIENTNAME_UTF8 VARCHAR(1024) CHARACTER SET OCTETS");
+    QTest::newRow("no código do banco")
+        << QStringList{QStringLiteral("ALTER TABLE EXAMES ADD DCM_PATIENTNAME VARCHAR(70)"),
+                       nomes.arg(conceicao, QStringLiteral("NULL"))}
+        << QStringList{conceicao, "-"};
+    QTest::newRow("sem conjunto de caracteres")
+        << QStringList{QStringLiteral("ALTER TABLE EXAMES ADD DCM_PATIENTNAME VARCHAR(256) CHARACTER SET NONE"),
+                       nomes.arg(conceicao, u'\'' + avila + u'\'')}
+        << QStringList{conceicao, avila};
+    QTest::newRow("cópia pela metade")
+        << QStringList{QStringLiteral("ALTER TABLE EXAMES ADD DCM_PATIENTNAME VARCHAR(256)"),
+                       nomes.arg(conceicao, u'\'' + avila + u'\''), nova, copiaDoPrimeiro}
+        << QStringList{conceicao, avila};
+    QTest::newRow("antiga já retirada") << QStringList{nova, copiaDoPrimeiro} << QStringList{conceicao, "-"};
+}
+
+void TstAtualizaBanco::nomeDicomEmUtf8()
+{
+    QFETCH(QStringList, preparo);
+    QFETCH(QStringList, esperados);
+    db::TConexao c;
+    AtualizaAnteriorPreparado(c, preparo);
+    const QStringList diferencas = DiferencasDoCatalogo(c, m_catalogoAtual, true);
+    QVERIFY2(diferencas.isEmpty(), qPrintable(diferencas.join(u'\n')));
+    for (int id = 1; id <= 2; ++id) {
+        db::TConsulta q(c, QStringLiteral("SELECT DCM_PATIENTNAME FROM EXAMES WHERE ID = :ID"));
+        q.Param(QStringLiteral("ID")).AjustaInteiro(id);
+        q.Abre();
+        QVERIFY(!q.Vazia());
+        const db::TCampo nome = q.Campo(0);
+        QCOMPARE(nome.Nulo() ? QStringLiteral("-") : QString::fromUtf8(nome.ComoBytes()), esperados.at(id - 1));
+    }
 }
 
 QTEST_MAIN(TstAtualizaBanco)

@@ -191,7 +191,9 @@ QString vltDcmJpg2Dcm(const QString& arquivoJpg, const TAtributosDicom& atributo
                  raizUID);
     TEscritor e(*ds, atributos);
     e.Poe(DCM_PatientOrientation, QString());
-    // Laterality is asked only of a paired body part: a report has none.
+    // Type 2C: a report page shows no paired body part, and a validator
+    // that cannot tell the body part asks for the element all the same.
+    e.Poe(DCM_Laterality, QString());
     ds->findAndDeleteElement(DCM_NumberOfFrames); // a single frame: not part of this image
 
     DcmFileFormat ff(ds.get());

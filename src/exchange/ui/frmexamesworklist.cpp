@@ -40,10 +40,21 @@ const TColunaAndamento kColunasAndamento[] = {
     {"DCM_STATUSEXAME", "Status Exame", 147},
 };
 
-// The in-progress list's columns under the grid's own titles.
+// The in-progress list's columns under the grid's own titles, its names
+// as the worklist gave them.
 class TTitulosAndamento : public QIdentityProxyModel {
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
+    TTitulosAndamento(TModeloConsulta& andamento, QObject* pai) : QIdentityProxyModel(pai), m_andamento(andamento)
+    {
+        setSourceModel(&andamento);
+    }
+    QVariant data(const QModelIndex& indice, int papel) const override
+    {
+        if (papel == Qt::DisplayRole && indice.isValid()
+            && m_andamento.Campos().value(indice.column()).compare(QLatin1String("NOME"), Qt::CaseInsensitive) == 0)
+            return TExamesWorklist::NomeEmAndamento(m_andamento, indice.row());
+        return QIdentityProxyModel::data(indice, papel);
+    }
     QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override
     {
         if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole) {
@@ -54,6 +65,9 @@ public:
         }
         return QIdentityProxyModel::headerData(secao, orientacao, papel);
     }
+
+private:
+    const TModeloConsulta& m_andamento;
 };
 
 QPixmap Sinal(const QColor& cor)
@@ -218,8 +232,7 @@ void TpFrmExamesWorklist::MontaTela()
     va->addLayout(LinhaStatus(grupoAndamento, pLabelStatusEnvio, pImgStatusEnvioOn, pImgStatusEnvioOff));
     pDBGridAndamento = new QTableView(grupoAndamento);
     ConfiguraGrade(pDBGridAndamento);
-    auto* titulos = new TTitulosAndamento(pDBGridAndamento);
-    titulos->setSourceModel(&m_andamento);
+    auto* titulos = new TTitulosAndamento(m_andamento, pDBGridAndamento);
     pDBGridAndamento->setModel(titulos);
     va->addWidget(pDBGridAndamento, 1);
     auto* botoes = new QHBoxLayout;

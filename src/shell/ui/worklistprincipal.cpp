@@ -16,6 +16,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <algorithm>
 
 QString TextoGravadorExame(const QString& gravador, const QString& firmware)
@@ -172,8 +173,21 @@ void TWorklistPrincipal::PreparaPacienteDaWorklist(const TPacienteWorklist& paci
 
 void TWorklistPrincipal::CadastraPacienteDaWorklist(const TPacienteWorklist& paciente)
 {
-    if (QWidget* b = m_janela.Widget(QStringLiteral("pBotaoOKeNovoExame")))
-        b->setEnabled(false);
+    // "Ok e Novo Exame" is off while the association registers its patient
+    // and back as it was once the registration ends, saved or not.
+    QPointer<QWidget> okENovoExame = m_janela.Widget(QStringLiteral("pBotaoOKeNovoExame"));
+    const bool habilitado = okENovoExame && okENovoExame->isEnabled();
+    struct TRestaura {
+        QPointer<QWidget>& botao;
+        bool habilitado;
+        ~TRestaura()
+        {
+            if (botao)
+                botao->setEnabled(habilitado);
+        }
+    } restaura{okENovoExame, habilitado};
+    if (okENovoExame)
+        okENovoExame->setEnabled(false);
     LimpaCamposPaciente();
     MostraPaciente(paciente);
     if (pControladorPacientesExames)
