@@ -630,8 +630,13 @@ void TExameMRPA::CalculaAscensaoMatinal(int n)
             ++conta;
         }
     }
-    const double manha = conta > 0 ? soma / conta : 0.0;
-    AjustaAscensaoPAS(float(manha - menorMedia));
+    // Without a morning reading there is no rise to measure (a mean of 0
+    // would give the negative of the lowest mean).
+    if (conta == 0) {
+        AjustaAscensaoPAS(kNaoCalculavel);
+        return;
+    }
+    AjustaAscensaoPAS(float(soma / conta - menorMedia));
 }
 
 void TExameMRPA::CalculaTotais(int n)

@@ -16,6 +16,7 @@
 #include "store/solvira.h"
 #include "store/usuario.h"
 #include "workflow/controladorexame.h"
+#include "workflow/estatisticaspagina.h"
 #include "workflow/janelasfluxo.h"
 
 #include <QCoreApplication>
@@ -115,6 +116,14 @@ TControladorRelatorio::TControladorRelatorio()
     };
     pFastReport.RegistraFuncao(QStringLiteral("pegalimitepas"), limite(true));
     pFastReport.RegistraFuncao(QStringLiteral("pegalimitepad"), limite(false));
+    // formatacalculado(value, mask, suffix): the dipping and the surge as
+    // the statistics page shows them, " -- " where the exam could not
+    // compute them.
+    pFastReport.RegistraFuncao(QStringLiteral("formatacalculado"), [](const QVariantList& args) -> QVariant {
+        if (args.isEmpty() || args.first().isNull())
+            return QString();
+        return FormataCalculado(args.first().toDouble(), args.value(1).toString(), args.value(2).toString());
+    });
 }
 
 TControladorRelatorio::~TControladorRelatorio()
@@ -453,6 +462,9 @@ void TControladorRelatorio::ImprimeDiario(bool mapa, const QByteArray& diario)
             rico->AjustaConteudo(diario);
         }
     }
+    // The diary's export names the exam open now (or none), not the one of
+    // the last report shown.
+    PadroesExportacao = MontaPadroesExportacao();
     if (m_janelas.Visualiza)
         m_janelas.Visualiza(pFastReport, PadroesExportacao);
 }

@@ -102,7 +102,8 @@ public:
     void MostraProgressoInicio();
     void MostraProgresso();
     void MostraProgressoFim();
-    // Defaults of the preview's export (set by the options dialog).
+    // Defaults of the preview's export (set by the options dialog, and by
+    // the diary for itself).
     TPadroesExportacao PadroesExportacao;
     // The export folder, name and switches of the settings for the open exam.
     static TPadroesExportacao MontaPadroesExportacao();

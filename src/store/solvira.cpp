@@ -113,15 +113,15 @@ QString ResolveModelo(const QString& modelo, const std::function<QString(const Q
 
 QString TSolvira::MontaNomeArquivoExportacao() const
 {
-    const TPaciente* paciente = m_exameAtual && m_pacienteDoExame ? m_pacienteDoExame() : nullptr;
-    return ResolveModelo(m_configuracao->PegaNomeArquivoExportacao(), [paciente](const QString& p, bool& ok) {
-        ok = true;
-        if (p == QLatin1String("PACIENTE"))
-            return paciente ? paciente->PegaNome() : QString();
-        if (p == QLatin1String("PRONTUARIO"))
-            return paciente ? paciente->PegaProntuario() : QString();
-        ok = false;
-        return QString();
+    // Only an open exam names its patient: an exam the user closed (the kind
+    // set to none) or no exam at all leaves the markers as words.
+    const bool aberto = m_exameAtual && m_tipoExameAtual != ExameNenhum;
+    const TPaciente* paciente = aberto && m_pacienteDoExame ? m_pacienteDoExame() : nullptr;
+    return ResolveModelo(m_configuracao->PegaNomeArquivoExportacao(), [aberto, paciente](const QString& p, bool& ok) {
+        ok = aberto && (p == QLatin1String("PACIENTE") || p == QLatin1String("PRONTUARIO"));
+        if (!ok || !paciente)
+            return QString();
+        return p == QLatin1String("PACIENTE") ? paciente->PegaNome() : paciente->PegaProntuario();
     });
 }
 

@@ -88,7 +88,9 @@ public:
     // ------------------------------------------------ export
     // The file-name template of the settings with its first marker
     // replaced: PACIENTE by the open exam's patient name, PRONTUARIO by its
-    // record number (empty when no exam is open), any other word by itself.
+    // record number, any other word by itself; with no exam open (none
+    // held, or the kind set to none) PACIENTE and PRONTUARIO stand for
+    // themselves too.
     QString MontaNomeArquivoExportacao() const;
     // The folder template: PADRAO by the program's folder (ending in "/").
     QString MontaCaminhoExportacao() const;

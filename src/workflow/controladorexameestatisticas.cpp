@@ -17,6 +17,7 @@
 #include "store/tipoperiodo.h"
 #include "workflow/janelasfluxo.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -36,9 +37,6 @@ QString Momento(TDateTime t)
 {
     return QStringLiteral("às ") + datahora::FormataHora(t) + QStringLiteral(" de ") + datahora::FormataData(t);
 }
-// Dipping and morning surge the exam could not compute.
-bool NaoCalculado(float v) { return v == TExameMRPA::kNaoCalculavel || v == -999.0f; }
-
 // The five groups of the dipping and the morning surge.
 const char* const kGruposDescenso[] = {"pGroupBoxDescensoSono", "pGroupBoxAscesaoMatinal", "pGroupDescenso",
                                        "pGroupAscensao", "pGroupQualidade"};
@@ -57,6 +55,25 @@ void LinhasDescenso(TConteudoGrade& g, const QStringList& descenso, const QStrin
                 QStringList{QStringLiteral("Ascensão Matinal")} + ascensao};
 }
 QStringList Vazios(int n, const QString& texto = kNada) { return QStringList(QList<QString>(n, texto)); }
+
+const QString kMascaraDescenso = QStringLiteral("0.00");
+const QString kMascaraAscensao = QStringLiteral("0");
+
+std::array<float, 4> Descensos(const TExameMRPA& e)
+{
+    return {e.PegaDescensoPAS(), e.PegaDescensoPAD(), e.PegaDescensoPAM(), e.PegaDescensoFC()};
+}
+
+// Rows 1 and 2 of the dipping grid of an exam that has them computed.
+void LinhasDescensoDoExame(TConteudoGrade& g, const TExameMRPA& e)
+{
+    QStringList dips;
+    for (float v : Descensos(e))
+        dips << FormataCalculado(v, kMascaraDescenso, QStringLiteral("%"));
+    LinhasDescenso(g, dips,
+                   QStringList{FormataCalculado(e.PegaAscensaoPAS(), kMascaraAscensao, QStringLiteral(" mmHg"))} +
+                       Vazios(3));
+}
 
 const QStringList kTitulosDescenso{QString(), QStringLiteral("PAS"), QStringLiteral("PAD"), QStringLiteral("PAM"),
                                    QStringLiteral("FP")};
@@ -177,20 +194,14 @@ void TControladorExame::MostraEstatisticas(int indicePeriodo)
         for (const char* g : kGruposDescenso)
             c.visiveis[QLatin1String(g)] = descenso;
         if (descenso && e.PegaPercentualMedidasValidas() > 0) {
-            const float dips[] = {e.PegaDescensoPAS(), e.PegaDescensoPAD(), e.PegaDescensoPAM(), e.PegaDescensoFC()};
-            QStringList linha;
-            for (int i = 0; i < 4; ++i) {
-                const bool nada = NaoCalculado(dips[i]);
-                t[QLatin1String(descensos[i])] = nada ? kNada : Percentual(dips[i]);
-                t[QLatin1String(rotulosDescenso[i])] =
-                    nada ? kNada : formato::FormataNumero(dips[i], QStringLiteral("0.00"));
-                linha << t.value(QLatin1String(descensos[i]));
+            const std::array<float, 4> dips = Descensos(e);
+            for (size_t i = 0; i < dips.size(); ++i) {
+                t[QLatin1String(descensos[i])] = FormataCalculado(dips[i], kMascaraDescenso, QStringLiteral("%"));
+                t[QLatin1String(rotulosDescenso[i])] = FormataCalculado(dips[i], kMascaraDescenso);
             }
-            const float surge = e.PegaAscensaoPAS();
-            const QString valor = NaoCalculado(surge) ? kNada : formato::FormataNumero(surge, QStringLiteral("0"));
-            t[QStringLiteral("pEditAscensaoPAS")] = t[QStringLiteral("MostraPASAscensao")] = valor;
-            LinhasDescenso(c.descenso, linha,
-                           NaoCalculado(surge) ? Vazios(4) : QStringList{valor + QStringLiteral(" mmHg")} + Vazios(3));
+            t[QStringLiteral("pEditAscensaoPAS")] = t[QStringLiteral("MostraPASAscensao")] =
+                FormataCalculado(e.PegaAscensaoPAS(), kMascaraAscensao);
+            LinhasDescensoDoExame(c.descenso, e);
         } else if (descenso) {
             semDescenso();
         }
@@ -508,17 +519,8 @@ void TControladorExame::MostraResumoExame()
         c.textos[QStringLiteral("pEditPercentualMedidasValidasResumo")] =
             formato::FormataNumero(e.PegaPercentualMedidasValidas(), QStringLiteral("0")) + QStringLiteral(" %");
         c.textos[QStringLiteral("pEditTempoGravacaoResumo")] = TempoGravacao(e);
-        if (ComDescenso(e) && e.PegaPercentualMedidasValidas() > 0) {
-            QStringList dips;
-            for (float v : {e.PegaDescensoPAS(), e.PegaDescensoPAD(), e.PegaDescensoPAM(), e.PegaDescensoFC()})
-                dips << (NaoCalculado(v) ? kNada : Percentual(v));
-            const float surge = e.PegaAscensaoPAS();
-            LinhasDescenso(c.descenso, dips,
-                           NaoCalculado(surge) ? Vazios(4)
-                                               : QStringList{formato::FormataNumero(surge, QStringLiteral("0")) +
-                                                             QStringLiteral(" mmHg")} +
-                                                     Vazios(3));
-        }
+        if (ComDescenso(e) && e.PegaPercentualMedidasValidas() > 0)
+            LinhasDescensoDoExame(c.descenso, e);
     }
     if (e.PegaPeriodos().PegaQuantidade() == 0) {
         mrpa->MontaPeriodos();

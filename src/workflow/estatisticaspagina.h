@@ -17,6 +17,13 @@ class TExameMRPA;
 // A value that is not available on the statistics page.
 inline const QString kSemValorPagina = QStringLiteral(" -- ");
 
+// The dipping and the morning surge as the screen and the printed report
+// show them: a value the exam could not compute (-9999, or -999) reads
+// kSemValorPagina, any other is formatted with 'mascara' ("0.00") and
+// followed by 'sufixo'.
+bool NaoCalculado(double valor);
+QString FormataCalculado(double valor, const QString& mascara, const QString& sufixo = {});
+
 // The statistics page (sheet pTabSheetEstatisticas with its five tabs).
 struct TConteudoEstatisticas {
     // Edits and labels: control name -> text. A control not listed is empty.

@@ -380,17 +380,7 @@ QString TstDiaClinica::RelatorioEmPdf(const QString& nome)
 {
     // "Relatórios" on the side: the options for the exam's kind, "Visualizar"
     // shows the full report, "Exportar" writes the PDF.
-    m_p->modais.Espera([](QWidget& j) {
-        QVERIFY(qobject_cast<TpFrmConfiguracoesRelatorio*>(&j));
-        QCOMPARE(j.windowTitle(), QStringLiteral("Configuração do Relatório"));
-        Clica(j, "pBtn_Visualizar");
-    });
-    if (!m_p->Clica(ctl::pBotaoImprimir))
-        return {};
-    TJanelaVisualizacao* previa = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* v = qobject_cast<TJanelaVisualizacao*>(w); v && v->isVisible())
-            previa = v;
+    const auto previa = m_p->VisualizaRelatorio();
     if (!previa)
         return {};
     const QString pdf = m_pasta.filePath(nome);
@@ -403,7 +393,6 @@ QString TstDiaClinica::RelatorioEmPdf(const QString& nome)
     });
     previa->Exporta();
     previa->close();
-    delete previa;
     return QFileInfo(pdf).size() > 0 ? pdf : QString();
 }
 

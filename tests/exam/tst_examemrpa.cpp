@@ -355,16 +355,26 @@ void TstExameMRPA::descensoNaoCalculavel()
 void TstExameMRPA::ascensaoMatinal_data()
 {
     QTest::addColumn<QList<int>>("sono");
+    QTest::addColumn<QList<int>>("manha");
+    QTest::addColumn<bool>("manhaConta");
     QTest::addColumn<QString>("esperado");
-    // Asleep readings from 00:00 hourly; morning readings 130 and 140 (mean 135).
-    QTest::newRow("menor no meio") << QList<int>{110, 105, 100, 104, 112} << "32,00"; // (100+105+104)/3
-    QTest::newRow("menor no fim") << QList<int>{110, 105, 103, 104, 100} << "32,67";  // (100+104+103)/3
-    QTest::newRow("menor no inicio") << QList<int>{100, 105, 103, 104, 110} << "32,33"; // (100+105+103)/3
+    // Asleep readings from 00:00 hourly; morning readings at 07:00 and 08:00
+    // (waking 07:00, window to 09:00).
+    const QList<int> manha{130, 140}; // mean 135
+    const QList<int> sono{110, 105, 100, 104, 112};
+    QTest::newRow("menor no meio") << sono << manha << true << "32,00"; // (100+105+104)/3
+    QTest::newRow("menor no fim") << QList<int>{110, 105, 103, 104, 100} << manha << true << "32,67"; // (100+104+103)/3
+    QTest::newRow("menor no inicio") << QList<int>{100, 105, 103, 104, 110} << manha << true << "32,33"; // (100+105+103)/3
+    // Nothing to rise to: not computable (not the negative of the lowest mean).
+    QTest::newRow("nenhuma leitura na manha") << sono << QList<int>{} << true << "-9999,00";
+    QTest::newRow("leituras da manha fora das estatisticas") << sono << manha << false << "-9999,00";
 }
 
 void TstExameMRPA::ascensaoMatinal()
 {
     QFETCH(QList<int>, sono);
+    QFETCH(QList<int>, manha);
+    QFETCH(bool, manhaConta);
     QFETCH(QString, esperado);
     TExameTeste t;
     t.exame.AjustaDataExame(Em(11, 0, 0));
@@ -372,8 +382,8 @@ void TstExameMRPA::ascensaoMatinal()
     t.Sono();
     for (int i = 0; i < sono.size(); ++i)
         t.Leitura(Em(11, i, 0), sono[i]);
-    t.Leitura(Em(11, 7, 0), 130);
-    t.Leitura(Em(11, 8, 0), 140);
+    for (int i = 0; i < manha.size(); ++i)
+        t.Leitura(Em(11, 7 + i, 0), manha[i], 80, QString(), manhaConta);
     t.Leitura(Em(11, 9, 30), 200); // after the two-hour window
     t.Recalcula();
     QCOMPARE(Dois(t.exame.PegaAscensaoPAS()), esperado);

@@ -15,6 +15,7 @@
 #include "reports/acessodesigner.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTest>
 #include <chrono>
@@ -132,6 +133,9 @@ private slots:
     void parDoDesignerPeloTerminalSemEco();
     void pdfCompletoDoMAPA();
     void pdfsDosOutrosTipos();
+    void descensoEAscensaoEmCadaModelo_data();
+    void descensoEAscensaoEmCadaModelo();
+    void modelosImprimemDescensoEAscensaoFormatados();
 };
 
 void TstControladorRelatorio::modeloPorTipo_data()
@@ -863,6 +867,87 @@ void TstControladorRelatorio::pdfsDosOutrosTipos()
     t = gera(QStringLiteral("diario.pdf"), [&] { amb.Relatorio().ImprimeDiario(false, {}); });
     QVERIFY2(t.contains(QStringLiteral("Paciente:")), qPrintable(t.left(300)));
     QVERIFY2(t.contains(QStringLiteral("(MRPA)")) && !t.contains(QStringLiteral("(MAPA)")), qPrintable(t.left(300)));
+}
+
+void TstControladorRelatorio::descensoEAscensaoEmCadaModelo_data()
+{
+    // The line of the dipping block as pdftotext gives it; empty for a
+    // template without the block.
+    QTest::addColumn<bool>("umaPagina");
+    QTest::addColumn<bool>("telemedicina");
+    QTest::addColumn<float>("descenso");
+    QTest::addColumn<float>("ascensao");
+    QTest::addColumn<QString>("linha");
+    const struct {
+        const char* nome;
+        bool umaPagina, telemedicina, bloco;
+    } modelos[] = {{"completo", false, false, true}, {"telemedicina", false, true, true}, {"resumo", true, false, false}};
+    const QString vazios = QStringLiteral("Descenso noturno da PAS: -- Descenso noturno da PAD: -- "
+                                          "Ascensão matinal da PAS: --");
+    for (const auto& m : modelos) {
+        const auto linha = [&](const QString& l) { return m.bloco ? l : QString(); };
+        const QByteArray n(m.nome);
+        QTest::newRow(n + " -9999") << m.umaPagina << m.telemedicina << -9999.0f << -9999.0f << linha(vazios);
+        QTest::newRow(n + " -999") << m.umaPagina << m.telemedicina << -999.0f << -999.0f << linha(vazios);
+        QTest::newRow(n + " valores")
+            << m.umaPagina << m.telemedicina << 12.34f << 21.46f
+            << linha(QStringLiteral("Descenso noturno da PAS: 12,3% Descenso noturno da PAD: 12,3% "
+                                    "Ascensão matinal da PAS: 21,5 mmHg"));
+        QTest::newRow(n + " so a ascensao -9999")
+            << m.umaPagina << m.telemedicina << 12.34f << -9999.0f
+            << linha(QStringLiteral("Descenso noturno da PAS: 12,3% Descenso noturno da PAD: 12,3% "
+                                    "Ascensão matinal da PAS: --"));
+    }
+}
+
+void TstControladorRelatorio::descensoEAscensaoEmCadaModelo()
+{
+    QFETCH(bool, umaPagina);
+    QFETCH(bool, telemedicina);
+    QFETCH(float, descenso);
+    QFETCH(float, ascensao);
+    QFETCH(QString, linha);
+    TAmbienteRelatorio amb;
+    amb.Config()->AjustaImprimeDescensoAscensoMAPA(true);
+    amb.janela.central = telemedicina;
+    TExameMRPA& e = amb.AbreMRPA(0, 12);
+    e.AjustaDescensoPAS(descenso);
+    e.AjustaDescensoPAD(descenso);
+    e.AjustaAscensaoPAS(ascensao);
+    e.Grava();
+    amb.Relatorio().AjustaOpcoesRelatorio();
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("r.pdf"));
+    TJanelasRelatorio janelas;
+    janelas.Visualiza = [&](const TRelatorio& r, const TPadroesExportacao&) { exportacao::Pdf(r.Prepara(), arquivo); };
+    amb.Relatorio().AjustaJanelas(janelas);
+    amb.Relatorio().Visualiza(umaPagina);
+    const QString texto = TextoPdf(arquivo);
+    QVERIFY2(texto.contains(QStringLiteral("Maria Aparecida Souza")), qPrintable(texto.left(300)));
+    if (!linha.isEmpty())
+        QVERIFY2(texto.contains(linha), qPrintable(texto));
+    QVERIFY2(!texto.contains(QStringLiteral("-999")), qPrintable(texto));
+}
+
+void TstControladorRelatorio::modelosImprimemDescensoEAscensaoFormatados()
+{
+    // Every field of every template that can carry the dipping or the
+    // surge goes through the screen's rule.
+    const QRegularExpression expressao(QStringLiteral("\\[([^\\]]*\"(DESCENSO|ASCENSAO)[A-Z]*\"[^\\]]*)\\]"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    int campos = 0;
+    for (const QString& modelo : modelos::Todos()) {
+        QFile f(modelos::PastaPadrao() + modelo);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(modelo));
+        const QString xml = QString::fromUtf8(f.readAll());
+        for (auto it = expressao.globalMatch(xml); it.hasNext();) {
+            const QString campo = it.next().captured(1).trimmed();
+            QVERIFY2(campo.startsWith(QLatin1String("formatacalculado("), Qt::CaseInsensitive),
+                     qPrintable(modelo + QStringLiteral(": ") + campo));
+            ++campos;
+        }
+    }
+    QCOMPARE(campos, 6); // PAS, PAD and the surge in the full and the telemedicine templates
 }
 
 QTEST_MAIN(TstControladorRelatorio)

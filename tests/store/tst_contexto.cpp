@@ -207,7 +207,9 @@ void TstContexto::nomeArquivoExportacao_data()
     QTest::newRow("sem fechamento") << "laudo<PACIENTE" << true << "laudo<PACIENTE";
     QTest::newRow("fechamento antes") << "x>y<PRONTUARIO>" << true << "x>yP-77";
     QTest::newRow("vazio") << "" << true << "";
-    QTest::newRow("sem exame aberto") << "<PACIENTE>_laudo" << false << "_laudo";
+    // No exam open: no patient's name or record number, the marker stays a word.
+    QTest::newRow("sem exame aberto") << "<PACIENTE>_laudo" << false << "PACIENTE_laudo";
+    QTest::newRow("sem exame, prontuario em minusculas") << "x<prontuario>" << false << "xprontuario";
 }
 
 void TstContexto::nomeArquivoExportacao()
@@ -226,6 +228,13 @@ void TstContexto::nomeArquivoExportacao()
         s.AjustaExameAtual(&exame);
     s.PegaConfiguracao()->AjustaNomeArquivoExportacao(modelo);
     QCOMPARE(s.MontaNomeArquivoExportacao(), esperado);
+    if (!comExame) {
+        // An exam closed from a question keeps its object with the kind
+        // set to none: no exam is open either.
+        s.AjustaExameAtual(&exame);
+        s.AjustaTipoExameAtual(ExameNenhum);
+        QCOMPARE(s.MontaNomeArquivoExportacao(), esperado);
+    }
 }
 
 void TstContexto::caminhoExportacao_data()

@@ -1,5 +1,6 @@
 #include "amostras.h"
 
+#include "platform/formato.h"
 #include "platform/report/relatorio.h"
 
 #include <QBuffer>
@@ -234,6 +235,10 @@ void Preenche(TRelatorio& r)
     };
     r.RegistraFuncao(QStringLiteral("pegalimitepas"), limite(135, 120));
     r.RegistraFuncao(QStringLiteral("pegalimitepad"), limite(85, 70));
+    // The samples are all computed values: the mask and the suffix.
+    r.RegistraFuncao(QStringLiteral("formatacalculado"), [](const QVariantList& a) {
+        return QVariant(formato::FormataNumero(a.value(0).toDouble(), a.value(1).toString()) + a.value(2).toString());
+    });
 
     const QList<std::pair<QString, QVariant>> variaveis{{"IdadePaciente", 62}, {"MAPA", true}, {"pCheckEvolucao", true},
                                                         {"pCheckIARA", true}, {"pCheckEstatisticaResumida", false}};

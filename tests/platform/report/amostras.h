@@ -5,8 +5,8 @@
 class TRelatorio;
 
 namespace amostras {
-// Binds every dataset the templates read, registers "pegalimitepas" and
-// "pegalimitepad", sets the variables and texts the program fills (those
+// Binds every dataset the templates read, registers "pegalimitepas",
+// "pegalimitepad" and "formatacalculado", sets the variables and texts the program fills (those
 // the loaded template has) and draws sample charts into its pictures.
 void Preenche(TRelatorio& r);
 }

@@ -2,6 +2,10 @@
 
 #include "platform/mensagens.h"
 #include "platform/registro.h"
+#include "platform/report/exportacao.h"
+#include "platform/report/visualizador.h"
+#include "reports/ui/frmconfiguracoesrelatorio.h"
+#include "shell/estadotela.h"
 #include "settings/selecaotipoexame.h"
 #include "workflow/ui/paginacadastro.h"
 #include "workflow/ui/paginadadosexame.h"
@@ -101,6 +105,38 @@ void TProgramaTeste::ClicaEm(QWidget& janela, const char* nome)
     auto* b = janela.findChild<QAbstractButton*>(QLatin1String(nome));
     QVERIFY2(b && b->isEnabled() && b->isVisible(), nome);
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+std::unique_ptr<TJanelaVisualizacao> TProgramaTeste::VisualizaRelatorio()
+{
+    bool opcoes = false;
+    modais.Espera([&opcoes](QWidget& d) {
+        opcoes = qobject_cast<TpFrmConfiguracoesRelatorio*>(&d) != nullptr;
+        QVERIFY(opcoes);
+        QCOMPARE(d.windowTitle(), QStringLiteral("Configuração do Relatório"));
+        ClicaEm(d, "pBtn_Visualizar");
+    });
+    if (!Clica(ctl::pBotaoImprimir) || !opcoes)
+        return nullptr;
+    return PreviaNaTela();
+}
+
+std::unique_ptr<TJanelaVisualizacao> TProgramaTeste::PreviaNaTela()
+{
+    TJanelaVisualizacao* previa = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<TJanelaVisualizacao*>(w); v && v->isVisible())
+            previa = v;
+    return std::unique_ptr<TJanelaVisualizacao>(previa);
+}
+
+int TProgramaTeste::FiltroPdf()
+{
+    const auto& filtros = exportacao::Filtros();
+    for (int i = 0; i < filtros.size(); ++i)
+        if (filtros[i].extensao == QLatin1String(".pdf"))
+            return i;
+    return -1;
 }
 
 void TProgramaTeste::Digita(QWidget& janela, const char* nome, const QString& texto)

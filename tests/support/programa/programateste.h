@@ -34,6 +34,8 @@
 #include <functional>
 #include <memory>
 
+class TJanelaVisualizacao;
+
 class TProgramaTeste {
 public:
     static constexpr int kSeletorReal = -100;
@@ -90,6 +92,13 @@ public:
     // replaced, key by key).
     static void ClicaEm(QWidget& janela, const char* nome);
     static void Digita(QWidget& janela, const char* nome, const QString& texto);
+    // "Relatórios" on the side and "Visualizar" in the options of the open
+    // exam: the report's preview (null when it did not show).
+    std::unique_ptr<TJanelaVisualizacao> VisualizaRelatorio();
+    // The preview window the last action showed (null: none).
+    static std::unique_ptr<TJanelaVisualizacao> PreviaNaTela();
+    // Index of the PDF filter of the preview's export.
+    static int FiltroPdf();
 
     TMensagensTeste mensagens;
     TJanelasModais modais;
