@@ -4,6 +4,7 @@
 #include "exam/exameafr.h"
 #include "exam/exameitb.h"
 #include "exam/examemrpa.h"
+#include "exam/valorcalculado.h"
 #include "platform/formato.h"
 #include "store/paciente.h"
 #include "store/protocolo.h"
@@ -347,18 +348,18 @@ TTabela<TExameMRPA> MontaTabelaMRPA()
 
     AdicionaBloco(t, MRPATotal, &TAtributoPeriodo::total, PeriodoTotal);
 
-    // A dipping or surge that could not be computed shows its stored marker
-    // value like any other.
+    // A dipping or surge that could not be computed reads as on the screen:
+    // its marker value is no number a report may print.
     t.Adiciona(MRPAAmbulatorial, QStringLiteral("Descenso do sono PAS"),
-               [](const TExameMRPA& e) { return Numero(e.PegaDescensoPAS(), "0.00") + u'%'; });
+               [](const TExameMRPA& e) { return FormataCalculado(e.PegaDescensoPAS(), QStringLiteral("0.00"), QStringLiteral("%")); });
     t.Adiciona(MRPAAmbulatorial, QStringLiteral("Descenso do sono PAD"),
-               [](const TExameMRPA& e) { return Numero(e.PegaDescensoPAD(), "0.00") + u'%'; });
+               [](const TExameMRPA& e) { return FormataCalculado(e.PegaDescensoPAD(), QStringLiteral("0.00"), QStringLiteral("%")); });
     t.Adiciona(MRPAAmbulatorial, QStringLiteral("Descenso do sono PAM"),
-               [](const TExameMRPA& e) { return Numero(e.PegaDescensoPAM(), "0.00") + u'%'; });
+               [](const TExameMRPA& e) { return FormataCalculado(e.PegaDescensoPAM(), QStringLiteral("0.00"), QStringLiteral("%")); });
     t.Adiciona(MRPAAmbulatorial, QStringLiteral("Descenso do sono FP"),
-               [](const TExameMRPA& e) { return Numero(e.PegaDescensoFC(), "0.00") + u'%'; });
+               [](const TExameMRPA& e) { return FormataCalculado(e.PegaDescensoFC(), QStringLiteral("0.00"), QStringLiteral("%")); });
     t.Adiciona(MRPAAmbulatorial, QStringLiteral("Ascensão Matinal"),
-               [](const TExameMRPA& e) { return Numero(e.PegaAscensaoPAS(), "0") + QStringLiteral(" mmHg"); });
+               [](const TExameMRPA& e) { return FormataCalculado(e.PegaAscensaoPAS(), QStringLiteral("0"), QStringLiteral(" mmHg")); });
     t.Adiciona(MRPAAmbulatorial, QStringLiteral("Inclinação Reta IARA"),
                [](const TExameMRPA& e) { return Numero(e.PegaIARA(), "0.###"); });
     t.Adiciona(MRPAAmbulatorial, QStringLiteral("IARA R2"),

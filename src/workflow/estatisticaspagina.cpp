@@ -9,13 +9,6 @@
 
 TPopupResumoFluxo* pPopupResumoFluxo = nullptr;
 
-bool NaoCalculado(double valor) { return valor == double(TExameMRPA::kNaoCalculavel) || valor == -999.0; }
-
-QString FormataCalculado(double valor, const QString& mascara, const QString& sufixo)
-{
-    return NaoCalculado(valor) ? kSemValorPagina : formato::FormataNumero(valor, mascara) + sufixo;
-}
-
 TGradesPeriodos MontaGradesResumo(const TExameMRPA& exame)
 {
     TGradesPeriodos g;

@@ -3,6 +3,7 @@
 // what the exam controller writes into each control, by the control's
 // name, so tests read a page as a table and the widgets only copy it.
 // Also the hot area of the summary pop-up, a rule of geometry alone.
+#include "exam/valorcalculado.h"
 #include "platform/datahora.h"
 #include "workflow/grademedidas.h"
 
@@ -13,16 +14,6 @@
 #include <QStringList>
 
 class TExameMRPA;
-
-// A value that is not available on the statistics page.
-inline const QString kSemValorPagina = QStringLiteral(" -- ");
-
-// The dipping and the morning surge as the screen and the printed report
-// show them: a value the exam could not compute (-9999, or -999) reads
-// kSemValorPagina, any other is formatted with 'mascara' ("0.00") and
-// followed by 'sufixo'.
-bool NaoCalculado(double valor);
-QString FormataCalculado(double valor, const QString& mascara, const QString& sufixo = {});
 
 // The statistics page (sheet pTabSheetEstatisticas with its five tabs).
 struct TConteudoEstatisticas {

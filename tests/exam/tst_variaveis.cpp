@@ -195,7 +195,7 @@ void TstVariaveis::valoresMRPA_data()
     QTest::newRow("início") << "Início do exame - data e hora" << "14:05 de 03/02/2011";
     QTest::newRow("término") << "Término do exame - data e hora" << "09:30 de 04/02/2011";
     QTest::newRow("descenso") << "Descenso do sono PAS" << "10,13%";
-    QTest::newRow("descenso não calculável") << "Descenso do sono PAD" << "-9999,00%";
+    QTest::newRow("descenso não calculável") << "Descenso do sono PAD" << " -- ";
     QTest::newRow("descenso zero") << "Descenso do sono FP" << "0,00%";
     QTest::newRow("ascensão") << "Ascensão Matinal" << "24 mmHg";
     QTest::newRow("IARA") << "Inclinação Reta IARA" << "0,5";
@@ -232,7 +232,7 @@ void TstVariaveis::exameDomiciliarRespondeNomesNaoListados()
     QCOMPARE(Valor(t.exame, QStringLiteral("Duração do exame")), QStringLiteral("24 Dias"));
     QCOMPARE(Valor(t.exame, QStringLiteral("Ascensão Matinal")), QStringLiteral("24 mmHg"));
     t.exame.AjustaAscensaoPAS(TExameMRPA::kNaoCalculavel);
-    QCOMPARE(Valor(t.exame, QStringLiteral("Ascensão Matinal")), QStringLiteral("-9999 mmHg"));
+    QCOMPARE(Valor(t.exame, QStringLiteral("Ascensão Matinal")), QStringLiteral(" -- "));
 }
 
 void TstVariaveis::blocoSemPeriodoFicaVazio()
