@@ -102,6 +102,8 @@ private slots:
     void popupsSaemComATela_data();
     void popupsSaemComATela();
     void resumoSoNaAreaDoGrupo();
+    void resumoSoDoGrupoAVista_data();
+    void resumoSoDoGrupoAVista();
     void gruposLateraisNoMesmoLugar();
     void perguntaDoGravador_data();
     void perguntaDoGravador();
@@ -440,6 +442,42 @@ void TstTelaExameJanela::resumoSoNaAreaDoGrupo()
     QCursor::setPos(ondeEstava);
     TimerPopupResumoTimer(w);
     QVERIFY(!pFrmPopupResumo->isVisible());
+}
+
+void TstTelaExameJanela::resumoSoDoGrupoAVista_data()
+{
+    QTest::addColumn<int>("leituras");
+    QTest::addColumn<bool>("validas");
+    QTest::addColumn<bool>("resumo");
+    QTest::newRow("leituras válidas: o grupo das médias") << 20 << true << true;
+    QTest::newRow("sem leituras: Dados do Exame") << 0 << false << false;
+    QTest::newRow("leituras fora das estatísticas: Dados do Exame") << 6 << false << false;
+}
+
+void TstTelaExameJanela::resumoSoDoGrupoAVista()
+{
+    // The pointer rests on the group the user sees in the place of the
+    // total means: the summary shows only for "Médias do Período Total",
+    // never from under "Dados do Exame".
+    QFETCH(int, leituras);
+    QFETCH(bool, validas);
+    QFETCH(bool, resumo);
+    NovoExame(ExameMAPA);
+    Leituras(leituras);
+    for (int i = 0; !validas && i < leituras; ++i)
+        Mrpa()->PegaMedida(i)->AjustaEstatisticas(false);
+    pControladorExame->AtualizaExame();
+    Salva();
+    const int id = pControladorExame->Exame->PegaID();
+    Fecha();
+    AbreDaGrade(id);
+    TpFrmPrincipal& w = *m_j->janela;
+    QCOMPARE(w.pGroupQualidade->isVisible(), !validas);
+    QVERIFY(w.pGroupMediaTotal->isVisible());
+    QWidget* visto = validas ? w.pGroupMediaTotal : w.pGroupQualidade;
+    QCursor::setPos(Centro(visto));
+    TimerPopupResumoTimer(w);
+    QCOMPARE(pFrmPopupResumo->isVisible(), resumo);
 }
 
 void TstTelaExameJanela::gruposLateraisNoMesmoLugar()
