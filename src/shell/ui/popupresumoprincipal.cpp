@@ -61,7 +61,7 @@ void TPopupResumoJanela::Esconde() { m_popup.hide(); }
 
 namespace {
 // Whether the user sees the widget: shown, and no shown sibling painted
-// above it (later among its parent's children) lies over it.
+// above it (later among its parent's children) covers it.
 bool AVista(const QWidget* w)
 {
     if (!w->isVisible())
@@ -69,7 +69,7 @@ bool AVista(const QWidget* w)
     const QObjectList& irmaos = w->parentWidget()->children();
     for (qsizetype i = irmaos.indexOf(w) + 1; i < irmaos.size(); ++i) {
         const auto* acima = qobject_cast<const QWidget*>(irmaos.at(i));
-        if (acima && !acima->isWindow() && acima->isVisible() && acima->geometry().intersects(w->geometry()))
+        if (acima && !acima->isWindow() && acima->isVisible() && acima->geometry().contains(w->geometry()))
             return false;
     }
     return true;
