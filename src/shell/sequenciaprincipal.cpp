@@ -37,7 +37,6 @@ void TSequenciaPrincipal::FormShow()
         // A start that failed half-way (settings that cannot be read, a
         // broken database) leaves nothing usable: the error is shown and the
         // program ends.
-        m_janela.FechaSplash();
         MostraExcecao(e);
         m_janela.Fecha();
     }
@@ -49,13 +48,16 @@ void TSequenciaPrincipal::Inicia()
     if (m_mostrado || m_contexto.PegaNovoLogin())
         return;
     m_mostrado = true;
+    // The splash covers the program's construction only: it goes before
+    // the start opens a window of its own (a connection error, the login),
+    // which is then the only window over the main one.
+    m_janela.FechaSplash();
     m_contexto.AjustaInicio(false);
     m_janela.AjustaTelemedicina(false, false);
     if (pControladorDeLogin)
         pControladorDeLogin->IdUsuarioRepassado = repasse::IdUsuario(pControladorDeLogin->IdUsuarioRepassado);
 
     if (!Conecta()) {
-        m_janela.FechaSplash();
         if (TerminoSolicitado() || Repassado) {
             // No connection file (a default one was written), or the file
             // is still busy with the instance that handed over: end.
@@ -66,15 +68,11 @@ void TSequenciaPrincipal::Inicia()
         return;
     }
     if (!IniciaSessao()) {
-        m_janela.FechaSplash();
         m_janela.Fecha();
         return;
     }
-    if (pControladorConfiguracao) {
-        // The question and the windows it opens are not to sit under the splash.
-        m_janela.FechaSplash();
+    if (pControladorConfiguracao)
         pControladorConfiguracao->VerificaPrimeiraExecucao();
-    }
     MostraUsuarioLogado();
     TConfiguracao* cfg = m_contexto.PegaConfiguracao();
     cfg->AjustaVwkarai(true);
@@ -87,7 +85,6 @@ void TSequenciaPrincipal::Inicia()
     if (pControladorConfiguracao)
         pControladorConfiguracao->PreencheAmbientePadroes();
     m_janela.AjustaTelemedicina(cfg->PegaTelemedicina() == 1, cfg->PegaTelemedicina() == 2);
-    m_janela.FechaSplash();
     const QString arquivo = m_janela.PegaArquivoExameLinhaComando();
     if (!arquivo.isEmpty() && m_servicos.linhaComando) {
         m_janela.MostraMaximizada();

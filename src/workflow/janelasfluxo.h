@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
 class TGraficosExame;
 struct TTextosPopupMedida;
 
@@ -214,12 +215,18 @@ public:
     virtual void MostraGrafico(int n) = 0;
 };
 
-// The reading pop-up of the charts, a resident window of the shell.
+// The reading pop-up of the charts, a resident window of the shell. It
+// lies over the chart whose reading it shows and hands that chart the mouse
+// it takes: pointer moves, and a right or middle press within the chart's
+// click tolerance of the reading (on that reading); any other press only
+// hides it.
 class TPopupGraficoFluxo {
 public:
     virtual ~TPopupGraficoFluxo() = default;
     virtual void Preenche(const TTextosPopupMedida& textos) = 0;
-    virtual void MostraEm(QPoint global) = 0;
+    // At 'global', over the chart view 'grafico' where the reading is drawn
+    // at 'leitura' (screen coordinates).
+    virtual void MostraEm(QPoint global, QWidget* grafico, QPoint leitura) = 0;
     virtual void Esconde() = 0;
     virtual int Largura() const = 0;
 };

@@ -274,6 +274,11 @@ bool IgnoraMovimentoComShift(Qt::KeyboardModifiers modificadores, Qt::MouseButto
     return (modificadores & ~Qt::KeypadModifier) == Qt::ShiftModifier && botoes == Qt::NoButton;
 }
 
+bool PertoDoPonto(QPointF mouse, QPointF ponto)
+{
+    return std::fabs(mouse.x() - ponto.x()) < 20 && std::fabs(mouse.y() - ponto.y()) < 20;
+}
+
 TPontoSobMouse ProcuraPontoSobMouse(TGeometriaGrafico& geometria, QPointF mouse, std::initializer_list<int> series)
 {
     TPontoSobMouse r;
@@ -288,7 +293,7 @@ TPontoSobMouse ProcuraPontoSobMouse(TGeometriaGrafico& geometria, QPointF mouse,
         r.serie = k;
         r.indiceValor = i;
         r.indiceMedida = g.Serie(k).IndicePlotado(i);
-        r.perto = std::fabs(mouse.x() - p.x()) < 20 && std::fabs(mouse.y() - p.y()) < 20;
+        r.perto = PertoDoPonto(mouse, p);
         break;
     }
     return r;

@@ -152,6 +152,9 @@ TAcaoTecla AcaoDaTecla(int tecla, Qt::KeyboardModifiers modificadores, const TEs
 // A move with exactly Shift held (no other key, no button) is ignored by
 // the pressure trend charts.
 bool IgnoraMovimentoComShift(Qt::KeyboardModifiers modificadores, Qt::MouseButtons botoes);
+// The charts' tolerance around a point, for hover and clicks: less than
+// 20 pixels away across and down.
+bool PertoDoPonto(QPointF mouse, QPointF ponto);
 // The point under the mouse, searched in the series in turn (the first
 // that plots any point answers).
 struct TPontoSobMouse {

@@ -323,11 +323,10 @@ void TstInicio::inicio()
     QCOMPARE(p.janela.remota, modo == 2);
     QVERIFY(p.contexto.PegaConfiguracao()->PegaVwkarai());
     QVERIFY(!p.contexto.PegaInicio());
-    // The splash closes before the first-run question, and again at the end.
-    QStringList esperados{"espera", "fim espera", "splash"};
+    // The splash closes first, before the start can open a window.
+    QStringList esperados{"splash", "espera", "fim espera"};
     if (integrador)
         esperados << "integrador";
-    esperados << "splash";
     if (!arquivo.isEmpty())
         esperados << "maximiza" << "linha de comando " + arquivo;
     QCOMPARE(p.janela.eventos, esperados);
@@ -378,7 +377,8 @@ void TstInicio::semBase()
     QCOMPARE(p.janela.estados, termina ? QList<int>{} : QList<int>{EstadoSemBase});
     QCOMPARE(p.janela.eventos.contains(QStringLiteral("fecha")), termina);
     QCOMPARE(p.janela.visivel, !termina);
-    QVERIFY(p.janela.eventos.contains(QStringLiteral("splash")));
+    // The splash went before the connection was tried (and its box shown).
+    QCOMPARE(p.janela.eventos.value(0), QStringLiteral("splash"));
     QCOMPARE(TLoginRoteiro::exibicoes, 0);
     QVERIFY(QFile::exists(amb.PastaDados() + QStringLiteral("DBC.INI")));
 }
@@ -394,7 +394,7 @@ void TstInicio::loginRecusadoTermina()
     p.sequencia.FormShow();
     QCOMPARE(TLoginRoteiro::exibicoes, 1);
     QVERIFY(p.janela.estados.isEmpty());
-    QCOMPARE(p.janela.eventos, (QStringList{"espera", "fim espera", "splash", "fecha", "fecha exame", "grades"}));
+    QCOMPARE(p.janela.eventos, (QStringList{"splash", "espera", "fim espera", "fecha", "fecha exame", "grades"}));
     QVERIFY(!p.janela.visivel);
     QVERIFY(p.janela.paineis[0].isEmpty());
     QVERIFY(!p.dm.pSQLConnection.Aberta());
@@ -413,8 +413,8 @@ void TstInicio::erroNoInicioMostradoETermina()
     QCOMPARE(m.titulo, QStringLiteral("Pressoria"));
     QCOMPARE(m.icone, TIconeMensagem::Erro);
     QVERIFY2(m.texto.contains(QStringLiteral("VWKARAI")), qPrintable(m.texto));
-    // The hourglass went, the splash closed before the box, and the program ends.
-    QCOMPARE(p.janela.eventos, (QStringList{"espera", "fim espera", "splash", "fecha", "fecha exame", "grades"}));
+    // The splash closed first, the hourglass went, and the program ends.
+    QCOMPARE(p.janela.eventos, (QStringList{"splash", "espera", "fim espera", "fecha", "fecha exame", "grades"}));
     QVERIFY(!p.janela.visivel);
     QVERIFY(p.janela.estados.isEmpty());
     QVERIFY(!p.dm.pSQLConnection.Aberta());

@@ -52,7 +52,7 @@ public:
     TTextosPopupMedida textos;
     bool visivel = false;
     void Preenche(const TTextosPopupMedida& t) override { textos = t; }
-    void MostraEm(QPoint) override { visivel = true; }
+    void MostraEm(QPoint, QWidget*, QPoint) override { visivel = true; }
     void Esconde() override { visivel = false; }
     int Largura() const override { return 134; }
 };

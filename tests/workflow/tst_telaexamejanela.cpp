@@ -1,8 +1,9 @@
 // The exam screen as a user meets it, in the program as main() assembles
 // it (offscreen, embedded database): exams opened, looked at and saved again
 // without a change of any stored column; the reading pop-up of the charts,
-// which takes no click, and the summary pop-up of the side channel, both
-// gone when the screen changes; the recorder question of a new exam; the
+// which hands the click on its reading to the chart, and the summary pop-up
+// of the side channel, shown only from the group the user sees, both gone
+// when the screen changes; the recorder question of a new exam; the
 // wave dialog from the readings grid; the new-period button of a protocol
 // that unifies its periods; the ITB pictures and the trend legend; the
 // hourly means as coloured blocks; grids whose titles show whole.
@@ -33,6 +34,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -75,9 +77,12 @@ void ClicaNaTela(QPoint global, Qt::MouseButton botao)
     QVERIFY(alvo);
     QWidget* filho = alvo->childAt(alvo->mapFromGlobal(global));
     QWidget* quem = filho ? filho : alvo;
-    const QPoint local = quem->mapFromGlobal(global);
-    QTest::mousePress(quem, botao, Qt::NoModifier, local);
-    QTest::mouseRelease(quem, botao, Qt::NoModifier, local);
+    // Sent as they are (QTest takes a click at 0,0 for one at the centre).
+    const QPointF local = quem->mapFromGlobal(QPointF(global));
+    QMouseEvent pressao(QEvent::MouseButtonPress, local, QPointF(global), botao, botao, Qt::NoModifier);
+    QApplication::sendEvent(quem, &pressao);
+    QMouseEvent soltura(QEvent::MouseButtonRelease, local, QPointF(global), botao, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(quem, &soltura);
 }
 
 QPoint Centro(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
@@ -102,6 +107,8 @@ private slots:
     void popupsSaemComATela_data();
     void popupsSaemComATela();
     void resumoSoNaAreaDoGrupo();
+    void resumoSoDoGrupoAVista_data();
+    void resumoSoDoGrupoAVista();
     void gruposLateraisNoMesmoLugar();
     void perguntaDoGravador_data();
     void perguntaDoGravador();
@@ -333,7 +340,8 @@ void TstTelaExameJanela::popupDaLeituraDeixaPassarOClique()
 {
     const QPoint ponteiro = ExameComPopupDaLeitura();
     QVERIFY(!ponteiro.isNull());
-    // The pop-up's corner lies under the pointer, and it takes no click.
+    // The pop-up's corner lies under the pointer: it hands the right click
+    // on its reading to the chart.
     TpFrmPopupGraficoMedidas* popup = pFrmPopupGraficoMedidas;
     QVERIFY(popup->frameGeometry().contains(ponteiro));
     auto* pagina = m_j->Pagina<TPaginaGraficos>("pTabSheetGraficos");
@@ -440,6 +448,42 @@ void TstTelaExameJanela::resumoSoNaAreaDoGrupo()
     QCursor::setPos(ondeEstava);
     TimerPopupResumoTimer(w);
     QVERIFY(!pFrmPopupResumo->isVisible());
+}
+
+void TstTelaExameJanela::resumoSoDoGrupoAVista_data()
+{
+    QTest::addColumn<int>("leituras");
+    QTest::addColumn<bool>("validas");
+    QTest::addColumn<bool>("resumo");
+    QTest::newRow("leituras válidas: o grupo das médias") << 20 << true << true;
+    QTest::newRow("sem leituras: Dados do Exame") << 0 << false << false;
+    QTest::newRow("leituras fora das estatísticas: Dados do Exame") << 6 << false << false;
+}
+
+void TstTelaExameJanela::resumoSoDoGrupoAVista()
+{
+    // The pointer rests on the group the user sees in the place of the
+    // total means: the summary shows only for "Médias do Período Total",
+    // never from under "Dados do Exame".
+    QFETCH(int, leituras);
+    QFETCH(bool, validas);
+    QFETCH(bool, resumo);
+    NovoExame(ExameMAPA);
+    Leituras(leituras);
+    for (int i = 0; !validas && i < leituras; ++i)
+        Mrpa()->PegaMedida(i)->AjustaEstatisticas(false);
+    pControladorExame->AtualizaExame();
+    Salva();
+    const int id = pControladorExame->Exame->PegaID();
+    Fecha();
+    AbreDaGrade(id);
+    TpFrmPrincipal& w = *m_j->janela;
+    QCOMPARE(w.pGroupQualidade->isVisible(), !validas);
+    QVERIFY(w.pGroupMediaTotal->isVisible());
+    QWidget* visto = validas ? w.pGroupMediaTotal : w.pGroupQualidade;
+    QCursor::setPos(Centro(visto));
+    TimerPopupResumoTimer(w);
+    QCOMPARE(pFrmPopupResumo->isVisible(), resumo);
 }
 
 void TstTelaExameJanela::gruposLateraisNoMesmoLugar()

@@ -16,8 +16,9 @@ void TPopupGraficoMedidasFluxo::Preenche(const TTextosPopupMedida& textos)
     m_popup.Nota->setText(textos.Nota);
 }
 
-void TPopupGraficoMedidasFluxo::MostraEm(QPoint global)
+void TPopupGraficoMedidasFluxo::MostraEm(QPoint global, QWidget* grafico, QPoint leitura)
 {
+    m_popup.SobreGrafico(grafico, leitura);
     m_popup.move(global);
     m_popup.show();
     m_popup.raise();

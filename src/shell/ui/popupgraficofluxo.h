@@ -8,7 +8,7 @@ class TPopupGraficoMedidasFluxo : public TPopupGraficoFluxo {
 public:
     explicit TPopupGraficoMedidasFluxo(TpFrmPopupGraficoMedidas& popup) : m_popup(popup) {}
     void Preenche(const TTextosPopupMedida& textos) override;
-    void MostraEm(QPoint global) override;
+    void MostraEm(QPoint global, QWidget* grafico, QPoint leitura) override;
     void Esconde() override;
     int Largura() const override;
 

@@ -59,13 +59,31 @@ void TPopupResumoJanela::Mostra()
 
 void TPopupResumoJanela::Esconde() { m_popup.hide(); }
 
+namespace {
+// Whether the user sees the widget: shown, and no shown sibling painted
+// above it (later among its parent's children) covers it.
+bool AVista(const QWidget* w)
+{
+    if (!w->isVisible())
+        return false;
+    const QObjectList& irmaos = w->parentWidget()->children();
+    for (qsizetype i = irmaos.indexOf(w) + 1; i < irmaos.size(); ++i) {
+        const auto* acima = qobject_cast<const QWidget*>(irmaos.at(i));
+        if (acima && !acima->isWindow() && acima->isVisible() && acima->geometry().contains(w->geometry()))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 void TimerPopupResumoTimer(TpFrmPrincipal& j)
 {
     if (!pSolvira || !pControladorExame || !ResumoSegueMouse(pSolvira->PegaTipoExameAtual(), j.isMinimized()))
         return;
-    // Only the group as it lies on screen: a hidden group has no area.
+    // Only the group as the user sees it: a hidden group, or one that
+    // "Dados do Exame" covers (an exam without valid readings), has no area.
     QGroupBox* grupo = j.pGroupMediaTotal;
-    if (!grupo->isVisible()) {
+    if (!AVista(grupo)) {
         if (pPopupResumoFluxo)
             pPopupResumoFluxo->Esconde();
         return;

@@ -1,13 +1,19 @@
 #include "shell/ui/popups.h"
 
+#include "workflow/layoutanalise.h"
+
+#include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -34,12 +40,8 @@ TpFrmPopupGraficoMedidas* pFrmPopupGraficoMedidas = nullptr;
 TpFrmPopupResumo* pFrmPopupResumo = nullptr;
 
 TpFrmPopupGraficoMedidas::TpFrmPopupGraficoMedidas(QWidget* owner)
-    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput)
+    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint)
 {
-    // Its corner lies under the pointer: it takes no mouse input, so a
-    // right click on the reading reaches the chart beneath (which excludes
-    // the reading and hides the pop-up).
-    setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_ShowWithoutActivating);
     if (!pFrmPopupGraficoMedidas)
         pFrmPopupGraficoMedidas = this;
@@ -65,19 +67,62 @@ TpFrmPopupGraficoMedidas::TpFrmPopupGraficoMedidas(QWidget* owner)
     close = Rotulo(this, "close");
     close->setGeometry(rect());
     close->setAttribute(Qt::WA_TranslucentBackground);
+    close->setMouseTracking(true);
     close->raise();
     close->installEventFilter(this);
 }
 
 void TpFrmPopupGraficoMedidas::closeClick() { hide(); }
 
+void TpFrmPopupGraficoMedidas::SobreGrafico(QWidget* grafico, QPoint leitura)
+{
+    m_grafico = grafico;
+    m_leitura = leitura;
+    m_ponteiro = QCursor::pos();
+}
+
+void TpFrmPopupGraficoMedidas::Repassa(QEvent::Type tipo, QPoint global, Qt::MouseButton botao,
+                                       Qt::MouseButtons botoes, Qt::KeyboardModifiers modificadores)
+{
+    QWidget* grafico = m_grafico;
+    if (!grafico || !grafico->isVisible())
+        return;
+    QMouseEvent e(tipo, grafico->mapFromGlobal(QPointF(global)), QPointF(global), botao, botoes, modificadores);
+    QCoreApplication::sendEvent(grafico, &e);
+}
+
 bool TpFrmPopupGraficoMedidas::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == close && evento->type() == QEvent::MouseButtonRelease) {
-        closeClick();
+    if (objeto != close)
+        return QWidget::eventFilter(objeto, evento);
+    switch (evento->type()) {
+    case QEvent::MouseMove: {
+        const auto* m = static_cast<QMouseEvent*>(evento);
+        const QPoint global = m->globalPosition().toPoint();
+        if (global != m_ponteiro) {
+            m_ponteiro = global;
+            Repassa(QEvent::MouseMove, global, Qt::NoButton, m->buttons(), m->modifiers());
+        }
         return true;
     }
-    return QWidget::eventFilter(objeto, evento);
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto* m = static_cast<QMouseEvent*>(evento);
+        m_pressaoRepassada = (m->button() == Qt::RightButton || m->button() == Qt::MiddleButton) &&
+                             PertoDoPonto(m->globalPosition(), m_leitura);
+        // On the reading itself: the chart takes it for that reading and
+        // no other.
+        if (m_pressaoRepassada)
+            Repassa(QEvent::MouseButtonPress, m_leitura, m->button(), m->buttons(), m->modifiers());
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (!std::exchange(m_pressaoRepassada, false))
+            closeClick();
+        return true;
+    default:
+        return QWidget::eventFilter(objeto, evento);
+    }
 }
 
 bool CelulaResumoDestacada(int linha, int coluna) { return linha > 0 && coluna % 3 == 2; }

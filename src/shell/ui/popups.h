@@ -1,6 +1,8 @@
 #pragma once
 // The two resident pop-up windows: the reading under the mouse on a chart,
 // and the exam summary shown while the mouse rests on the total means.
+#include <QEvent>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
@@ -8,6 +10,11 @@ class QGroupBox;
 class QLabel;
 class QTableWidget;
 
+// Its corner lies under the pointer, over the chart whose reading it shows:
+// it hands that chart the mouse it takes. A pointer move is a move over the
+// chart; a right or middle press within the chart's click tolerance of the
+// reading is the chart's click on that reading; any other click only hides
+// the pop-up.
 class TpFrmPopupGraficoMedidas : public QWidget {
     Q_OBJECT
 public:
@@ -20,14 +27,27 @@ public:
     QLabel* pLabelMAP = nullptr;
     QLabel* pLabelFC = nullptr;
     QLabel* Nota = nullptr;
-    // Transparent, over the whole window; the window takes no mouse input
-    // (a click goes to the chart beneath, which hides it), so this stays
-    // for a caller that hides it by hand.
+    // Transparent, over the whole window: it takes every click.
     QLabel* close = nullptr;
     void closeClick();
+    // The chart view beneath and where the reading shown is drawn (screen
+    // coordinates), before each show.
+    void SobreGrafico(QWidget* grafico, QPoint leitura);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void Repassa(QEvent::Type tipo, QPoint global, Qt::MouseButton botao, Qt::MouseButtons botoes,
+                 Qt::KeyboardModifiers modificadores);
+
+    QPointer<QWidget> m_grafico;
+    QPoint m_leitura;
+    // Where the pointer was last: a pointer that moved nowhere (the pop-up
+    // appearing under it) is no move.
+    QPoint m_ponteiro;
+    // The press was handed to the chart: its release is not a click here.
+    bool m_pressaoRepassada = false;
 };
 
 // Cells after row 0 in columns 2, 5, 8, ... of the summary grid are

@@ -384,6 +384,8 @@ void TPaginaGraficos::Paira(TGeometriaGrafico& geometria, const TPontoSobMouse& 
     EscondePopup();
     m_visaoPopup = ViewDe(geometria.Grafico());
     IndiceMedidaGrafico = ponto.indiceMedida;
+    if (ponto.indiceMedida >= 0)
+        m_pontoPopup = geometria.PosicaoPonto(ponto.serie, ponto.indiceValor);
     if (ponto.indiceMedida >= 0 && ponto.perto)
         pTimerMostraPopupGrafico->start();
 }
@@ -397,7 +399,7 @@ void TPaginaGraficos::EscondePopup()
 
 void TPaginaGraficos::Clica(int indiceMedida)
 {
-    // The click may come through the pop-up, which takes no mouse input.
+    // The click may come through the pop-up, which hands it on.
     EscondePopup();
     PopupDaCorrelacao = false;
     if (indiceMedida < 0)
@@ -422,7 +424,8 @@ void TPaginaGraficos::MostraPopup()
     try {
         const QPoint ponteiro = QCursor::pos();
         pControladorExame->MostraPopupMedida(IndiceMedidaGrafico);
-        pPopupGraficoFluxo->MostraEm(PosicaoPopupGrafico(ponteiro, pPopupGraficoFluxo->Largura(), window()->width()));
+        pPopupGraficoFluxo->MostraEm(PosicaoPopupGrafico(ponteiro, pPopupGraficoFluxo->Largura(), window()->width()),
+                                     m_visaoPopup, m_visaoPopup->mapToGlobal(m_pontoPopup).toPoint());
     } catch (...) {
         // A pop-up that cannot be filled is simply not shown.
     }

@@ -108,8 +108,10 @@ private:
     QWidget* m_lateralIARA = nullptr;
     bool m_doisGraficosIARA = true;
     const QEvent* m_ultimaTecla = nullptr;
-    // The chart (or thumbnail) whose reading the pop-up shows or will show.
+    // The chart (or thumbnail) whose reading the pop-up shows or will show,
+    // and where that reading is drawn in it.
     QPointer<QWidget> m_visaoPopup;
+    QPointF m_pontoPopup;
     // The layout of the open exam's kind, again after the page is rebuilt.
     std::optional<TLeiauteTela> m_leiaute;
     int m_codigoUltimaTecla = 0;
