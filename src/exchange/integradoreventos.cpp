@@ -63,7 +63,7 @@ void TEventosIntegrador::AbreIntegrador(const TConfiguracao& configuracao)
 
 bool TEventosIntegrador::Pronto() const
 {
-    return m_janela.EstadoTela() == 0 && !m_pedidoEmCurso;
+    return m_janela.EstadoTela() == 0 && !m_pedidoEmCurso && !m_recusaAberta;
 }
 
 void TEventosIntegrador::Aviso(TAvisoIntegrador aviso, const QString& host, const QString& mensagem, int numero)
@@ -90,22 +90,27 @@ void TEventosIntegrador::pIntegradorExame(QTcpSocket* cliente)
 {
     QPointer<QTcpSocket> guarda(cliente);
     Aviso(TAvisoIntegrador::NovoExame, m_integrador.HostCliente(cliente));
-    if (!Pronto() || !m_receptor) {
+    if (m_janela.EstadoTela() != 0 || m_pedidoEmCurso || !m_receptor) {
         Responde(guarda, false);
         return;
     }
     const TCamposIntegrador pedido = m_integrador;
-    m_pedidoEmCurso = true;
     bool usuarioEscolhe = false;
     try {
         usuarioEscolhe = m_receptor->ConferePedidoDoIntegrador(pedido.Nome, pedido.Sexo, pedido.DataNascimento,
                                                                pedido.PacientId, pedido.TipoExame);
     } catch (const std::exception& e) {
-        m_pedidoEmCurso = false;
         Responde(guarda, false);
         MostraRecusa(QString::fromStdString(e.what()));
         return;
     }
+    // The box of an earlier order is open: refused (after its own checks,
+    // whose reasons still reach the status panel).
+    if (!Pronto()) {
+        Responde(guarda, false);
+        return;
+    }
+    m_pedidoEmCurso = true;
     if (usuarioEscolhe) {
         // The kind is the user's to pick: the order is accepted now and its
         // exam made once this event is over, so that no client waits on a

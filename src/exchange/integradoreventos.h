@@ -83,7 +83,8 @@ public:
     // At start, when integration is enabled: the local port, the server's
     // address and port from the settings, then the listening side.
     void AbreIntegrador(const TConfiguracao& configuracao);
-    // The readiness rule: the home state, and no order under way.
+    // The readiness rule: the home state, no order under way and no box of
+    // an order open (the user has not seen it yet).
     bool Pronto() const;
 
     // The handlers of the component's events.

@@ -390,32 +390,45 @@ private slots:
 
     // Refused orders show their reason in one box at a time, after the
     // socket's event: while it is open (its event loop running under it),
-    // the reasons of further refusals go to the status panel. A flood of
-    // refused orders therefore never piles boxes up.
+    // the reasons of further refusals go to the status panel, and a good
+    // order or a status request is answered "NOK" (the user has not seen the
+    // box yet). A flood of refused orders therefore never piles boxes up.
     void recusas_em_serie()
     {
         const QString motivo =
             QStringLiteral("O campo \"Nome\" do paciente aceita no máximo 100 caracteres; foram informados 300.");
-        m_receptor->acao = [&]() -> bool { throw std::runtime_error(motivo.toStdString()); };
+        bool recusa = true;
+        m_receptor->confere = [&] {
+            if (recusa)
+                throw std::runtime_error(motivo.toStdString());
+        };
         QList<QByteArray> respostas;
+        QByteArray pedidoBom = "?", status = "?";
         m_mensagens->AoApresentar([&](const TMensagemRegistrada&) {
             if (m_mensagens->Quantidade() > 1)
                 return;
             for (int i = 0; i < 30; ++i)
                 respostas << Conversa(m_porta, {Pedido()});
+            recusa = false;
+            pedidoBom = Conversa(m_porta, {Pedido()});
+            status = Conversa(m_porta, {kStatus});
+            recusa = true;
         });
         QCOMPARE(Conversa(m_porta, {Pedido()}), QByteArray("NOK"));
         QTRY_COMPARE(m_mensagens->Quantidade(), 1);
         QCOMPARE(m_mensagens->Textos(), QStringList{"Erro: " + motivo});
         QCOMPARE(respostas, QList<QByteArray>(30, "NOK"));
         QCOMPARE(m_janela->paineis.count(" Status Integrador : " + motivo), 30);
+        QCOMPARE(pedidoBom, QByteArray("NOK"));
+        QCOMPARE(status, QByteArray("NOK"));
+        QVERIFY(m_receptor->pedidos.isEmpty());
         // The box closed: the next refusal has one of its own.
         QCOMPARE(Conversa(m_porta, {Pedido()}), QByteArray("NOK"));
         QTRY_COMPARE(m_mensagens->Quantidade(), 2);
         // And a good order is carried out.
-        m_receptor->acao = {};
+        recusa = false;
         QCOMPARE(Conversa(m_porta, {Pedido()}), QByteArray("OK"));
-        QCOMPARE(m_receptor->pedidos.size(), 33);
+        QCOMPARE(m_receptor->pedidos.size(), 1);
     }
 
     // A document that does not end within the time limit is refused.

@@ -264,13 +264,18 @@ private slots:
             });
         }
         // While a box is open (a SIGTERM then ends the program where it
-        // stands): what is stored, and what the client had read.
-        int pacientesNaCaixa = -1;
-        QByteArray respostaNaCaixa = "?";
+        // stands): what is stored, what the client had read, and what a
+        // second order and a status request get.
+        struct {
+            QByteArray resposta = "?", outroPedido = "?", status = "?";
+            int pacientes = -1;
+        } naCaixa;
         m_j->mensagens.AoApresentar([&](const TMensagemRegistrada&) {
-            pacientesNaCaixa = pacientes();
             (void)QTest::qWaitFor([&] { return !c.recebido.isEmpty() || !c.socket.isOpen(); }, 5000);
-            respostaNaCaixa = c.recebido;
+            naCaixa.resposta = c.recebido;
+            naCaixa.outroPedido = Conversa(m_porta, {PedidoDe("Outra Pessoa", "2")});
+            naCaixa.status = Conversa(m_porta, {kStatus});
+            naCaixa.pacientes = pacientes();
         });
 
         const QByteArray doc = PedidoDe("José Pereira", tipo);
@@ -298,8 +303,10 @@ private slots:
             QTRY_COMPARE(m_j->mensagens.Quantidade(), 1);
             QVERIFY2(m_j->mensagens.Textos().first().startsWith("Erro: " + caixa),
                      qPrintable(m_j->mensagens.Textos().first()));
-            QCOMPARE(pacientesNaCaixa, 0);
-            QCOMPARE(respostaNaCaixa, resposta);
+            QCOMPARE(naCaixa.resposta, resposta);
+            QCOMPARE(naCaixa.outroPedido, QByteArray("NOK"));
+            QCOMPARE(naCaixa.status, QByteArray("NOK"));
+            QCOMPARE(naCaixa.pacientes, 0);
         }
         QCOMPARE(exames(), 0);
         if (tipoAberto >= 0) {
