@@ -335,7 +335,7 @@ bool TControladorPacientesExames::CriaDoPedido(const QString& nome, const QStrin
                 pDataModule->pSQLClientDataSetPacientesAfterScroll();
         }
     };
-    // The patient this order stored goes with its exam.
+    // When its exam does not stay, the patient this order stored goes too.
     const auto descarta = [&] {
         if (novo && m_paciente) {
             const int id = m_paciente->PegaID();
