@@ -11,7 +11,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -326,16 +328,6 @@ bool TIntegrador::Escutando() const
     return m_servidor->isListening();
 }
 
-void TIntegrador::PausaEscuta()
-{
-    m_servidor->pauseAccepting();
-}
-
-void TIntegrador::RetomaEscuta()
-{
-    m_servidor->resumeAccepting();
-}
-
 void TIntegrador::ServerError(QAbstractSocket::SocketError erro)
 {
     emit ErrorServer(MensagemErro(TTipoErro::Aceitacao, false), int(erro));
@@ -491,32 +483,64 @@ void TIntegrador::Processa(QTcpSocket* s)
         RespondeCliente(s, QByteArray());
 }
 
-void TIntegrador::RespondeCliente(QTcpSocket* cliente, const QByteArray& resposta)
+TIntegrador::TSituacaoCliente TIntegrador::SituacaoCliente(QTcpSocket* cliente) const
+{
+    const TConexaoEntrada* c = Entrada(cliente);
+    if (!c || c->respondida)
+        return TSituacaoCliente::Caiu;
+    int descritor = c->reserva;
+    if (!c->fechadoPeloPar) {
+        if (cliente->state() != QAbstractSocket::ConnectedState)
+            return TSituacaoCliente::Caiu;
+        descritor = int(cliente->socketDescriptor());
+    }
+    if (descritor < 0)
+        return TSituacaoCliente::Caiu;
+    // Once a document is whole the socket reads no further, so what came
+    // after it is asked of the connection itself, without reading it.
+    pollfd p{descritor, POLLRDHUP, 0};
+    int r = 0;
+    do {
+        r = ::poll(&p, 1, 0);
+    } while (r < 0 && errno == EINTR);
+    if (r < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+        return TSituacaoCliente::Caiu;
+    if (c->fechadoPeloPar || (p.revents & POLLRDHUP) != 0)
+        return TSituacaoCliente::Fechou;
+    return TSituacaoCliente::Aguarda;
+}
+
+bool TIntegrador::RespondeCliente(QTcpSocket* cliente, const QByteArray& resposta)
 {
     TConexaoEntrada* c = Entrada(cliente);
     if (!c || c->respondida)
-        return;
+        return false;
+    const TSituacaoCliente situacao = SituacaoCliente(cliente);
     c->respondida = true;
     c->prazo.stop();
+    // A peer that has gone is never told "OK": what it asked is not done.
+    QByteArray enviada = resposta;
+    if (!resposta.isEmpty() && situacao != TSituacaoCliente::Aguarda)
+        enviada = situacao == TSituacaoCliente::Fechou ? RespostaNok : QByteArray();
     if (c->fechadoPeloPar) {
         // Only the reserve is open: the answer, then the end of the connection.
-        if (!resposta.isEmpty() && c->reserva >= 0)
-            ::send(c->reserva, resposta.constData(), size_t(resposta.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (!enviada.isEmpty() && c->reserva >= 0)
+            ::send(c->reserva, enviada.constData(), size_t(enviada.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
         c->FechaReserva();
-        return;
+        return false;
     }
-    if (!resposta.isEmpty() && cliente->state() == QAbstractSocket::ConnectedState) {
-        cliente->write(resposta);
+    if (situacao == TSituacaoCliente::Caiu) {
+        // Reset: nothing reaches it. (The connection's entry goes with it.)
+        cliente->abort();
+        return false;
+    }
+    if (!enviada.isEmpty()) {
+        cliente->write(enviada);
         cliente->flush();
     }
     // Pending bytes go out before the close.
     cliente->disconnectFromHost();
-}
-
-bool TIntegrador::ClienteAguarda(QTcpSocket* cliente) const
-{
-    const TConexaoEntrada* c = Entrada(cliente);
-    return c && !c->respondida && !c->fechadoPeloPar && cliente->state() == QAbstractSocket::ConnectedState;
+    return situacao == TSituacaoCliente::Aguarda && !resposta.isEmpty();
 }
 
 void TIntegrador::ErroEntrada(QTcpSocket* s, QAbstractSocket::SocketError erro)

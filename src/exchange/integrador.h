@@ -10,8 +10,11 @@
 // listening side binds to loopback alone when that host is loopback); a
 // document is read until its root element closes, within a size and a time
 // limit, each piece scanned once; a peer that stops sending before that is
-// answered "NOK". Outgoing: documents wait in a queue and go out in order, one per
-// connection, every byte written before the close.
+// answered "NOK". A peer waits for its answer with its connection open: one
+// whose end of stream or reset arrived before the answer has gone ("NOK" to
+// the first, nothing to the second, never "OK"). Outgoing: documents wait in
+// a queue and go out in order, one per connection, every byte written before
+// the close.
 #include "exchange/integradordocumentos.h"
 
 #include <QAbstractSocket>
@@ -67,16 +70,18 @@ public:
     // hold it), 3 anything else.
     int TrataXML(const QString& caminho);
 
-    // The answer to a peer: written while it is still connected, then the
-    // connection closes once every byte went out. Empty: just closes.
-    void RespondeCliente(QTcpSocket* cliente, const QByteArray& resposta);
+    // Where a peer stands when its answer is due: still connected with
+    // nothing after its document (Aguarda), its end of stream arrived
+    // (Fechou), reset, closed or already answered (Caiu).
+    enum class TSituacaoCliente { Aguarda, Fechou, Caiu };
+    TSituacaoCliente SituacaoCliente(QTcpSocket* cliente) const;
+    // The answer to a peer, then the connection closes once every byte went
+    // out (empty: just closes). A peer that has gone gets "NOK" when its end
+    // of stream arrived and nothing after a reset. True only when
+    // 'resposta' itself went to a peer that waits for it.
+    bool RespondeCliente(QTcpSocket* cliente, const QByteArray& resposta);
     // The peer's host name from the reverse look-up; empty when none.
     QString HostCliente(QTcpSocket* cliente) const;
-    // The peer sent a document and waits for its answer, still connected.
-    bool ClienteAguarda(QTcpSocket* cliente) const;
-    // While an order waits for the user no other client is accepted.
-    void PausaEscuta();
-    void RetomaEscuta();
     bool Escutando() const;
     // Kind of the document waiting for the outgoing connection: 1 report,
     // 2 status, -1 none.

@@ -63,7 +63,7 @@ void TEventosIntegrador::AbreIntegrador(const TConfiguracao& configuracao)
 
 bool TEventosIntegrador::Pronto() const
 {
-    return m_janela.EstadoTela() == 0 && !m_pedidoEmCurso;
+    return m_janela.EstadoTela() == 0 && !m_pedidoEmCurso && !m_recusaAberta;
 }
 
 void TEventosIntegrador::Aviso(TAvisoIntegrador aviso, const QString& host, const QString& mensagem, int numero)
@@ -71,10 +71,12 @@ void TEventosIntegrador::Aviso(TAvisoIntegrador aviso, const QString& host, cons
     m_janela.AjustaPainelStatus(PainelStatus, TextoStatusIntegrador(aviso, host, mensagem, numero));
 }
 
-void TEventosIntegrador::Responde(QTcpSocket* cliente, bool aceito)
+bool TEventosIntegrador::Responde(QTcpSocket* cliente, bool aceito)
 {
-    m_integrador.RespondeCliente(cliente, aceito ? QByteArrayLiteral("OK") : QByteArrayLiteral("NOK"));
+    const bool recebido =
+        m_integrador.RespondeCliente(cliente, aceito ? QByteArrayLiteral("OK") : QByteArrayLiteral("NOK"));
     m_integrador.OpenConnection(true);
+    return recebido && aceito;
 }
 
 void TEventosIntegrador::pIntegradorStatus(QTcpSocket* cliente)
@@ -88,27 +90,56 @@ void TEventosIntegrador::pIntegradorExame(QTcpSocket* cliente)
 {
     QPointer<QTcpSocket> guarda(cliente);
     Aviso(TAvisoIntegrador::NovoExame, m_integrador.HostCliente(cliente));
-    // "OK" only once the patient is stored and the exam open; a client that
-    // already left gets nothing created.
-    bool aceito = false;
-    QString erro;
-    if (Pronto() && m_receptor && guarda && guarda->state() == QAbstractSocket::ConnectedState) {
-        // While the user may be asked for the exam kind no other client is served.
-        m_pedidoEmCurso = true;
-        m_integrador.PausaEscuta();
-        const TCamposIntegrador pedido = m_integrador;
-        try {
-            aceito = m_receptor->CriaPacienteExameDoIntegrador(pedido.Nome, pedido.Sexo, pedido.DataNascimento,
-                                                               pedido.PacientId, pedido.AccessionNumber,
-                                                               pedido.TipoExame);
-        } catch (const std::exception& e) {
-            erro = QString::fromStdString(e.what());
-        }
-        m_pedidoEmCurso = false;
+    if (m_janela.EstadoTela() != 0 || m_pedidoEmCurso || !m_receptor) {
+        Responde(guarda, false);
+        return;
     }
-    Responde(guarda, aceito);
-    if (!erro.isEmpty())
-        MostraRecusa(erro);
+    const TCamposIntegrador pedido = m_integrador;
+    bool usuarioEscolhe = false;
+    try {
+        usuarioEscolhe = m_receptor->ConferePedidoDoIntegrador(pedido.Nome, pedido.Sexo, pedido.DataNascimento,
+                                                               pedido.PacientId, pedido.TipoExame);
+    } catch (const std::exception& e) {
+        Responde(guarda, false);
+        MostraRecusa(QString::fromStdString(e.what()));
+        return;
+    }
+    // The box of an earlier order is open: refused (after its own checks,
+    // whose reasons still reach the status panel).
+    if (!Pronto()) {
+        Responde(guarda, false);
+        return;
+    }
+    m_pedidoEmCurso = true;
+    if (usuarioEscolhe) {
+        // The kind is the user's to pick: the order is accepted now and its
+        // exam made once this event is over, so that no client waits on a
+        // person (every request meanwhile is answered "NOK" at once).
+        if (Responde(guarda, true))
+            QMetaObject::invokeMethod(this, [this, pedido] { Cumpre(pedido, {}); }, Qt::QueuedConnection);
+        else
+            m_pedidoEmCurso = false;
+        return;
+    }
+    // "OK" once the exam is open, given from inside its creation; a client
+    // that has gone by then has its order undone.
+    Cumpre(pedido, [this, guarda] { return Responde(guarda, true); });
+    // Not answered there: refused.
+    Responde(guarda, false);
+}
+
+void TEventosIntegrador::Cumpre(const TCamposIntegrador& pedido, const std::function<bool()>& aceito)
+{
+    try {
+        if (m_receptor)
+            m_receptor->CriaPacienteExameDoIntegrador(pedido.Nome, pedido.Sexo, pedido.DataNascimento,
+                                                      pedido.PacientId, pedido.AccessionNumber, pedido.TipoExame,
+                                                      aceito);
+    } catch (const std::exception& e) {
+        MostraRecusa(QString::fromStdString(e.what()));
+    }
+    m_pedidoEmCurso = false;
+    emit PedidoConcluido();
 }
 
 void TEventosIntegrador::MostraRecusa(const QString& motivo)

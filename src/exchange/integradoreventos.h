@@ -1,14 +1,18 @@
 #pragma once
 // The main window's side of the integration, over no widget: its seven
 // handlers of the component's events. Status requests and orders are
-// answered by the window's state; an order is stored (patient, then its
-// exam) by the exam workflow before "OK" goes back; the pending report or
-// status goes out when the outgoing connection comes up; the window's
-// integration status panel follows every event. The main window owns one
-// and binds its panel and state to it.
+// answered at once, by the window's state: the listener never waits on a
+// person. An order that names its kind is stored (patient, then its exam)
+// by the exam workflow before "OK" goes back, and undone when its client
+// has gone by then; an order that leaves the kind to the user is checked,
+// answered "OK", and its exam made once the socket's event is over. The
+// pending report or status goes out when the outgoing connection comes up;
+// the window's integration status panel follows every event. The main
+// window owns one and binds its panel and state to it.
 #include "exchange/integrador.h"
 
 #include <QString>
+#include <functional>
 
 class QTcpSocket;
 class TConfiguracao;
@@ -25,13 +29,21 @@ public:
 class TReceptorIntegrador {
 public:
     virtual ~TReceptorIntegrador() = default;
-    // Stores a new patient from these values, creates its exam of the kind
-    // (-1: the user is asked for it) with the integration id, and sends
-    // status 1 back through the component. True when the exam is open at
-    // the end. Failures (patient refused, database, kind chooser closed)
-    // raise with their message.
+    // The order's checks, made before anything is stored or anyone asked;
+    // a refusal raises with its message. True when the user is to pick the
+    // exam's kind.
+    virtual bool ConferePedidoDoIntegrador(const QString& nome, const QString& sexo, TDateTime nascimento,
+                                           int prontuario, int tipoExame) = 0;
+    // Stores a new patient from these values and creates its exam of the
+    // kind (-1: the user is asked for it) with the integration id. Once the
+    // exam is open, 'aceito' (when given) answers the client: false undoes
+    // the order (nothing stays stored) and the result is false; otherwise
+    // status 1 goes back through the component and the result is true.
+    // Failures (patient refused, database, kind chooser closed) raise with
+    // their message.
     virtual bool CriaPacienteExameDoIntegrador(const QString& nome, const QString& sexo, TDateTime nascimento,
-                                               int prontuario, int idIntegrador, int tipoExame) = 0;
+                                               int prontuario, int idIntegrador, int tipoExame,
+                                               const std::function<bool()>& aceito) = 0;
 };
 
 // The texts of the status panel.
@@ -71,7 +83,8 @@ public:
     // At start, when integration is enabled: the local port, the server's
     // address and port from the settings, then the listening side.
     void AbreIntegrador(const TConfiguracao& configuracao);
-    // The readiness rule: the home state, and no order under way.
+    // The readiness rule: the home state, no order under way and no box of
+    // an order open (the user has not seen it yet).
     bool Pronto() const;
 
     // The handlers of the component's events.
@@ -83,11 +96,19 @@ public:
     void pIntegradorErrorServer(const QString& mensagem, int erro);
     void pIntegradorErrorClient(const QString& mensagem, int erro);
 
+signals:
+    // An accepted order was carried out or dropped: its exam is open now,
+    // with its integration id, or there is none.
+    void PedidoConcluido();
+
 private:
     void Aviso(TAvisoIntegrador aviso, const QString& host = {}, const QString& mensagem = {}, int numero = 0);
-    // "OK" or "NOK" (while the client is connected), the close, and the
-    // listening side open again.
-    void Responde(QTcpSocket* cliente, bool aceito);
+    // "OK" or "NOK" (a client that has gone gets "NOK" or nothing), the
+    // close, and the listening side open again. True when "OK" reached a
+    // client that waits for it: only then is an order accepted.
+    bool Responde(QTcpSocket* cliente, bool aceito);
+    // The accepted order's patient and exam; 'aceito' as the receptor takes it.
+    void Cumpre(const TCamposIntegrador& pedido, const std::function<bool()>& aceito);
     // Why an order was refused: an "Erro" box shown once the socket's event
     // is over, one at a time; while it is open, further reasons go to the
     // status panel. Any peer can send orders, so they never pile up boxes.

@@ -28,6 +28,9 @@ public:
     // delete is not deleted.
     using TExclusaoDeExames = std::function<void(const QList<int>& ids)>;
     static void RegistraExclusaoDeExames(const QString& tabela, TExclusaoDeExames exclusao);
+    // The values as the database takes them (code page, widths, dates);
+    // raises with the first that it would refuse. Every save checks them.
+    void ConfereValores() const;
 
 protected:
     void Carrega(int id) override;
@@ -40,7 +43,6 @@ private:
     // Identifier of the first stored row with this patient's name, birth
     // date and sex, or 0.
     int ProcuraDuplicado(const QString& sql, const QString& paramData) const;
-    void ConfereValores() const;
     TPaciente* m_paciente;
 };
 

@@ -70,6 +70,13 @@ bool LeHora(const QString& texto, TDateTime& hora)
     return true;
 }
 
+// The default protocol a new MAPA (and its variants) or MRPA exam takes;
+// null when the settings name none.
+TProtocoloMRPA* ProtocoloPadrao(TConfiguracao& cfg, int tipo)
+{
+    return tipo == ExameMRPA ? cfg.PegaProtocoloPadrao() : cfg.PegaProtocoloPadraoMAPA();
+}
+
 bool EhMedico(const TUsuario* usuario)
 {
     return usuario && usuario->PegaPerfil() && (usuario->PegaPerfil()->PegaPrivilegios() & 1) != 0;
@@ -119,6 +126,19 @@ void TControladorExame::AjustaPermissaoIARA()
     }
 }
 
+QString TControladorExame::ImpedimentoNovoExame(int tipo) const
+{
+    TConfiguracao* cfg = Configuracao();
+    if (!cfg || tipo == ExameITB || tipo == ExameAFR || ProtocoloPadrao(*cfg, tipo))
+        return {};
+    return tipo == ExameMRPA ? QStringLiteral("Não há protocolo padrão de MRPA nas configurações.\n"
+                                              "Escolha um protocolo padrão em Configuração > Ambiente antes de "
+                                              "criar o exame.")
+                             : QStringLiteral("Não há protocolo padrão de MAPA nas configurações.\n"
+                                              "Escolha um protocolo padrão em Configuração > Ambiente antes de "
+                                              "criar o exame.");
+}
+
 bool TControladorExame::IniciaNovoExame(TExame* exame)
 {
     TConfiguracao* cfg = Configuracao();
@@ -126,18 +146,12 @@ bool TControladorExame::IniciaNovoExame(TExame* exame)
     auto* mrpa = dynamic_cast<TExameMRPA*>(exame);
     TProtocoloMRPA* protocolo = nullptr;
     if (mrpa && cfg) {
-        protocolo = tipo == ExameMRPA ? cfg->PegaProtocoloPadrao() : cfg->PegaProtocoloPadraoMAPA();
-        if (!protocolo) {
-            MostraMensagem(tipo == ExameMRPA
-                               ? QStringLiteral("Não há protocolo padrão de MRPA nas configurações.\n"
-                                                "Escolha um protocolo padrão em Configuração > Ambiente antes de "
-                                                "criar o exame.")
-                               : QStringLiteral("Não há protocolo padrão de MAPA nas configurações.\n"
-                                                "Escolha um protocolo padrão em Configuração > Ambiente antes de "
-                                                "criar o exame."),
-                           kAtencao, TIconeMensagem::Exclamacao);
+        const QString impedimento = ImpedimentoNovoExame(tipo);
+        if (!impedimento.isEmpty()) {
+            MostraMensagem(impedimento, kAtencao, TIconeMensagem::Exclamacao);
             return false;
         }
+        protocolo = ProtocoloPadrao(*cfg, tipo);
     }
 
     TCursorEspera espera;

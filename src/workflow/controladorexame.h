@@ -65,6 +65,10 @@ public:
     TGraficosExame Graficos;
 
     // ------------------------------------------------ life cycle
+    // Why a new exam of 'tipo' cannot be started with these settings (no
+    // default protocol for its family), as the user is told; empty when it
+    // can.
+    QString ImpedimentoNovoExame(int tipo) const;
     // False (after telling the user) when the settings name no default
     // protocol for the exam's family: the exam is not taken.
     bool IniciaNovoExame(TExame* exame);

@@ -107,6 +107,36 @@ void MensagemDuplicado(const EPacienteExistente& e)
 }
 
 TModeloConsulta* Pacientes() { return pDataModule ? &pDataModule->pSQLClientDataSetPacientes : nullptr; }
+
+// -1 is asked of the user, except at a remote point.
+bool PerguntaTipo(int tipo) { return tipo == -1 && !PontoRemoto(); }
+
+// At a remote point an exam left to choose, and MAPA, are MAPA TR.
+int TipoNoPonto(int tipo)
+{
+    return PontoRemoto() && (tipo == -1 || tipo == ExameMAPA) ? int(ExameMAPATR) : tipo;
+}
+
+// An order's exam kind, and what its exam needs from the settings.
+void ConfereTipoDoPedido(int tipo)
+{
+    if (!TipoValido(tipo))
+        throw std::runtime_error("O exame do pedido não foi criado.");
+    const QString impedimento = pControladorExame ? pControladorExame->ImpedimentoNovoExame(tipo) : QString();
+    if (!impedimento.isEmpty())
+        throw std::runtime_error(impedimento.toStdString());
+}
+
+std::unique_ptr<TPaciente> PacienteDoPedido(const QString& nome, const QString& sexo, TDateTime nascimento,
+                                            int prontuario)
+{
+    auto paciente = std::make_unique<TPaciente>();
+    paciente->AjustaNome(nome.trimmed());
+    paciente->AjustaSexo(sexo.left(1));
+    paciente->AjustaDataNascimento(nascimento);
+    paciente->AjustaProntuario(QString::number(prontuario));
+    return paciente;
+}
 } // namespace
 
 TControladorPacientesExames::TControladorPacientesExames()
@@ -231,38 +261,57 @@ void TControladorPacientesExames::GravaPacienteDaWorklist(bool criaExame)
     }
 }
 
+bool TControladorPacientesExames::ConferePedidoDoIntegrador(const QString& nome, const QString& sexo,
+                                                             TDateTime nascimento, int prontuario, int tipoExame)
+{
+    if (!comandos::DataNascimentoAceita(nascimento))
+        throw std::runtime_error("Data de nascimento inválida.");
+    // A tab or a line end in a name would go on into the window's title,
+    // the reports and the DICOM objects.
+    const QString aparado = nome.trimmed();
+    for (const QChar c : aparado) {
+        if (c.category() == QChar::Other_Control)
+            throw std::runtime_error(
+                QStringLiteral("O campo \"Nome\" do paciente contém um caractere de controle (código %1), que não "
+                               "é aceito.")
+                    .arg(c.unicode())
+                    .toStdString());
+    }
+    PacienteDoPedido(nome, sexo, nascimento, prontuario)->ConfereValores();
+    if (PerguntaTipo(tipoExame))
+        return true;
+    ConfereTipoDoPedido(TipoNoPonto(tipoExame));
+    return false;
+}
+
 bool TControladorPacientesExames::CriaPacienteExameDoIntegrador(const QString& nome, const QString& sexo,
                                                                  TDateTime nascimento, int prontuario,
-                                                                 int idIntegrador, int tipoExame)
+                                                                 int idIntegrador, int tipoExame,
+                                                                 const std::function<bool()>& aceito)
 {
     if (!LiberaExameAnterior())
         throw std::runtime_error("O exame aberto não foi fechado.");
     Estado(estados::PedidoIntegrador);
     try {
-        CriaDoPedido(nome, sexo, nascimento, prontuario, idIntegrador, tipoExame);
+        return CriaDoPedido(nome, sexo, nascimento, prontuario, idIntegrador, tipoExame, aceito);
     } catch (...) {
         // A refused order leaves the window home, where the next is served.
         Estado(estados::Inicial);
         throw;
     }
-    return true;
 }
 
-void TControladorPacientesExames::CriaDoPedido(const QString& nome, const QString& sexo, TDateTime nascimento,
-                                                int prontuario, int idIntegrador, int tipoExame)
+bool TControladorPacientesExames::CriaDoPedido(const QString& nome, const QString& sexo, TDateTime nascimento,
+                                                int prontuario, int idIntegrador, int tipoExame,
+                                                const std::function<bool()>& aceito)
 {
-    // An order passes the register's checks, and its kind is known, before
-    // anything is stored: a refused order leaves PACIENTES as it was.
-    if (!comandos::DataNascimentoAceita(nascimento))
-        throw std::runtime_error("Data de nascimento inválida.");
+    // An order passes the register's checks, and its kind is known and its
+    // exam possible, before anything is stored: a refused order leaves
+    // PACIENTES as it was, whatever box then shows why.
+    ConferePedidoDoIntegrador(nome, sexo, nascimento, prontuario, tipoExame);
     const int tipo = TipoDoNovoExame(tipoExame);
-    if (!TipoValido(tipo))
-        throw std::runtime_error("O exame do pedido não foi criado.");
-    auto paciente = std::make_unique<TPaciente>();
-    paciente->AjustaNome(nome.trimmed());
-    paciente->AjustaSexo(sexo.left(1));
-    paciente->AjustaDataNascimento(nascimento);
-    paciente->AjustaProntuario(QString::number(prontuario));
+    ConfereTipoDoPedido(tipo);
+    std::unique_ptr<TPaciente> paciente = PacienteDoPedido(nome, sexo, nascimento, prontuario);
     m_paciente.reset();
     bool novo = true;
     try {
@@ -286,11 +335,8 @@ void TControladorPacientesExames::CriaDoPedido(const QString& nome, const QStrin
                 pDataModule->pSQLClientDataSetPacientesAfterScroll();
         }
     };
-    recarrega();
-    LocalizaPaciente(m_paciente->PegaID());
-    NovoExame(tipo);
-    if (!m_exame || !pControladorExame || pControladorExame->Exame != m_exame.get()) {
-        // The patient this order stored goes with the exam it could not get.
+    // When its exam does not stay, the patient this order stored goes too.
+    const auto descarta = [&] {
         if (novo && m_paciente) {
             const int id = m_paciente->PegaID();
             m_paciente.reset();
@@ -299,10 +345,24 @@ void TControladorPacientesExames::CriaDoPedido(const QString& nome, const QStrin
             feito.Apaga();
             recarrega();
         }
+    };
+    recarrega();
+    LocalizaPaciente(m_paciente->PegaID());
+    NovoExame(tipo);
+    if (!m_exame || !pControladorExame || pControladorExame->Exame != m_exame.get()) {
+        descarta();
         throw std::runtime_error("O exame do pedido não foi criado.");
     }
     m_exame->AjustaIdIntegrador(idIntegrador);
+    if (aceito && !aceito()) {
+        // Its client has gone: undone as a refused order is.
+        LiberaExame();
+        descarta();
+        Estado(estados::Inicial);
+        return false;
+    }
     pControladorExame->EnviaStatusIntegrador(1);
+    return true;
 }
 
 void TControladorPacientesExames::MostraPaciente(int idPaciente)
@@ -400,17 +460,11 @@ bool TControladorPacientesExames::LiberaExameAnterior()
 
 int TControladorPacientesExames::TipoDoNovoExame(int tipo)
 {
-    if (tipo == -1) {
-        if (PontoRemoto()) {
-            tipo = ExameMAPATR;
-        } else {
-            Estado(estados::SelecaoTipoExame);
-            tipo = EscolheTipoExame(ModoTodosExames);
-        }
+    if (PerguntaTipo(tipo)) {
+        Estado(estados::SelecaoTipoExame);
+        return EscolheTipoExame(ModoTodosExames);
     }
-    if (tipo == ExameMAPA && PontoRemoto())
-        tipo = ExameMAPATR;
-    return tipo;
+    return TipoNoPonto(tipo);
 }
 
 void TControladorPacientesExames::NovoExame(int tipo)

@@ -13,6 +13,7 @@
 #include "store/controlador.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TExame;
@@ -47,11 +48,21 @@ public:
     // The register's Ok for a worklist patient: a duplicate may update the
     // registered one; the worklist exam follows when asked.
     void GravaPacienteDaWorklist(bool criaExame);
+    // An integration order's checks, before anything is stored or anyone
+    // asked: the birth date, the name (no control characters) and the
+    // patient's texts as the database takes them, and, when the order names
+    // its kind, that kind and what its exam needs from the settings.
+    // Refusals raise with their message. True when the user is to pick the
+    // kind.
+    bool ConferePedidoDoIntegrador(const QString& nome, const QString& sexo, TDateTime nascimento, int prontuario,
+                                   int tipoExame);
     // An integration order: the patient and its exam of 'tipoExame' (-1:
-    // asked). Answers whether an exam is open at the end. Refusals and
-    // database errors raise with their message.
+    // asked), then status 1. Once the exam is open 'aceito' (when given)
+    // says whether the order still stands: false undoes it (the patient it
+    // stored goes, the exam is dropped) and answers false. Refusals and
+    // database errors raise with their message, leaving nothing stored.
     bool CriaPacienteExameDoIntegrador(const QString& nome, const QString& sexo, TDateTime nascimento, int prontuario,
-                                       int idIntegrador, int tipoExame);
+                                       int idIntegrador, int tipoExame, const std::function<bool()>& aceito = {});
     void MostraPaciente(int idPaciente);
     void AtualizaPaciente(bool novoExame);
     bool ExcluiPaciente(int idPaciente);
@@ -96,8 +107,8 @@ private:
     // The kind a new exam takes: -1 asks the user (or MAPA TR at a remote
     // point); MAPA becomes MAPA TR at a remote point.
     int TipoDoNovoExame(int tipo);
-    void CriaDoPedido(const QString& nome, const QString& sexo, TDateTime nascimento, int prontuario,
-                      int idIntegrador, int tipoExame);
+    bool CriaDoPedido(const QString& nome, const QString& sexo, TDateTime nascimento, int prontuario,
+                      int idIntegrador, int tipoExame, const std::function<bool()>& aceito);
     void AbreCarregado(std::unique_ptr<TExame> exame);
     std::unique_ptr<TExame> CriaExamePorTipo(int tipo) const;
     void AjustaLegenda();

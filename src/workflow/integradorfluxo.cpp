@@ -48,14 +48,29 @@ void TIntegradorFluxo::EnviaStatus(const TEnvioIntegrador& envio, int status)
     m_eventos.Integrador().EnviaStatus(status);
 }
 
-bool TIntegradorFluxo::CriaPacienteExameDoIntegrador(const QString& nome, const QString& sexo, TDateTime nascimento,
-                                                     int prontuario, int idIntegrador, int tipoExame)
+namespace {
+TControladorPacientesExames& Controlador()
 {
     if (!pControladorPacientesExames)
         throw std::runtime_error("O controlador de pacientes e exames não está disponível.");
+    return *pControladorPacientesExames;
+}
+} // namespace
+
+bool TIntegradorFluxo::ConferePedidoDoIntegrador(const QString& nome, const QString& sexo, TDateTime nascimento,
+                                                 int prontuario, int tipoExame)
+{
+    return Controlador().ConferePedidoDoIntegrador(nome, sexo, nascimento, prontuario, tipoExame);
+}
+
+bool TIntegradorFluxo::CriaPacienteExameDoIntegrador(const QString& nome, const QString& sexo, TDateTime nascimento,
+                                                     int prontuario, int idIntegrador, int tipoExame,
+                                                     const std::function<bool()>& aceito)
+{
+    TControladorPacientesExames& controlador = Controlador();
     try {
-        return pControladorPacientesExames->CriaPacienteExameDoIntegrador(nome, sexo, nascimento, prontuario,
-                                                                          idIntegrador, tipoExame);
+        return controlador.CriaPacienteExameDoIntegrador(nome, sexo, nascimento, prontuario, idIntegrador,
+                                                         tipoExame, aceito);
     } catch (...) {
         // A refused order leaves no exam: the window goes back home instead
         // of staying in the order's state, where every later order is refused.

@@ -43,8 +43,11 @@ public:
 
     void EnviaLaudo(const TEnvioIntegrador& envio, const QByteArray& laudo) override;
     void EnviaStatus(const TEnvioIntegrador& envio, int status) override;
+    bool ConferePedidoDoIntegrador(const QString& nome, const QString& sexo, TDateTime nascimento, int prontuario,
+                                   int tipoExame) override;
     bool CriaPacienteExameDoIntegrador(const QString& nome, const QString& sexo, TDateTime nascimento,
-                                       int prontuario, int idIntegrador, int tipoExame) override;
+                                       int prontuario, int idIntegrador, int tipoExame,
+                                       const std::function<bool()>& aceito) override;
 
 private:
     void Prepara(const TEnvioIntegrador& envio, int tipoEnvio);

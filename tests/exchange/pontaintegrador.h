@@ -54,6 +54,26 @@ public:
     }
     // Our side closed for writing: the document ends here.
     void FechaEscrita() { ::shutdown(int(socket.socketDescriptor()), SHUT_WR); }
+    // A client that gives up: its end of stream only (it still reads), the
+    // connection closed whole, or reset (no lingering).
+    enum class TSaida { MeioFechamento, Fechamento, Reinicio };
+    void Sai(TSaida saida)
+    {
+        switch (saida) {
+        case TSaida::MeioFechamento:
+            FechaEscrita();
+            break;
+        case TSaida::Fechamento:
+            socket.disconnectFromHost();
+            break;
+        case TSaida::Reinicio: {
+            const linger semEspera{1, 0};
+            ::setsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &semEspera, sizeof semEspera);
+            socket.abort();
+            break;
+        }
+        }
+    }
     bool Encerrado(int ms = 15000)
     {
         return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::UnconnectedState; }, ms);

@@ -45,15 +45,33 @@ struct TPedidoRecebido {
     int prontuario, id, tipo;
 };
 
+// The workflow's part as the component sees it: the checks (a refusal
+// raises), then the creation, which asks 'aceito' once its exam is open and
+// undoes the order when that says no.
 class TReceptorTeste : public TReceptorIntegrador {
 public:
+    std::function<void()> confere;
     std::function<bool()> acao;
+    int conferidos = 0;
     QList<TPedidoRecebido> pedidos;
+    QList<bool> aceitos;
+    bool ConferePedidoDoIntegrador(const QString&, const QString&, TDateTime, int, int tipoExame) override
+    {
+        ++conferidos;
+        if (confere)
+            confere();
+        return tipoExame == -1;
+    }
     bool CriaPacienteExameDoIntegrador(const QString& nome, const QString& sexo, TDateTime nascimento,
-                                       int prontuario, int idIntegrador, int tipoExame) override
+                                       int prontuario, int idIntegrador, int tipoExame,
+                                       const std::function<bool()>& aceito) override
     {
         pedidos << TPedidoRecebido{nome, sexo, nascimento, prontuario, idIntegrador, tipoExame};
-        return acao ? acao() : true;
+        if (acao && !acao())
+            return false;
+        const bool aceitou = !aceito || aceito();
+        aceitos << aceitou;
+        return aceitou;
     }
 };
 
@@ -143,21 +161,77 @@ private slots:
         QCOMPARE(Conversa(m_porta, {kStatus}), resposta);
     }
 
-    // A client that closes its side once it has sent its order still gets
-    // the answer, given after the order was carried out.
-    void pedido_com_meio_fechamento()
+    void cliente_que_saiu_data()
     {
-        m_receptor->acao = [] {
-            QTest::qWait(300);
-            return true;
-        };
+        QTest::addColumn<bool>("durante");
+        QTest::addColumn<TCliente::TSaida>("saida");
+        QTest::addColumn<QByteArray>("resposta");
+        using S = TCliente::TSaida;
+        QTest::newRow("fim do envio logo após o pedido") << false << S::MeioFechamento << QByteArray("NOK");
+        QTest::newRow("reinício logo após o pedido") << false << S::Reinicio << QByteArray();
+        QTest::newRow("fim do envio durante a criação") << true << S::MeioFechamento << QByteArray("NOK");
+        QTest::newRow("reinício durante a criação") << true << S::Reinicio << QByteArray();
+    }
+    // A client whose end of stream or reset arrived before its answer has
+    // gone: the check is made when the answer is due (once the exam exists),
+    // the order is undone, no status goes out; a half-closed client still
+    // reads "NOK", a reset one gets nothing. Listening goes on.
+    void cliente_que_saiu()
+    {
+        QFETCH(bool, durante);
+        QFETCH(TCliente::TSaida, saida);
+        QFETCH(QByteArray, resposta);
+        QSignalSpy conectados(&Integ(), &TIntegrador::ServerConnected);
         TCliente c(m_porta);
         QVERIFY(c.Conectado());
+        // Taken by the component, so that the document meets its socket.
+        QTRY_COMPARE(conectados.count(), 1);
+        m_receptor->acao = [&] {
+            if (durante)
+                c.Sai(saida);
+            QTest::qWait(100);
+            return true;
+        };
         c.Envia({Pedido()});
-        c.FechaEscrita();
+        if (!durante)
+            c.Sai(saida);
+        QVERIFY(c.Encerrado());
+        QTRY_COMPARE(m_receptor->aceitos, QList<bool>{false});
+        QCOMPARE(c.recebido, resposta);
+        QCOMPARE(Conversa(m_porta, {kStatus}), QByteArray("OK"));
+        QTest::qWait(100);
+        QVERIFY(m_servidor->documentos.isEmpty());
+        QCOMPARE(m_mensagens->Quantidade(), 0);
+    }
+
+    // An order that leaves the kind to the user is checked, answered "OK"
+    // and closed before its exam is made (once the socket's event is over):
+    // no client waits on the person who picks the kind, and while that goes
+    // on every request is answered "NOK" at once.
+    void pedido_sem_tipo()
+    {
+        const QByteArray doc = Pedido().replace("<tipoExame>0</tipoExame>", "");
+        TCliente c(m_porta);
+        QVERIFY(c.Conectado());
+        QByteArray respostaAntes = "?", pedidoDurante = "?", statusDurante = "?";
+        m_receptor->acao = [&] {
+            pedidoDurante = Conversa(m_porta, {Pedido()});
+            statusDurante = Conversa(m_porta, {kStatus});
+            respostaAntes = c.recebido;
+            return true;
+        };
+        c.Envia({doc});
         QVERIFY(c.Encerrado());
         QCOMPARE(c.recebido, QByteArray("OK"));
-        QCOMPARE(m_receptor->pedidos.size(), 1);
+        QTRY_COMPARE(m_receptor->pedidos.size(), 1);
+        QCOMPARE(m_receptor->pedidos.first().tipo, -1);
+        QCOMPARE(respostaAntes, QByteArray("OK"));
+        QCOMPARE(pedidoDurante, QByteArray("NOK"));
+        QCOMPARE(statusDurante, QByteArray("NOK"));
+        QCOMPARE(m_receptor->conferidos, 1);
+        QCOMPARE(m_receptor->aceitos, QList<bool>{true});
+        // Served again afterwards.
+        QCOMPARE(Conversa(m_porta, {kStatus}), QByteArray("OK"));
     }
 
     void pedido_data()
@@ -209,29 +283,18 @@ private slots:
         QVERIFY(m_janela->paineis.contains(QStringLiteral(" Status Integrador : Devolvendo status para Servidor")));
     }
 
-    // While an order is being carried out no other client is served; it is
-    // served afterwards.
-    void outro_cliente_espera_o_pedido()
+    // While an order is being carried out any other request is answered
+    // "NOK" at once.
+    void outro_cliente_durante_o_pedido()
     {
-        std::unique_ptr<TCliente> segundo;
         QByteArray recebidoDurante = "?";
-        int statusDurante = -1;
-        QSignalSpy statusSpy(&Integ(), &TIntegrador::Status);
         m_receptor->acao = [&] {
-            segundo = std::make_unique<TCliente>(m_porta);
-            // Connected by the system, not yet accepted by the component.
-            if (segundo->Conectado())
-                segundo->Envia({kStatus});
-            QTest::qWait(500);
-            recebidoDurante = segundo->recebido;
-            statusDurante = int(statusSpy.count());
+            recebidoDurante = Conversa(m_porta, {kStatus});
             return true;
         };
         QCOMPARE(Conversa(m_porta, {Pedido()}), QByteArray("OK"));
-        QCOMPARE(recebidoDurante, QByteArray());
-        QCOMPARE(statusDurante, 0);
-        QVERIFY(segundo->Encerrado());
-        QCOMPARE(segundo->recebido, QByteArray("OK"));
+        QCOMPARE(recebidoDurante, QByteArray("NOK"));
+        QCOMPARE(Conversa(m_porta, {kStatus}), QByteArray("OK"));
     }
 
     void recusas_data()
@@ -327,32 +390,45 @@ private slots:
 
     // Refused orders show their reason in one box at a time, after the
     // socket's event: while it is open (its event loop running under it),
-    // the reasons of further refusals go to the status panel. A flood of
-    // refused orders therefore never piles boxes up.
+    // the reasons of further refusals go to the status panel, and a good
+    // order or a status request is answered "NOK" (the user has not seen the
+    // box yet). A flood of refused orders therefore never piles boxes up.
     void recusas_em_serie()
     {
         const QString motivo =
             QStringLiteral("O campo \"Nome\" do paciente aceita no máximo 100 caracteres; foram informados 300.");
-        m_receptor->acao = [&]() -> bool { throw std::runtime_error(motivo.toStdString()); };
+        bool recusa = true;
+        m_receptor->confere = [&] {
+            if (recusa)
+                throw std::runtime_error(motivo.toStdString());
+        };
         QList<QByteArray> respostas;
+        QByteArray pedidoBom = "?", status = "?";
         m_mensagens->AoApresentar([&](const TMensagemRegistrada&) {
             if (m_mensagens->Quantidade() > 1)
                 return;
             for (int i = 0; i < 30; ++i)
                 respostas << Conversa(m_porta, {Pedido()});
+            recusa = false;
+            pedidoBom = Conversa(m_porta, {Pedido()});
+            status = Conversa(m_porta, {kStatus});
+            recusa = true;
         });
         QCOMPARE(Conversa(m_porta, {Pedido()}), QByteArray("NOK"));
         QTRY_COMPARE(m_mensagens->Quantidade(), 1);
         QCOMPARE(m_mensagens->Textos(), QStringList{"Erro: " + motivo});
         QCOMPARE(respostas, QList<QByteArray>(30, "NOK"));
         QCOMPARE(m_janela->paineis.count(" Status Integrador : " + motivo), 30);
+        QCOMPARE(pedidoBom, QByteArray("NOK"));
+        QCOMPARE(status, QByteArray("NOK"));
+        QVERIFY(m_receptor->pedidos.isEmpty());
         // The box closed: the next refusal has one of its own.
         QCOMPARE(Conversa(m_porta, {Pedido()}), QByteArray("NOK"));
         QTRY_COMPARE(m_mensagens->Quantidade(), 2);
         // And a good order is carried out.
-        m_receptor->acao = {};
+        recusa = false;
         QCOMPARE(Conversa(m_porta, {Pedido()}), QByteArray("OK"));
-        QCOMPARE(m_receptor->pedidos.size(), 33);
+        QCOMPARE(m_receptor->pedidos.size(), 1);
     }
 
     // A document that does not end within the time limit is refused.
@@ -372,24 +448,34 @@ private slots:
 
     void falha_do_fluxo_data()
     {
-        QTest::addColumn<bool>("lanca");
-        QTest::newRow("exame não aberto") << false;
-        QTest::newRow("paciente recusado") << true;
+        QTest::addColumn<QString>("onde");
+        QTest::addColumn<bool>("semTipo");
+        QTest::newRow("exame não aberto") << "cria" << false;
+        QTest::newRow("paciente recusado") << "cria lança" << false;
+        QTest::newRow("pedido recusado na conferência") << "confere" << false;
+        QTest::newRow("pedido sem tipo recusado na conferência") << "confere" << true;
     }
-    // The workflow could not store the order: "NOK", then its message.
+    // The workflow could not store the order: "NOK", then its message (a
+    // refusal of the checks before anything was created).
     void falha_do_fluxo()
     {
-        QFETCH(bool, lanca);
-        m_receptor->acao = [lanca]() -> bool {
-            if (lanca)
-                throw std::runtime_error("Erro ao salvar os dados do paciente: nome longo demais");
+        QFETCH(QString, onde);
+        QFETCH(bool, semTipo);
+        const std::string motivo = "Erro ao salvar os dados do paciente: nome longo demais";
+        if (onde == u"confere")
+            m_receptor->confere = [&] { throw std::runtime_error(motivo); };
+        m_receptor->acao = [&]() -> bool {
+            if (onde == u"cria lança")
+                throw std::runtime_error(motivo);
             return false;
         };
-        QCOMPARE(Conversa(m_porta, {Pedido()}), QByteArray("NOK"));
-        QCOMPARE(m_receptor->pedidos.size(), 1);
-        if (lanca)
-            QCOMPARE(m_mensagens->Textos(),
-                     QStringList{"Erro: Erro ao salvar os dados do paciente: nome longo demais"});
+        QByteArray doc = Pedido();
+        if (semTipo)
+            doc.replace("<tipoExame>0</tipoExame>", "");
+        QCOMPARE(Conversa(m_porta, {doc}), QByteArray("NOK"));
+        QCOMPARE(m_receptor->pedidos.size(), onde == u"confere" ? 0 : 1);
+        if (onde != u"cria")
+            QTRY_COMPARE(m_mensagens->Textos(), QStringList{"Erro: " + QString::fromStdString(motivo)});
         else
             QCOMPARE(m_mensagens->Quantidade(), 0);
         // Served again afterwards.

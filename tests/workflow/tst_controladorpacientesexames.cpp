@@ -286,12 +286,15 @@ void TstControladorPacientesExames::pedidoRecusadoNaoDeixaPaciente_data()
     const QDate d(1980, 1, 1);
     const QString semExame = QStringLiteral("O exame do pedido não foi criado.");
     const QString data = QStringLiteral("Data de nascimento inválida.");
+    const QString semProtocolo = QStringLiteral("Não há protocolo padrão de MRPA nas configurações.\n"
+                                                "Escolha um protocolo padrão em Configuração > Ambiente antes de "
+                                                "criar o exame.");
     for (const QString& quem : {QStringLiteral("Novo Pedido"), QStringLiteral("Ivo Cadastrado")}) {
         QTest::addRow("%s, tipo 9", qPrintable(quem)) << quem << d << 9 << "" << semExame;
         QTest::addRow("%s, tipo -5", qPrintable(quem)) << quem << d << -5 << "" << semExame;
         QTest::addRow("%s, seletor fechado", qPrintable(quem)) << quem << d << -1 << "" << semExame;
         QTest::addRow("%s, sem protocolo padrão", qPrintable(quem)) << quem << d << int(ExameMRPA) << "sem protocolo"
-                                                                    << semExame;
+                                                                    << semProtocolo;
     }
     QTest::newRow("nascido em 2090") << "Novo Pedido" << QDate(2090, 1, 1) << int(ExameMAPA) << "" << data;
     QTest::newRow("nascido em 1800") << "Novo Pedido" << QDate(1800, 1, 1) << int(ExameMAPA) << "" << data;
@@ -301,6 +304,12 @@ void TstControladorPacientesExames::pedidoRecusadoNaoDeixaPaciente_data()
     QTest::newRow("nome fora do código de página")
         << QStringLiteral("DVOŘÁK ANTONÍN") << d << int(ExameMAPA) << ""
         << "O campo \"Nome\" do paciente contém o caractere \"Ř\", que a base de dados não aceita.";
+    QTest::newRow("nome com tabulação")
+        << QStringLiteral("Ana\tTab") << d << int(ExameMAPA) << ""
+        << "O campo \"Nome\" do paciente contém um caractere de controle (código 9), que não é aceito.";
+    QTest::newRow("nome com quebra de linha")
+        << QStringLiteral("Ana\nLinha") << d << int(ExameMAPA) << ""
+        << "O campo \"Nome\" do paciente contém um caractere de controle (código 10), que não é aceito.";
 }
 
 void TstControladorPacientesExames::pedidoRecusadoNaoDeixaPaciente()

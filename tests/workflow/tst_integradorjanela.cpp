@@ -12,7 +12,9 @@
 #include "store/solvira.h"
 #include "workflow/controladorexame.h"
 
+#include <QAbstractButton>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <stdexcept>
 
@@ -31,6 +33,14 @@ class TstIntegradorJanela : public QObject {
     {
         return m_j->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM PACIENTES WHERE NOME = 'José Pereira'"));
     }
+    // The test order for 'nome', of kind 'tipo' (empty: none given).
+    static QByteArray PedidoDe(const QByteArray& nome, const QByteArray& tipo)
+    {
+        QByteArray doc = Pedido();
+        doc.replace("Jos\xc3\xa9 Pereira", nome);
+        doc.replace("<tipoExame>0</tipoExame>", tipo.isEmpty() ? QByteArray() : "<tipoExame>" + tipo + "</tipoExame>");
+        return doc;
+    }
     // An order carried out: "OK" back, the exam of the order open.
     void AbreExameDoPedido()
     {
@@ -40,20 +50,25 @@ class TstIntegradorJanela : public QObject {
     }
 
 private slots:
+    void initTestCase() { qRegisterMetaType<QTcpSocket*>(); }
     // Integration turned on in the settings store, as a clinic does: the
     // start opens the listener.
     void init()
     {
         m_servidor = std::make_unique<TServidorTeste>();
         m_porta = PortaLivre();
-        m_j = std::make_unique<TProgramaTeste>([this](TProgramaTeste&) {
+        TProgramaTeste::TOpcoes opcoes;
+        opcoes.antesDoInicio = [this](TProgramaTeste&) {
             TRegistro r;
             r.AbreChave(QStringLiteral("Software\\Velantis\\Pressoria\\Integrador"), true);
             r.EscreveTexto(QStringLiteral("Ativado"), QStringLiteral("1"));
             r.EscreveTexto(QStringLiteral("PortaServidorLocal"), QString::number(m_porta));
             r.EscreveTexto(QStringLiteral("PortaServidorRemoto"), QString::number(m_servidor->Porta()));
             r.Sincroniza();
-        });
+        };
+        // The program's own exam-kind chooser, driven by the test.
+        opcoes.tipoExameEscolhido = TProgramaTeste::kSeletorReal;
+        m_j = std::make_unique<TProgramaTeste>(opcoes);
         QCOMPARE(Janela().PainelStatus(1), QStringLiteral(" Integrador : Ativado."));
         QVERIFY(Janela().pIntegrador().Escutando());
         QCOMPARE(Janela().EstadoTela(), 0);
@@ -152,6 +167,172 @@ private slots:
         AbreExameDoPedido();
         QCOMPARE(PacientesDoPedido(), 1);
         QCOMPARE(m_j->mensagens.Quantidade(), 1);
+    }
+
+    // The listener never waits on a person, and an order is carried out only
+    // for a client that waits for its answer. Each row: an order (with its
+    // kind, or leaving it to the user), how its client behaves, what the
+    // user picks in the chooser, what the client reads, any "Erro" box, and
+    // what is left; a row that ends home then takes a good order, answered
+    // "OK" with its exam open.
+    void ouvinte_nunca_espera_data()
+    {
+        QTest::addColumn<QByteArray>("tipo"); // empty: no "tipoExame"
+        QTest::addColumn<int>("saida");       // -1: the client waits; else how it leaves
+        QTest::addColumn<bool>("meioDocumento");
+        QTest::addColumn<QString>("escolha"); // what is clicked in the chooser; empty: no chooser
+        QTest::addColumn<bool>("semProtocoloMAPA");
+        QTest::addColumn<QByteArray>("resposta");
+        QTest::addColumn<int>("tipoAberto"); // kind of the exam left open; -1 none
+        QTest::addColumn<QString>("caixa");  // start of the "Erro" box; empty: none
+        const int fica = -1;
+        const int fimEnvio = int(TCliente::TSaida::MeioFechamento);
+        const int fecha = int(TCliente::TSaida::Fechamento);
+        const int reinicia = int(TCliente::TSaida::Reinicio);
+        const QString semExame = QStringLiteral("O exame do pedido não foi criado.");
+        const QString semProtocolo = QStringLiteral("Não há protocolo padrão de MAPA nas configurações.");
+        QTest::newRow("sem tipo, ITB escolhido") << QByteArray() << fica << false << "pBotaoITB" << false
+                                                << QByteArray("OK") << 2 << "";
+        QTest::newRow("sem tipo, seletor fechado")
+            << QByteArray() << fica << false << "LabelX" << false << QByteArray("OK") << -1 << semExame;
+        QTest::newRow("sem tipo, MAPA sem protocolo padrão")
+            << QByteArray() << fica << false << "pBotaoMAPA" << true << QByteArray("OK") << -1 << semProtocolo;
+        QTest::newRow("MAPA sem protocolo padrão")
+            << QByteArray("0") << fica << false << "" << true << QByteArray("NOK") << -1 << semProtocolo;
+        QTest::newRow("documento inteiro, fim do envio")
+            << QByteArray("2") << fimEnvio << false << "" << false << QByteArray("NOK") << -1 << "";
+        QTest::newRow("documento inteiro, fechado")
+            << QByteArray("2") << fecha << false << "" << false << QByteArray() << -1 << "";
+        QTest::newRow("documento inteiro, reinício")
+            << QByteArray("2") << reinicia << false << "" << false << QByteArray() << -1 << "";
+        QTest::newRow("sem tipo, documento inteiro, fim do envio")
+            << QByteArray() << fimEnvio << false << "" << false << QByteArray("NOK") << -1 << "";
+        QTest::newRow("sem tipo, documento inteiro, reinício")
+            << QByteArray() << reinicia << false << "" << false << QByteArray() << -1 << "";
+        QTest::newRow("meio documento, fim do envio")
+            << QByteArray("2") << fimEnvio << true << "" << false << QByteArray("NOK") << -1 << "";
+        QTest::newRow("meio documento, fechado")
+            << QByteArray("2") << fecha << true << "" << false << QByteArray() << -1 << "";
+        QTest::newRow("meio documento, reinício")
+            << QByteArray("2") << reinicia << true << "" << false << QByteArray() << -1 << "";
+    }
+    void ouvinte_nunca_espera()
+    {
+        QFETCH(QByteArray, tipo);
+        QFETCH(int, saida);
+        QFETCH(bool, meioDocumento);
+        QFETCH(QString, escolha);
+        QFETCH(bool, semProtocoloMAPA);
+        QFETCH(QByteArray, resposta);
+        QFETCH(int, tipoAberto);
+        QFETCH(QString, caixa);
+        const int idProtocoloMAPA = pSolvira->PegaConfiguracao()->PegaIDProtocoloPadraoMAPA();
+        if (semProtocoloMAPA)
+            pSolvira->PegaConfiguracao()->AjustaIDProtocoloPadraoMAPA(0);
+        const auto exames = [this] {
+            return m_j->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM EXAMES"))
+                + m_j->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM EXAMESITB"))
+                + m_j->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM EXAMESAFR"));
+        };
+        const auto pacientes = [this] { return m_j->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM PACIENTES")); };
+
+        QSignalSpy conectados(&Janela().pIntegrador(), &TIntegrador::ServerConnected);
+        QSignalSpy pedidos(&Janela().pIntegrador(), &TIntegrador::Exame);
+        TCliente c(m_porta);
+        QVERIFY(c.Conectado());
+        // Taken by the program, so that the document meets its socket.
+        QTRY_COMPARE(conectados.count(), 1);
+
+        // While the chooser is open: what the client had read, what a second
+        // order and a status request get, and what is stored.
+        struct {
+            QByteArray resposta = "?", outroPedido = "?", status = "?";
+            int pacientes = -1, estado = -1;
+        } noSeletor;
+        if (!escolha.isEmpty()) {
+            m_j->modais.Espera([&](QWidget& seletor) {
+                (void)QTest::qWaitFor([&] { return !c.recebido.isEmpty(); }, 5000);
+                noSeletor.resposta = c.recebido;
+                noSeletor.outroPedido = Conversa(m_porta, {PedidoDe("Outra Pessoa", "2")});
+                noSeletor.status = Conversa(m_porta, {kStatus});
+                noSeletor.pacientes = pacientes();
+                noSeletor.estado = Janela().EstadoTela();
+                if (auto* b = seletor.findChild<QAbstractButton*>(escolha))
+                    QTest::mouseClick(b, Qt::LeftButton);
+                else if (auto* x = seletor.findChild<QWidget*>(escolha))
+                    QTest::mouseClick(x, Qt::LeftButton);
+            });
+        }
+        // While a box is open (a SIGTERM then ends the program where it
+        // stands): what is stored, what the client had read, and what a
+        // second order and a status request get.
+        struct {
+            QByteArray resposta = "?", outroPedido = "?", status = "?";
+            int pacientes = -1;
+        } naCaixa;
+        m_j->mensagens.AoApresentar([&](const TMensagemRegistrada&) {
+            (void)QTest::qWaitFor([&] { return !c.recebido.isEmpty() || !c.socket.isOpen(); }, 5000);
+            naCaixa.resposta = c.recebido;
+            naCaixa.outroPedido = Conversa(m_porta, {PedidoDe("Outra Pessoa", "2")});
+            naCaixa.status = Conversa(m_porta, {kStatus});
+            naCaixa.pacientes = pacientes();
+        });
+
+        const QByteArray doc = PedidoDe("José Pereira", tipo);
+        c.Envia({meioDocumento ? doc.left(doc.size() / 2) : doc});
+        if (saida >= 0)
+            c.Sai(TCliente::TSaida(saida));
+        QVERIFY(c.Encerrado());
+        QCOMPARE(c.recebido, resposta);
+        if (!meioDocumento)
+            QTRY_VERIFY(!pedidos.isEmpty());
+        QTRY_VERIFY(m_j->modais.Concluido());
+        QTest::qWait(200);
+        QCOMPARE(m_j->modais.Inesperadas(), QStringList());
+
+        if (!escolha.isEmpty()) {
+            QCOMPARE(noSeletor.resposta, QByteArray("OK"));
+            QCOMPARE(noSeletor.outroPedido, QByteArray("NOK"));
+            QCOMPARE(noSeletor.status, QByteArray("NOK"));
+            QCOMPARE(noSeletor.pacientes, 0);
+            QCOMPARE(noSeletor.estado, int(estados::SelecaoTipoExame));
+        }
+        if (caixa.isEmpty()) {
+            QCOMPARE(m_j->mensagens.Quantidade(), 0);
+        } else {
+            QTRY_COMPARE(m_j->mensagens.Quantidade(), 1);
+            QVERIFY2(m_j->mensagens.Textos().first().startsWith("Erro: " + caixa),
+                     qPrintable(m_j->mensagens.Textos().first()));
+            QCOMPARE(naCaixa.resposta, resposta);
+            QCOMPARE(naCaixa.outroPedido, QByteArray("NOK"));
+            QCOMPARE(naCaixa.status, QByteArray("NOK"));
+            QCOMPARE(naCaixa.pacientes, 0);
+        }
+        QCOMPARE(exames(), 0);
+        if (tipoAberto >= 0) {
+            // The order carried out: its patient, its exam open, status 1.
+            QCOMPARE(pacientes(), 1);
+            QVERIFY(pControladorExame && pControladorExame->Exame);
+            QCOMPARE(pControladorExame->Exame->PegaTipoExame(), tipoAberto);
+            QCOMPARE(pControladorExame->Exame->PegaIdIntegrador(), 4711);
+            QTRY_COMPARE_WITH_TIMEOUT(m_servidor->documentos.size(), 1, 10000);
+            QCOMPARE(Texto(m_servidor->documentos.first(), QStringLiteral("status")), QStringLiteral("1"));
+            QVERIFY(ItemEnviarLaudo()->isEnabled());
+            return;
+        }
+        // Nothing stored, opened or sent; home, listening.
+        QCOMPARE(pacientes(), 0);
+        QVERIFY(!pControladorExame || !pControladorExame->Exame);
+        QVERIFY(m_servidor->documentos.isEmpty());
+        QCOMPARE(Janela().EstadoTela(), 0);
+        QVERIFY(Janela().pIntegrador().Escutando());
+
+        pSolvira->PegaConfiguracao()->AjustaIDProtocoloPadraoMAPA(idProtocoloMAPA);
+        QCOMPARE(Conversa(m_porta, {PedidoDe("José Pereira", "2")}), QByteArray("OK"));
+        QVERIFY(pControladorExame && pControladorExame->Exame);
+        QCOMPARE(pControladorExame->Exame->PegaTipoExame(), 2);
+        QCOMPARE(pacientes(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_servidor->documentos.size(), 1, 10000);
     }
 
     void laudo_nao_enviado_data()

@@ -4,14 +4,13 @@
 #include "store/solvira.h"
 
 #include <QAction>
-#include <QTcpSocket> // the argument of the order signal
 
 TIntegradorPrincipal::TIntegradorPrincipal(TJanelaIntegrador& janela, std::function<TExameNaTela()> exame,
                                            std::function<bool()> ligado, QObject* pai)
     : QObject(pai), m_eventos(janela), m_exame(std::move(exame)), m_ligado(std::move(ligado))
 {
-    // After the order's handler: its exam is open now, with its id.
-    connect(&m_eventos.Integrador(), &TIntegrador::Exame, this, &TIntegradorPrincipal::AplicaItem);
+    // Once an order is carried out its exam is open, with its id.
+    connect(&m_eventos, &TEventosIntegrador::PedidoConcluido, this, &TIntegradorPrincipal::AplicaItem);
 }
 
 void TIntegradorPrincipal::AbreIntegrador()
