@@ -32,7 +32,8 @@ public:
     // 'pastaFrases' is the folder of the shipped library ("Frases/").
     TAtualizadorBanco(db::TConexao& conexao, QString pastaFrases, TSaida saida);
 
-    // Steps 1 to 39 in their order; the lines go to the output.
+    // Steps 1 to 39 in their order, then the patients' indexes; the lines go
+    // to the output.
     void AtualizaBancoDeDados();
     // 0 while no step failed.
     int PegaErro() const { return m_erro; }
@@ -40,6 +41,7 @@ public:
     TExistencia ExisteTabela(const QString& tabela);
     TExistencia ExisteConstraint(const QString& constraint);
     TExistencia ExisteCampo(const QString& tabela, const QString& campo);
+    TExistencia ExisteIndice(const QString& indice);
 
     // The phrase library steps on their own (36 and 37).
     void AtualizaFrases();
@@ -92,6 +94,9 @@ private:
     void Passo37FrasesDipper();
     void Passo38CamposDicom();
     void Passo39TamanhoCampos();
+    // The indexes the register's list and the duplicate check of patients
+    // read by (a database made before them has none).
+    void PassoIndicesPacientes();
 
     // Phrase library helpers.
     // Runs 'trabalho' in a transaction of the connection: committed when it

@@ -1,6 +1,7 @@
 #include "workflow/ui/paginacadastro.h"
 
 #include "store/datamodule.h"
+#include "store/modelopacientes.h"
 #include "workflow/comandosprincipal.h"
 #include "workflow/layoutanalise.h"
 #include "workflow/ui/barrabotoes.h"
@@ -12,8 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -162,6 +165,33 @@ void AjustaLargurasGrade(QTableView* grade, const TModeloConsulta* modelo)
             grade->setColumnWidth(c, largura);
     }
 }
+// A patients list held from a patient found further on: reaching its top
+// (the scroll bar, or the current row on the first row) reads the page
+// before, and the rows in sight stay where they were.
+void LigaBuscaAnteriores(QTableView* grade, TModeloPacientes* modelo)
+{
+    auto busca = [grade, modelo] {
+        QTimer::singleShot(0, grade, [grade, modelo] {
+            if (grade->model() != modelo || !modelo->PodeBuscarAnteriores())
+                return;
+            const int topo = std::max(0, grade->rowAt(0));
+            int lidas = 0;
+            ExecutaComando([&] { lidas = modelo->BuscaAnteriores(); });
+            if (lidas > 0)
+                grade->scrollTo(modelo->index(topo + lidas, 0), QAbstractItemView::PositionAtTop);
+        });
+    };
+    QScrollBar* barra = grade->verticalScrollBar();
+    QObject::connect(barra, &QAbstractSlider::actionTriggered, grade, [barra, busca](int) {
+        if (barra->sliderPosition() == barra->minimum())
+            busca();
+    });
+    QObject::connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, grade,
+                     [busca](const QModelIndex& atual) {
+                         if (atual.isValid() && atual.row() == 0)
+                             busca();
+                     });
+}
 } // namespace
 
 void TPaginaCadastro::LigaGrade(QTableView* grade, TModeloConsulta* modelo)
@@ -192,6 +222,8 @@ void TPaginaCadastro::LigaGrade(QTableView* grade, TModeloConsulta* modelo)
                 if (atual.isValid())
                     modelo->AjustaLinhaAtual(atual.row());
             });
+    if (auto* pacientes = qobject_cast<TModeloPacientes*>(modelo))
+        LigaBuscaAnteriores(grade, pacientes);
 }
 
 void LigaAcoesFluxo(TMolduraFluxo& moldura)
