@@ -43,6 +43,10 @@ int IndiceLista(const QString& nome)
     return -1;
 }
 
+// Rows read before a patient found outside the rows held (twice as many
+// after it): enough to fill the grid around it; the rest comes as the grid
+// reaches it.
+constexpr int kLinhasAoRedor = 25;
 // Up to this many rows found, the first in the list's order is taken by
 // sorting them; beyond it, by walking the order's index until one of them
 // (found rows are then dense, so the walk is short).
@@ -221,15 +225,15 @@ void TModeloPacientes::CarregaLinhas()
 
 int TModeloPacientes::CarregaEmTorno(const TLinha& alvo)
 {
-    TPagina antes = Vizinhas(alvo, true, kLinhasPorPagina / 2);
-    TPagina depois = Vizinhas(alvo, false, kLinhasPorPagina);
+    TPagina antes = Vizinhas(alvo, true, kLinhasAoRedor);
+    TPagina depois = Vizinhas(alvo, false, 2 * kLinhasAoRedor);
     std::vector<TLinha> linhas(antes.linhas.rbegin(), antes.linhas.rend());
     const int linha = int(linhas.size());
     linhas.push_back(alvo);
     std::move(depois.linhas.begin(), depois.linhas.end(), std::back_inserter(linhas));
     m_haAnteriores = antes.mais;
     m_haPosteriores = depois.mais;
-    SubstituiLinhas(NomesColunas(), std::move(linhas), linha);
+    TrocaLinhas(std::move(linhas), linha);
     return linha;
 }
 
@@ -308,40 +312,49 @@ std::optional<TModeloPacientes::TFiltro> TModeloPacientes::Filtro(int coluna, co
 
 std::optional<TModeloConsulta::TLinha> TModeloPacientes::PrimeiraDoFiltro(const TFiltro& filtro)
 {
-    int encontradas = 0;
-    {
-        db::TConsulta q(Conexao(), QStringLiteral("select count(*) from (select first %1 ID from PACIENTES where %2)")
-                                       .arg(kOrdenaAte + 1)
-                                       .arg(filtro.condicao));
-        filtro.parametros(q);
-        q.Abre();
-        encontradas = int(q.Campo(0).ComoInteiro());
-    }
-    if (encontradas == 0)
+    const int candidatos = filtro.confere ? kCandidatos : 1;
+    const auto primeira = [&](std::vector<TLinha> linhas) -> std::optional<TLinha> {
+        for (TLinha& l : linhas) {
+            l.resize(kColunas.size());
+            if (!filtro.confere || filtro.confere(l))
+                return std::move(l);
+        }
         return std::nullopt;
-    // Few rows: sorted by expressions no index orders (so the filter's own
-    // index picks them); many: the order's index walked.
+    };
+    // The rows found, up to one more than a sort is worth, sorted by
+    // expressions no index orders (so the filter's own index picks them),
+    // with how many there were.
     QString ordem;
-    if (encontradas <= kOrdenaAte) {
-        const QString c = m_ordem;
-        if (c == QLatin1String("ID"))
-            ordem = QStringLiteral("ID + 0");
-        else if (kColunas[size_t(ColunaOrdem())].tipo == TTipoColuna::Data)
-            ordem = c + QStringLiteral(" + 0, ID + 0");
-        else
-            ordem = c + QStringLiteral(" || '', ID + 0");
-    } else {
-        ordem = Ordem(false);
+    const QString c = m_ordem;
+    if (c == QLatin1String("ID"))
+        ordem = QStringLiteral("ID + 0");
+    else if (kColunas[size_t(ColunaOrdem())].tipo == TTipoColuna::Data)
+        ordem = c + QStringLiteral(" + 0, ID + 0");
+    else
+        ordem = c + QStringLiteral(" || '', ID + 0");
+    std::vector<TLinha> ordenadas;
+    {
+        db::TConsulta q(Conexao(), QStringLiteral("select ID, NOME, DATANASCIMENTO, PRONTUARIO, count(*) over () "
+                                                  "from (select first %1 ID, NOME, DATANASCIMENTO, PRONTUARIO "
+                                                  "from PACIENTES where %2) order by %3 rows :N")
+                                       .arg(kOrdenaAte + 1)
+                                       .arg(filtro.condicao, ordem));
+        filtro.parametros(q);
+        q.Param(QStringLiteral("N")).AjustaInteiro(candidatos);
+        q.Abre();
+        ordenadas = LeLinhas(q);
     }
+    if (ordenadas.empty())
+        return std::nullopt;
+    if (ordenadas.front().back().toInt() <= kOrdenaAte)
+        return primeira(std::move(ordenadas));
+    // Many: the order's index walked until one of them.
     db::TConsulta q(Conexao(), kSelecao + QStringLiteral(" where ") + filtro.condicao + QStringLiteral(" order by ") +
-                                   ordem + QStringLiteral(" rows :N"));
+                                   Ordem(false) + QStringLiteral(" rows :N"));
     filtro.parametros(q);
-    q.Param(QStringLiteral("N")).AjustaInteiro(filtro.confere ? kCandidatos : 1);
+    q.Param(QStringLiteral("N")).AjustaInteiro(candidatos);
     q.Abre();
-    for (TLinha& l : LeLinhas(q))
-        if (!filtro.confere || filtro.confere(l))
-            return std::move(l);
-    return std::nullopt;
+    return primeira(LeLinhas(q));
 }
 
 int TModeloPacientes::Localiza(const QString& campo, const QVariant& valor, TBusca busca)
@@ -351,19 +364,35 @@ int TModeloPacientes::Localiza(const QString& campo, const QVariant& valor, TBus
         throw EBancoDeDados(QStringLiteral("Campo %1 não encontrado.").arg(campo));
     if (Vazio())
         return -1;
-    const std::optional<TFiltro> filtro = Filtro(coluna, valor, busca);
-    if (!filtro)
-        return -1;
-    const std::optional<TLinha> achada = PrimeiraDoFiltro(*filtro);
-    if (!achada)
-        return -1;
-    const int havida = LinhaHavida((*achada)[0].toLongLong());
-    if (havida >= 0) {
-        AjustaLinhaAtual(havida);
-        return havida;
+    const bool prefixo = busca == TBusca::Parcial && kColunas[size_t(coluna)].tipo == TTipoColuna::Texto;
+    const QString texto = valor.toString();
+    if (prefixo && m_ultimaBusca && m_ultimaBusca->coluna == coluna && texto.startsWith(m_ultimaBusca->texto)) {
+        if (m_ultimaBusca->id == 0)
+            return -1;
+        const int havida = LinhaHavida(m_ultimaBusca->id);
+        if (havida >= 0 && ValorColuna(havida, coluna).toString().startsWith(texto, Qt::CaseInsensitive)) {
+            m_ultimaBusca->texto = texto;
+            AjustaLinhaAtual(havida);
+            return havida;
+        }
     }
-    const int linha = CarregaEmTorno(*achada);
-    emit Rolou();
+    const std::optional<TFiltro> filtro = Filtro(coluna, valor, busca);
+    const std::optional<TLinha> achada = filtro ? PrimeiraDoFiltro(*filtro) : std::nullopt;
+    if (!achada) {
+        if (prefixo)
+            m_ultimaBusca = TUltimaBusca{coluna, texto, 0};
+        return -1;
+    }
+    const qint64 id = (*achada)[0].toLongLong();
+    int linha = LinhaHavida(id);
+    if (linha >= 0) {
+        AjustaLinhaAtual(linha);
+    } else {
+        linha = CarregaEmTorno(*achada);
+        emit Rolou();
+    }
+    if (prefixo)
+        m_ultimaBusca = TUltimaBusca{coluna, texto, id};
     return linha;
 }
 

@@ -47,6 +47,7 @@ public:
 protected:
     // The first page.
     void CarregaLinhas() override;
+    void LinhasRecarregadas() override { m_ultimaBusca.reset(); }
 
 private:
     struct TFiltro;
@@ -68,6 +69,15 @@ private:
     // The rows around 'alvo' replace those held; answers the row of 'alvo'.
     int CarregaEmTorno(const TLinha& alvo);
 
+    // The last text search and the patient it found (0: none). A text that
+    // only adds to it finds a subset of those rows: when that patient still
+    // matches it is still the first, and when none matched none will.
+    struct TUltimaBusca {
+        int coluna = -1;
+        QString texto;
+        qint64 id = 0;
+    };
+    std::optional<TUltimaBusca> m_ultimaBusca;
     QString m_ordem;
     bool m_haAnteriores = false;
     bool m_haPosteriores = false;

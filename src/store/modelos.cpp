@@ -64,6 +64,27 @@ void TModeloConsulta::SubstituiLinhas(const QStringList& colunas, std::vector<TL
     LinhasRecarregadas();
 }
 
+void TModeloConsulta::TrocaLinhas(std::vector<TLinha> linhas, int linhaAtual)
+{
+    if (!m_ativo) {
+        SubstituiLinhas(m_colunas, std::move(linhas), linhaAtual);
+        return;
+    }
+    if (!m_linhas.empty()) {
+        beginRemoveRows(QModelIndex(), 0, Quantidade() - 1);
+        m_linhas.clear();
+        m_linhaAtual = -1;
+        endRemoveRows();
+    }
+    if (!linhas.empty()) {
+        beginInsertRows(QModelIndex(), 0, int(linhas.size()) - 1);
+        m_linhas = std::move(linhas);
+        m_linhaAtual = std::clamp(linhaAtual, 0, Quantidade() - 1);
+        endInsertRows();
+    }
+    LinhasRecarregadas();
+}
+
 void TModeloConsulta::InsereLinhas(int posicao, std::vector<TLinha> linhas)
 {
     if (linhas.empty())

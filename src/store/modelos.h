@@ -94,6 +94,9 @@ protected:
     // The model's rows become 'linhas' ('linhaAtual' current, -1 for none):
     // a reset, no signal about the current row.
     void SubstituiLinhas(const QStringList& colunas, std::vector<TLinha> linhas, int linhaAtual);
+    // The rows held become 'linhas' ('linhaAtual' current) as rows taken out
+    // and put in, not as a reset: the grids keep their columns as they are.
+    void TrocaLinhas(std::vector<TLinha> linhas, int linhaAtual);
     // Rows put before row 'posicao' (at the end when it is the count); the
     // current row stays on the same data.
     void InsereLinhas(int posicao, std::vector<TLinha> linhas);

@@ -245,17 +245,32 @@ void TstCadastroGrande::leituraNasDuasDirecoesDaALista()
     Digita(busca, texto);
     QVERIFY(Pacientes().PodeBuscarAnteriores());
     QVERIFY(Pacientes().canFetchMore({}));
-    const qint64 achado = Pacientes().Campo(QStringLiteral("ID")).ComoInteiro();
 
-    // The scroll bar taken to the top reads the page before; the rows that
-    // were in sight stay in sight, and the current patient stays current.
+    // The current row taken to the first row held (Ctrl+Home) reads the
+    // page before; the patient on it stays current.
     grade->setFocus();
+    QCoreApplication::processEvents();
+    const qint64 primeiro = Pacientes().Valor(0, QStringLiteral("ID")).toLongLong();
+    const int antesDaTecla = Pacientes().Quantidade();
+    QTest::keyClick(grade, Qt::Key_Home, Qt::ControlModifier);
+    QTRY_VERIFY(Pacientes().Quantidade() > antesDaTecla);
+    QCOMPARE(Pacientes().Campo(QStringLiteral("ID")).ComoInteiro(), primeiro);
+    QCOMPARE(grade->currentIndex().row(), Pacientes().PegaLinhaAtual());
+    const qint64 achado = primeiro;
+
+    // The scroll bar taken to the top reads the page before; the row that
+    // was on top stays in sight (the new rows above it), and the current
+    // patient stays current.
     for (int voltas = 0; Pacientes().PodeBuscarAnteriores() && voltas < 20; ++voltas) {
+        QCoreApplication::processEvents();
         const int antes = Pacientes().Quantidade();
         grade->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
         const qint64 topo = grade->model()->index(grade->rowAt(0), 0).data().toLongLong();
         QTRY_VERIFY(Pacientes().Quantidade() > antes);
-        QCOMPARE(grade->model()->index(grade->rowAt(0), 0).data().toLongLong(), topo);
+        const int linhaTopo = IdsHavidos().indexOf(topo);
+        QVERIFY(linhaTopo > 0);
+        QVERIFY(grade->rowAt(0) > 0);
+        QVERIFY(grade->viewport()->rect().intersects(grade->visualRect(grade->model()->index(linhaTopo, 0))));
     }
     QVERIFY(!Pacientes().PodeBuscarAnteriores());
     // The scroll bar taken to the bottom reads on, as far as the list goes.

@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 
 namespace {
 // Draws the kind column of the exams grid in the kind's colour.
@@ -167,29 +168,33 @@ void AjustaLargurasGrade(QTableView* grade, const TModeloConsulta* modelo)
 }
 // A patients list held from a patient found further on: reaching its top
 // (the scroll bar, or the current row on the first row) reads the page
-// before, and the rows in sight stay where they were.
+// before, and the row that was on top stays where it was. The reading waits
+// for the event loop, and is dropped when by then the grid has left its top.
 void LigaBuscaAnteriores(QTableView* grade, TModeloPacientes* modelo)
 {
-    auto busca = [grade, modelo] {
-        QTimer::singleShot(0, grade, [grade, modelo] {
-            if (grade->model() != modelo || !modelo->PodeBuscarAnteriores())
+    QScrollBar* barra = grade->verticalScrollBar();
+    auto busca = [grade, modelo](std::function<bool()> noTopo) {
+        QTimer::singleShot(0, grade, [grade, modelo, noTopo] {
+            if (grade->model() != modelo || !modelo->PodeBuscarAnteriores() || !noTopo())
                 return;
             const int topo = std::max(0, grade->rowAt(0));
             int lidas = 0;
             ExecutaComando([&] { lidas = modelo->BuscaAnteriores(); });
-            if (lidas > 0)
+            if (lidas > 0) {
+                // The scroll range first takes the new rows in.
+                grade->doItemsLayout();
                 grade->scrollTo(modelo->index(topo + lidas, 0), QAbstractItemView::PositionAtTop);
+            }
         });
     };
-    QScrollBar* barra = grade->verticalScrollBar();
     QObject::connect(barra, &QAbstractSlider::actionTriggered, grade, [barra, busca](int) {
         if (barra->sliderPosition() == barra->minimum())
-            busca();
+            busca([barra] { return barra->value() == barra->minimum(); });
     });
     QObject::connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, grade,
-                     [busca](const QModelIndex& atual) {
+                     [grade, busca](const QModelIndex& atual) {
                          if (atual.isValid() && atual.row() == 0)
-                             busca();
+                             busca([grade] { return grade->currentIndex().row() == 0; });
                      });
 }
 } // namespace
