@@ -144,7 +144,7 @@ void Preenche(const QString& arquivo, int pacientes)
 struct TTamanho {
     int pacientes = 0;
     QString arquivo; // under the shared-data folder's DB/
-    QString alvo;    // the name found and edited: at nine tenths of the list
+    QString alvo;    // the name found and edited: of a patient with an exam, at nine tenths of the list
     int novos = 0;
 };
 
@@ -184,8 +184,9 @@ public:
             // The first start on it (the settings row, the users) and the target.
             Usa(int(i));
             db::TConsulta q(pDataModule->pSQLConnection,
-                            QStringLiteral("select NOME from PACIENTES order by NOME, ID rows :K to :K"));
-            q.Param(QStringLiteral("K")).AjustaInteiro(t.pacientes * 9 / 10);
+                            QStringLiteral("select NOME from PACIENTES P where exists (select 1 from EXAMES E where "
+                                           "E.IDPACIENTE = P.ID) order by NOME, ID rows :K to :K"));
+            q.Param(QStringLiteral("K")).AjustaInteiro(t.pacientes / 10 * 9 / 10);
             q.Abre();
             t.alvo = q.Campo(0).ComoTexto();
         }
@@ -264,6 +265,9 @@ struct TCaminho {
     std::function<void(int tamanho)> prepara; // untimed
     std::function<void(int tamanho)> trabalho;
     std::function<void(int tamanho)> arruma;  // untimed
+    // Of the last work: how many times it moved the patients grid (null:
+    // not counted).
+    std::function<int()> movidas;
 };
 
 double MedeUma(const TCaminho& c, int tamanho)
@@ -282,6 +286,7 @@ void Mede(benchmark::State& estado, const TCaminho& caminho)
 {
     constexpr int n = int(kTamanhos.size());
     std::array<std::vector<double>, kTamanhos.size()> tempos;
+    std::array<double, kTamanhos.size()> movidas{};
     try {
         // One untimed round at each size first (fonts, caches, the pages).
         for (int t = 0; t < n; ++t)
@@ -291,6 +296,8 @@ void Mede(benchmark::State& estado, const TCaminho& caminho)
             for (int k = 0; k < n; ++k) {
                 const int t = (primeiro + k) % n;
                 tempos[size_t(t)].push_back(MedeUma(caminho, t));
+                if (caminho.movidas)
+                    movidas[size_t(t)] += caminho.movidas();
             }
             primeiro = (primeiro + 1) % n;
             estado.SetIterationTime(tempos[n - 1].back());
@@ -313,13 +320,20 @@ void Mede(benchmark::State& estado, const TCaminho& caminho)
     const size_t m = razoes.size();
     estado.counters["razao"] = medias[n - 1] / medias[0];
     estado.counters["razao_mediana"] = m % 2 ? razoes[m / 2] : (razoes[m / 2 - 1] + razoes[m / 2]) / 2;
+    if (caminho.movidas && movidas[0] > 0 && movidas[n - 1] > 0) {
+        // Per move of the grid: what one search that lands on a patient costs.
+        for (int t = 0; t < n; ++t)
+            estado.counters["movidas_" + std::to_string(kTamanhos[size_t(t)])] =
+                movidas[size_t(t)] / double(tempos[size_t(t)].size());
+        estado.counters["razao_por_movida"] = (medias[n - 1] / movidas[n - 1]) / (medias[0] / movidas[0]);
+    }
 }
 
 TBancada& B() { return *g_bancada; }
 
 void Inicia(benchmark::State& s)
 {
-    Mede(s, {{}, [](int t) { B().Reinicia(t); }, {}});
+    Mede(s, {{}, [](int t) { B().Reinicia(t); }, {}, {}});
 }
 
 void Pacientes(benchmark::State& s)
@@ -335,8 +349,11 @@ void Pacientes(benchmark::State& s)
                  if (B().programa->janela->EstadoTela() != 5 || pDataModule->pSQLClientDataSetPacientes.Vazio())
                      Falha(QStringLiteral("o cadastro não abriu"));
              },
+             {},
              {}});
 }
+
+int g_movidas = 0;
 
 TCaminho CaminhoLocaliza(const std::function<void(QWidget*, const QString&)>& entra)
 {
@@ -345,19 +362,24 @@ TCaminho CaminhoLocaliza(const std::function<void(QWidget*, const QString&)>& en
                 B().Cadastro();
             },
             [entra](int t) {
+                g_movidas = 0;
+                const auto conexao = QObject::connect(&pDataModule->pSQLClientDataSetPacientes, &TModeloConsulta::Rolou,
+                                                      [] { ++g_movidas; });
                 entra(B().programa->Cadastro()->pEditLocalizarNomePaciente, B().Tamanho(t).alvo);
+                QObject::disconnect(conexao);
                 B().Pinta();
                 if (B().PacienteAtual() != B().Tamanho(t).alvo)
                     Falha(QStringLiteral("não localizou ") + B().Tamanho(t).alvo);
             },
-            {}};
+            {},
+            [] { return g_movidas; }};
 }
 
 // The name entered at once: one search.
 void Localiza(benchmark::State& s) { Mede(s, CaminhoLocaliza(Tecla)); }
-// The name typed key by key: a search at every key; the more patients, the
-// more of the keys land on another patient (each one a search like the
-// one above).
+// The name typed key by key: a search at every key. The more patients, the
+// more of the keys land on another patient (movidas_*), each one a search
+// like the one above; razao_por_movida compares their cost.
 void LocalizaDigitando(benchmark::State& s) { Mede(s, CaminhoLocaliza(Digita)); }
 
 void NovoPaciente(benchmark::State& s)
@@ -380,6 +402,7 @@ void NovoPaciente(benchmark::State& s)
                  if (p.janela->EstadoTela() != 5 || B().PacienteAtual() != nome)
                      Falha(QStringLiteral("o paciente novo não ficou selecionado"));
              },
+             {},
              {}});
 }
 
@@ -404,6 +427,7 @@ void EditaPaciente(benchmark::State& s)
                  if (p.janela->EstadoTela() != 5 || B().PacienteAtual() != B().Tamanho(t).alvo)
                      Falha(QStringLiteral("o paciente editado não ficou selecionado"));
              },
+             {},
              {}});
 }
 
@@ -423,7 +447,8 @@ void PedidoIntegrador(benchmark::State& s)
                      Falha(QStringLiteral("pedido recusado: ") + QString::fromUtf8(resposta));
                  B().Pinta();
              },
-             [](int) { B().Inicio(); }});
+             [](int) { B().Inicio(); },
+             {}});
 }
 
 } // namespace

@@ -49,8 +49,9 @@ int IndiceLista(const QString& nome)
 constexpr int kLinhasAoRedor = 25;
 // Up to this many rows found, the first in the list's order is taken by
 // sorting them; beyond it, by walking the order's index until one of them
-// (found rows are then dense, so the walk is short).
-constexpr int kOrdenaAte = 500;
+// (from where they can start, when the list is ordered by the searched
+// column).
+constexpr int kOrdenaAte = 100;
 // A typed character whose other case lies outside a to z (accented letters)
 // doubles the ranges a search asks for; past this many ranges the rest of
 // the text is compared here, on the first rows the ranges give.
@@ -90,6 +91,32 @@ struct TFaixas {
     bool completo = true;
 };
 
+// A text every stored text that starts with 'texto' in any case is above
+// (in the code page's byte order): the lowest stored form of each typed
+// character, the last one taken one step down. Empty when there is none to
+// give.
+QString AbaixoDoPrefixo(const QString& texto)
+{
+    QString r;
+    for (QChar digitado : texto) {
+        int menor = 256;
+        for (int b = 1; b < 256; ++b) {
+            const QString c = cp1252::DecodificaByte(static_cast<unsigned char>(b));
+            if (c.size() == 1 && cp1252::Byte(c[0]) == b && c[0].toCaseFolded() == digitado.toCaseFolded()) {
+                menor = b;
+                break;
+            }
+        }
+        if (menor == 256)
+            return QString();
+        r += cp1252::DecodificaByte(static_cast<unsigned char>(menor));
+    }
+    if (r.isEmpty() || cp1252::Byte(r.back()) <= 0x21)
+        return QString();
+    r.back() = cp1252::DecodificaByte(static_cast<unsigned char>(cp1252::Byte(r.back()) - 1)).at(0);
+    return r;
+}
+
 TFaixas FaixasSemCaixa(const QString& texto)
 {
     TFaixas f;
@@ -128,9 +155,14 @@ bool Nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 // parameters), with the check of a found row when the condition alone
 // does not settle it.
 struct TModeloPacientes::TFiltro {
+    TFiltro(QString c, std::function<void(db::TConsulta&)> p) : condicao(std::move(c)), parametros(std::move(p)) {}
     QString condicao;
     std::function<void(db::TConsulta&)> parametros;
     std::function<bool(const TLinha&)> confere;
+    // A text of the searched column ('coluna') every row found is above
+    // (empty: none).
+    QString acimaDe;
+    int coluna = -1;
 };
 
 TModeloPacientes::TModeloPacientes(db::TConexao& conexao, QObject* parent)
@@ -266,7 +298,8 @@ std::optional<TModeloPacientes::TFiltro> TModeloPacientes::Filtro(int coluna, co
         const qint64 v = valor.toLongLong(&ok);
         if (!ok)
             return std::nullopt;
-        return TFiltro{c + QStringLiteral(" = :V"), [v](db::TConsulta& q) { q.Param(QStringLiteral("V")).AjustaInteiro(v); }, {}};
+        return TFiltro(c + QStringLiteral(" = :V"),
+                       [v](db::TConsulta& q) { q.Param(QStringLiteral("V")).AjustaInteiro(v); });
     }
     case TTipoColuna::Data: {
         // The day, whatever the time stored with it.
@@ -277,18 +310,17 @@ std::optional<TModeloPacientes::TFiltro> TModeloPacientes::Filtro(int coluna, co
         if (!dia.isValid())
             return std::nullopt;
         const TDateTime d = datahora::DeQDate(dia);
-        return TFiltro{c + QStringLiteral(" >= :D0 and ") + c + QStringLiteral(" < :D1"),
-                       [d](db::TConsulta& q) {
-                           q.Param(QStringLiteral("D0")).AjustaDataHora(d);
-                           q.Param(QStringLiteral("D1")).AjustaDataHora(d + 1);
-                       },
-                       {}};
+        return TFiltro(c + QStringLiteral(" >= :D0 and ") + c + QStringLiteral(" < :D1"), [d](db::TConsulta& q) {
+            q.Param(QStringLiteral("D0")).AjustaDataHora(d);
+            q.Param(QStringLiteral("D1")).AjustaDataHora(d + 1);
+        });
     }
     case TTipoColuna::Texto: break;
     }
     const QString texto = valor.toString();
     if (busca == TBusca::Exato)
-        return TFiltro{c + QStringLiteral(" = :V"), [texto](db::TConsulta& q) { q.Param(QStringLiteral("V")).AjustaTexto(texto); }, {}};
+        return TFiltro(c + QStringLiteral(" = :V"),
+                       [texto](db::TConsulta& q) { q.Param(QStringLiteral("V")).AjustaTexto(texto); });
     // A prefix in any case: ranges of UPPER(column), which its index
     // answers, one per case the typed accented letters may be stored in.
     const TFaixas faixas = FaixasSemCaixa(texto);
@@ -297,12 +329,13 @@ std::optional<TModeloPacientes::TFiltro> TModeloPacientes::Filtro(int coluna, co
     QStringList partes;
     for (int i = 0; i < faixas.prefixos.size(); ++i)
         partes << QStringLiteral("UPPER(%1) starting with :P%2").arg(c).arg(i);
-    TFiltro f{QLatin1Char('(') + partes.join(QStringLiteral(" or ")) + QLatin1Char(')'),
-              [prefixos = faixas.prefixos](db::TConsulta& q) {
-                  for (int i = 0; i < prefixos.size(); ++i)
-                      q.Param(QStringLiteral("P%1").arg(i)).AjustaTexto(prefixos[i]);
-              },
-              {}};
+    TFiltro f(QLatin1Char('(') + partes.join(QStringLiteral(" or ")) + QLatin1Char(')'),
+                        [prefixos = faixas.prefixos](db::TConsulta& q) {
+                            for (int i = 0; i < prefixos.size(); ++i)
+                                q.Param(QStringLiteral("P%1").arg(i)).AjustaTexto(prefixos[i]);
+                        });
+    f.acimaDe = AbaixoDoPrefixo(texto);
+    f.coluna = coluna;
     if (!faixas.completo)
         f.confere = [texto, coluna](const TLinha& l) {
             return !Nulo(l[size_t(coluna)]) && l[size_t(coluna)].toString().startsWith(texto, Qt::CaseInsensitive);
@@ -348,10 +381,17 @@ std::optional<TModeloConsulta::TLinha> TModeloPacientes::PrimeiraDoFiltro(const 
         return std::nullopt;
     if (ordenadas.front().back().toInt() <= kOrdenaAte)
         return primeira(std::move(ordenadas));
-    // Many: the order's index walked until one of them.
-    db::TConsulta q(Conexao(), kSelecao + QStringLiteral(" where ") + filtro.condicao + QStringLiteral(" order by ") +
+    // Many: the order's index walked until one of them, from where they
+    // can start when the list is ordered by the searched column.
+    QString condicao = filtro.condicao;
+    const bool acima = !filtro.acimaDe.isEmpty() && filtro.coluna == ColunaOrdem();
+    if (acima)
+        condicao += QStringLiteral(" and ") + m_ordem + QStringLiteral(" > :ACIMA");
+    db::TConsulta q(Conexao(), kSelecao + QStringLiteral(" where ") + condicao + QStringLiteral(" order by ") +
                                    Ordem(false) + QStringLiteral(" rows :N"));
     filtro.parametros(q);
+    if (acima)
+        q.Param(QStringLiteral("ACIMA")).AjustaTexto(filtro.acimaDe);
     q.Param(QStringLiteral("N")).AjustaInteiro(candidatos);
     q.Abre();
     return primeira(LeLinhas(q));

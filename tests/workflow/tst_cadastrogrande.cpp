@@ -72,9 +72,11 @@ void TstCadastroGrande::initTestCase()
                                        "VALUES (:ID, :NOME, :NASCIMENTO, 'F', :PRONTUARIO)"),
                         &t);
         q.Param(QStringLiteral("ID")).AjustaInteiro(1000 + i);
-        // Names repeat every 60 patients (ties), spread over the alphabet.
+        // Names repeat every 60 patients (ties), spread over the alphabet;
+        // half of them start alike ("Maria"), more than a search sorts.
         q.Param(QStringLiteral("NOME"))
-            .AjustaTexto(kNomes[(i * 7) % kNomes.size()] + QStringLiteral(" %1").arg((i * 37) % 60, 2, 10, QLatin1Char('0')));
+            .AjustaTexto((i % 2 ? QStringLiteral("Maria ") : QString()) + kNomes[(i * 7) % kNomes.size()] +
+                         QStringLiteral(" %1").arg((i * 37) % 60, 2, 10, QLatin1Char('0')));
         if (i % 41 == 0)
             q.Param(QStringLiteral("NASCIMENTO")).AjustaNulo();
         else
@@ -178,9 +180,10 @@ void TstCadastroGrande::localizaNaOrdemDaGrade_data()
     QTest::addColumn<QString>("busca");
     QTest::addColumn<QString>("texto");
     const std::pair<const char*, const char*> buscas[] = {
-        {"nome", "sil"},     {"nome", "SILVANA"},  {"nome", "josé 1"}, {"nome", "JOSE"},     {"nome", "érica 3"},
-        {"nome", "zÉLIA 5"}, {"nome", "ö"},        {"nome", "#x"},     {"nascimento", "03031958"},
-        {"nascimento", "01011950"}, {"prontuario", "A1"}, {"prontuario", "a39"}, {"prontuario", "Z"},
+        {"nome", "sil"},       {"nome", "SILVANA"},  {"nome", "josé 1"},   {"nome", "JOSE"},
+        {"nome", "érica 3"},   {"nome", "zÉLIA 5"},  {"nome", "ö"},        {"nome", "ma"},
+        {"nome", "MARIA jOSÉ"}, {"nome", "#x"},      {"nascimento", "03031958"}, {"nascimento", "01011950"},
+        {"prontuario", "a"},   {"prontuario", "A1"}, {"prontuario", "a39"}, {"prontuario", "Z"},
     };
     for (const char* ordem : {"ID", "NOME", "DATANASCIMENTO", "PRONTUARIO"})
         for (const auto& [busca, texto] : buscas)
