@@ -135,6 +135,12 @@ void Preenche(const QString& arquivo, int pacientes)
         ExecutaBloco(c, t,
                      QStringLiteral("UPDATE BASEID SET ID = %1 WHERE CLASSE = 'MEDIDAS'").arg(exames * kLeiturasPorExame));
         t.Confirma();
+        // The names came through in the database's code page.
+        db::TConsulta q(c, QStringLiteral("select count(*) from PACIENTES where NOME starting with :NOME"));
+        q.Param(QStringLiteral("NOME")).AjustaTexto(QStringLiteral("João "));
+        q.Abre();
+        if (q.Campo(0).ComoInteiro() != (pacientes - 3) / 16 + 1)
+            Falha(QStringLiteral("nomes preenchidos fora do código de página"));
     }
     EscritaForcada(arquivo, true);
 }

@@ -61,10 +61,8 @@ constexpr int kCandidatos = 100;
 // What the database's UPPER makes of a stored character: only a to z change.
 QChar MaiusculaDoBanco(QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; }
 
-// The characters a stored name may hold where 'digitado' was typed, matched
-// without regard to case, as the database's UPPER leaves them. None: no
-// stored text can match.
-QList<QChar> CorrespondentesNaPagina(QChar digitado)
+// The characters of the code page by their byte (null where a byte has none).
+const std::array<QChar, 256>& Pagina()
 {
     static const std::array<QChar, 256> pagina = [] {
         std::array<QChar, 256> r{};
@@ -75,54 +73,37 @@ QList<QChar> CorrespondentesNaPagina(QChar digitado)
         }
         return r;
     }();
+    return pagina;
+}
+
+// The characters a stored text may hold where 'digitado' was typed, matched
+// without regard to case, in byte order. None: no stored text can match.
+QList<QChar> FormasNaPagina(QChar digitado)
+{
     QList<QChar> r;
-    const QChar dobra = digitado.toCaseFolded();
-    for (QChar c : pagina)
-        if (!c.isNull() && c.toCaseFolded() == dobra && !r.contains(MaiusculaDoBanco(c)))
-            r << MaiusculaDoBanco(c);
+    for (QChar c : Pagina())
+        if (!c.isNull() && c.toCaseFolded() == digitado.toCaseFolded())
+            r << c;
     return r;
 }
 
 // The prefixes, as the database's UPPER leaves stored texts, of every text
 // that starts with 'texto' in any case. 'completo' false: past the limit,
-// only the start of the text is covered.
+// only the start of the text is covered. No prefix: nothing can match.
 struct TFaixas {
     QStringList prefixos;
     bool completo = true;
 };
-
-// A text every stored text that starts with 'texto' in any case is above
-// (in the code page's byte order): the lowest stored form of each typed
-// character, the last one taken one step down. Empty when there is none to
-// give.
-QString AbaixoDoPrefixo(const QString& texto)
-{
-    QString r;
-    for (QChar digitado : texto) {
-        int menor = 256;
-        for (int b = 1; b < 256; ++b) {
-            const QString c = cp1252::DecodificaByte(static_cast<unsigned char>(b));
-            if (c.size() == 1 && cp1252::Byte(c[0]) == b && c[0].toCaseFolded() == digitado.toCaseFolded()) {
-                menor = b;
-                break;
-            }
-        }
-        if (menor == 256)
-            return QString();
-        r += cp1252::DecodificaByte(static_cast<unsigned char>(menor));
-    }
-    if (r.isEmpty() || cp1252::Byte(r.back()) <= 0x21)
-        return QString();
-    r.back() = cp1252::DecodificaByte(static_cast<unsigned char>(cp1252::Byte(r.back()) - 1)).at(0);
-    return r;
-}
 
 TFaixas FaixasSemCaixa(const QString& texto)
 {
     TFaixas f;
     f.prefixos << QString();
     for (QChar digitado : texto) {
-        const QList<QChar> opcoes = CorrespondentesNaPagina(digitado);
+        QList<QChar> opcoes;
+        for (QChar c : FormasNaPagina(digitado))
+            if (!opcoes.contains(MaiusculaDoBanco(c)))
+                opcoes << MaiusculaDoBanco(c);
         if (opcoes.isEmpty())
             return {};
         if (f.prefixos.size() * opcoes.size() > kMaximoFaixas) {
@@ -136,6 +117,29 @@ TFaixas FaixasSemCaixa(const QString& texto)
         f.prefixos = novos;
     }
     return f;
+}
+
+// A text every stored text that starts with 'texto' in any case is above
+// (in the code page's byte order): the lowest stored form of each typed
+// character, the last one taken one step down. Empty when there is none to
+// give.
+QString AbaixoDoPrefixo(const QString& texto)
+{
+    QString r;
+    for (QChar digitado : texto) {
+        const QList<QChar> formas = FormasNaPagina(digitado);
+        if (formas.isEmpty())
+            return QString();
+        r += formas.front();
+    }
+    if (r.isEmpty())
+        return QString();
+    for (int b = cp1252::Byte(r.back()) - 1; b > 0x20; --b)
+        if (!Pagina()[size_t(b)].isNull()) {
+            r.back() = Pagina()[size_t(b)];
+            return r;
+        }
+    return QString();
 }
 
 void PoeValor(db::TParametro& p, TTipoColuna tipo, const QVariant& v)

@@ -180,7 +180,7 @@ void TstCadastroGrande::localizaNaOrdemDaGrade_data()
     QTest::addColumn<QString>("busca");
     QTest::addColumn<QString>("texto");
     const std::pair<const char*, const char*> buscas[] = {
-        {"nome", "sil"},       {"nome", "SILVANA"},  {"nome", "josé 1"},   {"nome", "JOSE"},
+        {"nome", "sil"},       {"nome", "silva "},   {"nome", "SILVANA"},  {"nome", "josé 1"},   {"nome", "JOSE"},
         {"nome", "érica 3"},   {"nome", "zÉLIA 5"},  {"nome", "ö"},        {"nome", "ma"},
         {"nome", "MARIA jOSÉ"}, {"nome", "#x"},      {"nascimento", "03031958"}, {"nascimento", "01011950"},
         {"prontuario", "a"},   {"prontuario", "A1"}, {"prontuario", "a39"}, {"prontuario", "Z"},

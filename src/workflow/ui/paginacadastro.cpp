@@ -144,6 +144,8 @@ TPaginaCadastro::TPaginaCadastro(TMolduraFluxo& moldura, QWidget* pai) : QWidget
 }
 
 namespace {
+void AlargaColunas(QTableView* grade, const TModeloConsulta* modelo, int primeira, int ultima);
+
 // Titles and values whole (measured with the fonts, over the first rows: the
 // view's own measure may not run while the model resets); the patient's
 // name takes the room left, or else the last column.
@@ -151,21 +153,36 @@ void AjustaLargurasGrade(QTableView* grade, const TModeloConsulta* modelo)
 {
     constexpr int kLinhasMedidas = 500;
     QHeaderView* cabecalho = grade->horizontalHeader();
-    const QFontMetrics fm(grade->font()), fmCabecalho(cabecalho->font());
-    const QStringList campos = modelo->Campos();
-    const int nome = int(campos.indexOf(QStringLiteral("NOME")));
+    const QFontMetrics fmCabecalho(cabecalho->font());
+    const int nome = int(modelo->Campos().indexOf(QStringLiteral("NOME")));
     cabecalho->setStretchLastSection(nome < 0);
     for (int c = 0; c < modelo->columnCount(); ++c) {
         if (grade->isColumnHidden(c))
             continue;
-        int largura = fmCabecalho.horizontalAdvance(modelo->headerData(c, Qt::Horizontal).toString()) + 24;
-        for (int r = 0; r < std::min(modelo->rowCount(), kLinhasMedidas); ++r)
-            largura = std::max(largura, fm.horizontalAdvance(modelo->index(r, c).data().toString()) + 12);
         cabecalho->setSectionResizeMode(c, c == nome ? QHeaderView::Stretch : QHeaderView::Interactive);
         if (c != nome)
+            grade->setColumnWidth(c, fmCabecalho.horizontalAdvance(modelo->headerData(c, Qt::Horizontal).toString()) + 24);
+    }
+    AlargaColunas(grade, modelo, 0, std::min(modelo->rowCount(), kLinhasMedidas) - 1);
+}
+
+// Rows that came into a list already shown widen the columns whose values
+// they do not fit (columns never narrow under the user's eyes).
+void AlargaColunas(QTableView* grade, const TModeloConsulta* modelo, int primeira, int ultima)
+{
+    const QFontMetrics fm(grade->font());
+    const int nome = int(modelo->Campos().indexOf(QStringLiteral("NOME")));
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        if (grade->isColumnHidden(c) || c == nome)
+            continue;
+        int largura = grade->columnWidth(c);
+        for (int r = primeira; r <= ultima; ++r)
+            largura = std::max(largura, fm.horizontalAdvance(modelo->index(r, c).data().toString()) + 12);
+        if (largura != grade->columnWidth(c))
             grade->setColumnWidth(c, largura);
     }
 }
+
 // A patients list held from a patient found further on: reaching its top
 // (the scroll bar, or the current row on the first row) reads the page
 // before, and the row that was on top stays where it was. The reading waits
@@ -222,6 +239,10 @@ void TPaginaCadastro::LigaGrade(QTableView* grade, TModeloConsulta* modelo)
                                           campos[i] == QLatin1String("TIPOEXAME") || campos[i] == QLatin1String("CRM"));
         AjustaLargurasGrade(grade, modelo);
     });
+    connect(modelo, &QAbstractItemModel::rowsInserted, grade,
+            [grade, modelo](const QModelIndex&, int primeira, int ultima) {
+                AlargaColunas(grade, modelo, primeira, ultima);
+            });
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, grade,
             [modelo](const QModelIndex& atual) {
                 if (atual.isValid())
