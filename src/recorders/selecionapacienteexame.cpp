@@ -9,8 +9,6 @@
 
 namespace {
 const QString kTitulo = QStringLiteral("Pressoria");
-const QString kSqlPacientesOrdenados =
-    QStringLiteral("select ID, NOME, DATANASCIMENTO, PRONTUARIO from PACIENTES order by ");
 
 TpDataModule& Dados()
 {
@@ -78,10 +76,7 @@ void TSelecionaPacienteExame::OrdenaPacientes(const QString& campo)
     const int i = CamposOrdenaveis().indexOf(campo.toUpper());
     if (i < 0)
         return;
-    TModeloConsulta& pacientes = Dados().pSQLClientDataSetPacientes;
-    pacientes.Fecha();
-    pacientes.AjustaSql(kSqlPacientesOrdenados + CamposOrdenaveis()[i]);
-    pacientes.Abre();
+    Dados().pSQLClientDataSetPacientes.OrdenaPor(CamposOrdenaveis()[i]);
 }
 
 QColor TSelecionaPacienteExame::CorTipoExame(const QString& tipo, const QColor& padrao)

@@ -11,8 +11,6 @@
 TpDataModule* pDataModule = nullptr;
 
 namespace {
-const QString kSqlPacientesSemOrdem = QStringLiteral("select ID, NOME, DATANASCIMENTO, PRONTUARIO from PACIENTES");
-const QString kSqlPacientes = kSqlPacientesSemOrdem + QStringLiteral(" order by NOME");
 const QString kSqlResponsaveis = QStringLiteral("SELECT ID, NOME, CRM from  USUARIOS");
 const QString kSqlExames = QStringLiteral(
     "select ID, IDPACIENTE, DATAEXAME, IDRESPONSAVEL, TIPOEXAME, TIPO_DE_EXAME\n"
@@ -71,7 +69,7 @@ private:
 } // namespace
 
 TpDataModule::TpDataModule()
-    : pSQLClientDataSetPacientes(pSQLConnection, kSqlPacientes),
+    : pSQLClientDataSetPacientes(pSQLConnection),
       pQueryMostraResponsavelExame(pSQLConnection, kSqlResponsaveis),
       pSQLClientDataSetExames(pSQLConnection, kSqlExames),
       pSQLClientDataSetAndamento(pSQLConnection, kSqlAndamento),
@@ -91,10 +89,6 @@ TpDataModule::TpDataModule()
     if (!pDataModule)
         pDataModule = this;
     pSQLClientDataSetPacientes.AjustaCamposData({QStringLiteral("DATANASCIMENTO")});
-    // The grid's title click sorts by one of its own columns.
-    pSQLClientDataSetPacientes.AjustaOrdenacao(kSqlPacientesSemOrdem,
-                                               {QStringLiteral("ID"), QStringLiteral("NOME"),
-                                                QStringLiteral("DATANASCIMENTO"), QStringLiteral("PRONTUARIO")});
     pSQLClientDataSetExames.AjustaCamposData({QStringLiteral("DATAEXAME")});
     pSQLClientDataSetExames.AjustaCamposAparados({QStringLiteral("TIPO_DE_EXAME")});
     pSQLClientDataSetExames.Param(QStringLiteral("IDPACIENTE")).AjustaInteiro(0);
@@ -136,7 +130,7 @@ void TpDataModule::AbreDataSets()
 void TpDataModule::FechaDataSets()
 {
     for (TModeloConsulta* m :
-         {&pSQLClientDataSetPacientes, &pQueryMostraResponsavelExame, &pSQLClientDataSetExames,
+         {static_cast<TModeloConsulta*>(&pSQLClientDataSetPacientes), &pQueryMostraResponsavelExame, &pSQLClientDataSetExames,
           &pSQLClientDataSetAndamento, static_cast<TModeloConsulta*>(&pClientDataSetFrases),
           &pSQLDataSetExportarFrases, &pSQLSelecionaPaciente, &pSQLSelecionaExame, &pSQLSelecionaConfig,
           &pSQLSelecionaResponsavel, &pSQLSelecionaMedidas, &pSQLSelecionaEstatisticas,

@@ -7,6 +7,7 @@
 // report functions "pegalimitepas"/"pegalimitepad" joins this module with
 // the report production; the report rows below are what it reads.
 #include "store/db/banco.h"
+#include "store/modelopacientes.h"
 #include "store/modelos.h"
 
 class TJanelaGrades;
@@ -21,8 +22,8 @@ public:
 
     db::TConexao pSQLConnection;
 
-    // Grids of the main window.
-    TModeloConsulta pSQLClientDataSetPacientes;
+    // Grids of the main window. The patients are read a page at a time.
+    TModeloPacientes pSQLClientDataSetPacientes;
     TModeloConsulta pQueryMostraResponsavelExame;
     // Exams of the selected patient (parameter IDPACIENTE), with the kind
     // text and the responsible user's name and registration (RESPONSAVEL, CRM).

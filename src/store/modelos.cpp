@@ -5,6 +5,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <iterator>
+
 using db::EBancoDeDados;
 
 TModeloConsulta::TModeloConsulta(db::TConexao& conexao, const QString& sql, QObject* parent)
@@ -24,11 +27,9 @@ void TModeloConsulta::AjustaSql(const QString& sql)
 
 db::TParametro& TModeloConsulta::Param(const QString& nome) { return m_consulta->Param(nome); }
 
-void TModeloConsulta::CarregaLinhas()
+std::vector<TModeloConsulta::TLinha> TModeloConsulta::LeLinhas(db::TConsulta& q) const
 {
-    db::TConsulta& q = *m_consulta;
-    q.Abre();
-    std::vector<std::vector<QVariant>> linhas;
+    std::vector<TLinha> linhas;
     linhas.reserve(size_t(q.Quantidade()));
     const QStringList colunas = q.Colunas();
     std::vector<int> aparar;
@@ -36,7 +37,7 @@ void TModeloConsulta::CarregaLinhas()
         if (m_camposAparados.contains(colunas[i], Qt::CaseInsensitive))
             aparar.push_back(i);
     for (q.Primeiro(); !q.Eof(); q.Proximo()) {
-        std::vector<QVariant> linha;
+        TLinha linha;
         linha.reserve(size_t(colunas.size()));
         for (int i = 0; i < colunas.size(); ++i)
             linha.push_back(q.Campo(i).Valor());
@@ -49,13 +50,59 @@ void TModeloConsulta::CarregaLinhas()
             }
         linhas.push_back(std::move(linha));
     }
+    return linhas;
+}
+
+void TModeloConsulta::SubstituiLinhas(const QStringList& colunas, std::vector<TLinha> linhas, int linhaAtual)
+{
     beginResetModel();
     m_colunas = colunas;
     m_linhas = std::move(linhas);
     m_ativo = true;
-    m_linhaAtual = m_linhas.empty() ? -1 : 0;
+    m_linhaAtual = m_linhas.empty() ? -1 : std::clamp(linhaAtual, 0, Quantidade() - 1);
     endResetModel();
     LinhasRecarregadas();
+}
+
+void TModeloConsulta::TrocaLinhas(std::vector<TLinha> linhas, int linhaAtual)
+{
+    if (!m_ativo) {
+        SubstituiLinhas(m_colunas, std::move(linhas), linhaAtual);
+        return;
+    }
+    if (!m_linhas.empty()) {
+        beginRemoveRows(QModelIndex(), 0, Quantidade() - 1);
+        m_linhas.clear();
+        m_linhaAtual = -1;
+        endRemoveRows();
+    }
+    if (!linhas.empty()) {
+        beginInsertRows(QModelIndex(), 0, int(linhas.size()) - 1);
+        m_linhas = std::move(linhas);
+        m_linhaAtual = std::clamp(linhaAtual, 0, Quantidade() - 1);
+        endInsertRows();
+    }
+    LinhasRecarregadas();
+}
+
+void TModeloConsulta::InsereLinhas(int posicao, std::vector<TLinha> linhas)
+{
+    if (linhas.empty())
+        return;
+    const int n = int(linhas.size());
+    beginInsertRows(QModelIndex(), posicao, posicao + n - 1);
+    m_linhas.insert(m_linhas.begin() + posicao, std::make_move_iterator(linhas.begin()),
+                    std::make_move_iterator(linhas.end()));
+    if (m_linhaAtual >= posicao)
+        m_linhaAtual += n;
+    endInsertRows();
+}
+
+void TModeloConsulta::CarregaLinhas()
+{
+    db::TConsulta& q = *m_consulta;
+    q.Abre();
+    SubstituiLinhas(q.Colunas(), LeLinhas(q), 0);
 }
 
 void TModeloConsulta::Abre()
@@ -146,23 +193,6 @@ int TModeloConsulta::Localiza(const QString& campo, const QVariant& valor, TBusc
             return i;
         }
     return -1;
-}
-
-void TModeloConsulta::AjustaOrdenacao(const QString& sqlSemOrdem, const QStringList& colunas)
-{
-    m_sqlSemOrdem = sqlSemOrdem;
-    m_colunasOrdenacao = colunas;
-}
-
-bool TModeloConsulta::OrdenaPor(const QString& coluna)
-{
-    for (const QString& c : std::as_const(m_colunasOrdenacao))
-        if (c.compare(coluna, Qt::CaseInsensitive) == 0) {
-            AjustaSql(m_sqlSemOrdem + QStringLiteral(" order by ") + c);
-            Abre();
-            return true;
-        }
-    return false;
 }
 
 QStringList TModeloConsulta::Campos() const

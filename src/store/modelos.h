@@ -30,7 +30,7 @@ public:
     // Runs the statement again, staying on the row with the same ID when
     // there is one (Atualizado is emitted, not Rolou). A closed model is
     // left closed.
-    void Atualiza();
+    virtual void Atualiza();
 
     int Quantidade() const { return int(m_linhas.size()); }
     bool Vazio() const { return m_linhas.empty(); }
@@ -45,12 +45,11 @@ public:
     // numbers, dates by their day). Parcial: a text starting with the
     // text of 'valor' in any case; dates and numbers as Exato.
     enum class TBusca { Exato, Parcial };
-    int Localiza(const QString& campo, const QVariant& valor, TBusca busca = TBusca::Exato);
-    // The statement without its ORDER BY and the columns it may be sorted
-    // by; OrdenaPor then reopens it ordered by one of them. Any other name
-    // changes nothing and answers false: no outside text reaches the SQL.
-    void AjustaOrdenacao(const QString& sqlSemOrdem, const QStringList& colunas);
-    bool OrdenaPor(const QString& coluna);
+    virtual int Localiza(const QString& campo, const QVariant& valor, TBusca busca = TBusca::Exato);
+    // Reopens the list ordered by one of its columns; false (nothing
+    // changes) for a list that cannot be reordered or a name that is not
+    // one of its columns: no outside text reaches the SQL.
+    virtual bool OrdenaPor(const QString&) { return false; }
     QVariant Valor(int linha, const QString& campo) const;
 
     // The current row (db::TRegistro): raises when there is none.
@@ -84,11 +83,23 @@ protected:
         QString nome, campoChave, campoChaveFonte, campoResultado;
         const TModeloConsulta* fonte;
     };
+    using TLinha = std::vector<QVariant>;
     int IndiceColuna(const QString& campo) const;
     QVariant ValorColuna(int linha, int coluna) const;
     void AjustaValorLinha(int linha, int coluna, const QVariant& valor);
     // Runs the statement and replaces the rows (no signal about the current row).
-    void CarregaLinhas();
+    virtual void CarregaLinhas();
+    // The rows of an opened statement, the fixed-width columns trimmed.
+    std::vector<TLinha> LeLinhas(db::TConsulta& q) const;
+    // The model's rows become 'linhas' ('linhaAtual' current, -1 for none):
+    // a reset, no signal about the current row.
+    void SubstituiLinhas(const QStringList& colunas, std::vector<TLinha> linhas, int linhaAtual);
+    // The rows held become 'linhas' ('linhaAtual' current) as rows taken out
+    // and put in, not as a reset: the grids keep their columns as they are.
+    void TrocaLinhas(std::vector<TLinha> linhas, int linhaAtual);
+    // Rows put before row 'posicao' (at the end when it is the count); the
+    // current row stays on the same data.
+    void InsereLinhas(int posicao, std::vector<TLinha> linhas);
     // Appends an empty row and makes it current.
     int AcrescentaLinha();
     void RetiraLinha(int linha);
@@ -101,12 +112,10 @@ private:
     QString m_sql;
     std::unique_ptr<db::TConsulta> m_consulta;
     QStringList m_colunas;
-    std::vector<std::vector<QVariant>> m_linhas;
+    std::vector<TLinha> m_linhas;
     std::vector<TPesquisa> m_pesquisas;
     QStringList m_camposData;
     QStringList m_camposAparados;
-    QString m_sqlSemOrdem;
-    QStringList m_colunasOrdenacao;
     bool m_ativo = false;
     int m_linhaAtual = -1;
 };

@@ -111,6 +111,12 @@ std::optional<TAtualizadorBanco::TDescricaoCampo> TAtualizadorBanco::DescreveCam
                            int(q.Campo(QStringLiteral("CHARSET")).ComoInteiro())};
 }
 
+TExistencia TAtualizadorBanco::ExisteIndice(const QString& indice)
+{
+    return Conta(QStringLiteral("SELECT COUNT(RDB$INDEX_NAME) AS RESULTADO FROM RDB$INDICES WHERE RDB$INDEX_NAME =:INDICE"),
+                 {QStringLiteral("INDICE")}, {indice});
+}
+
 // ------------------------------------------------------------ step shapes
 
 void TAtualizadorBanco::PassoComum(const QString& verificando, const std::function<TExistencia()>& verifica,
@@ -245,6 +251,7 @@ void TAtualizadorBanco::AtualizaBancoDeDados()
     Passo39TamanhoCampos();
     PassoNomePacienteDicom();
     PassoSenhasProtegidas();
+    PassoIndicesPacientes();
 }
 
 void TAtualizadorBanco::Passos1a19()
@@ -591,4 +598,42 @@ void TAtualizadorBanco::Passo39TamanhoCampos()
             Falha(falha, QString::fromStdString(e.what()));
         }
     }
+}
+
+void TAtualizadorBanco::PassoIndicesPacientes()
+{
+    // As in the current schema; building one on a large register takes a
+    // second or so, once.
+    static const char* const kIndices[][2] = {
+        {"IDX_PACIENTES_NOME_ID", "CREATE INDEX IDX_PACIENTES_NOME_ID ON PACIENTES (NOME, ID)"},
+        {"IDX_PACIENTES_NOME_ID_D", "CREATE DESCENDING INDEX IDX_PACIENTES_NOME_ID_D ON PACIENTES (NOME, ID)"},
+        {"IDX_PACIENTES_NASC_ID", "CREATE INDEX IDX_PACIENTES_NASC_ID ON PACIENTES (DATANASCIMENTO, ID)"},
+        {"IDX_PACIENTES_NASC_ID_D", "CREATE DESCENDING INDEX IDX_PACIENTES_NASC_ID_D ON PACIENTES (DATANASCIMENTO, ID)"},
+        {"IDX_PACIENTES_PRONT_ID", "CREATE INDEX IDX_PACIENTES_PRONT_ID ON PACIENTES (PRONTUARIO, ID)"},
+        {"IDX_PACIENTES_PRONT_ID_D", "CREATE DESCENDING INDEX IDX_PACIENTES_PRONT_ID_D ON PACIENTES (PRONTUARIO, ID)"},
+        {"IDX_PACIENTES_ID_D", "CREATE DESCENDING INDEX IDX_PACIENTES_ID_D ON PACIENTES (ID)"},
+        {"IDX_PACIENTES_NOME_MAIUSC", "CREATE INDEX IDX_PACIENTES_NOME_MAIUSC ON PACIENTES COMPUTED BY (UPPER(NOME))"},
+        {"IDX_PACIENTES_PRONT_MAIUSC",
+         "CREATE INDEX IDX_PACIENTES_PRONT_MAIUSC ON PACIENTES COMPUTED BY (UPPER(PRONTUARIO))"},
+    };
+    const QString falha = S(u"Erro ao criar os índices da tabela Pacientes.");
+    Escreve(QString());
+    Escreve(S(u"Verificando os índices da tabela Pacientes ..."));
+    bool criou = false;
+    for (const auto& [nome, comando] : kIndices) {
+        switch (ExisteIndice(QString::fromLatin1(nome))) {
+        case TExistencia::Falhou: Falha(falha, kCatalogoFalhou); return;
+        case TExistencia::Presente: continue;
+        case TExistencia::Ausente: break;
+        }
+        Escreve(S(u"Criando o índice %1 na tabela Pacientes...").arg(QString::fromLatin1(nome)));
+        try {
+            Executa(QString::fromLatin1(comando));
+        } catch (const db::EBancoDeDados& e) {
+            Falha(falha, e.Mensagem());
+            return;
+        }
+        criou = true;
+    }
+    Escreve(criou ? S(u"Índices da tabela Pacientes criados com sucesso.") : S(u"Índices da tabela Pacientes existentes."));
 }

@@ -33,7 +33,7 @@ public:
     TAtualizadorBanco(db::TConexao& conexao, QString pastaFrases, TSaida saida);
 
     // Steps 1 to 39 in their order, then the conversions of stored
-    // values; the lines go to the output.
+    // values and the patients' indexes; the lines go to the output.
     void AtualizaBancoDeDados();
     // 0 while no step failed.
     int PegaErro() const { return m_erro; }
@@ -41,6 +41,7 @@ public:
     TExistencia ExisteTabela(const QString& tabela);
     TExistencia ExisteConstraint(const QString& constraint);
     TExistencia ExisteCampo(const QString& tabela, const QString& campo);
+    TExistencia ExisteIndice(const QString& indice);
 
     // The phrase library steps on their own (36 and 37).
     void AtualizaFrases();
@@ -103,6 +104,9 @@ private:
         int charset = 0;
     };
     std::optional<TDescricaoCampo> DescreveCampo(const QString& tabela, const QString& campo);
+    // The indexes the register's list and the duplicate check of patients
+    // read by (a database made before them has none).
+    void PassoIndicesPacientes();
 
     // Phrase library helpers.
     // Runs 'trabalho' in a transaction of the connection: committed when it

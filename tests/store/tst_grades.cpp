@@ -192,24 +192,26 @@ void TstGrades::botoes()
 
 void TstGrades::semPacientes()
 {
-    g_direitos = {true, true, true};
     TModeloConsulta& pacientes = Dm().pSQLClientDataSetPacientes;
-    pacientes.AjustaSql(QStringLiteral("select ID, NOME, DATANASCIMENTO, PRONTUARIO from PACIENTES where ID < 0"));
+    const TBotoesPacientesExames& b = m_janela.botoes;
+    // Without a logged-in user's rights nothing that needs one is enabled.
+    m_solvira.reset();
+    RegistraControlador(TPapelControlador::Login, {});
+    m_solvira = std::make_unique<TSolvira>();
+    pacientes.Abre();
+    QVERIFY(b.editarPaciente && !b.excluirPaciente && !b.novoExame && b.editarExame && !b.excluirExame);
+
+    g_direitos = {true, true, true};
+    m_solvira.reset();
+    RegistraControlador(TPapelControlador::Login, [] { return std::make_unique<TLoginFalso>(); });
+    m_solvira = std::make_unique<TSolvira>();
+    Executa(QStringLiteral("DELETE FROM PACIENTES"));
     m_janela.vezesBotoes = 0;
     pacientes.Abre();
     QCOMPARE(m_janela.vezesBotoes, 1);
     QVERIFY(Dm().pSQLClientDataSetExames.Ativo());
     QCOMPARE(Dm().pSQLClientDataSetExames.Quantidade(), 0);
-    const TBotoesPacientesExames& b = m_janela.botoes;
     QVERIFY(!b.editarPaciente && !b.excluirPaciente && !b.novoExame && !b.editarExame && !b.excluirExame);
-
-    // Without a logged-in user's rights nothing that needs one is enabled.
-    m_solvira.reset();
-    RegistraControlador(TPapelControlador::Login, {});
-    m_solvira = std::make_unique<TSolvira>();
-    pacientes.AjustaSql(QStringLiteral("select ID, NOME, DATANASCIMENTO, PRONTUARIO from PACIENTES order by NOME"));
-    pacientes.Abre();
-    QVERIFY(b.editarPaciente && !b.excluirPaciente && !b.novoExame && b.editarExame && !b.excluirExame);
 }
 
 void TstGrades::emAndamento()

@@ -51,6 +51,18 @@ QStringList Catalogo(db::TConexao& conexao)
     chaves.Abre();
     for (; !chaves.Eof(); chaves.Proximo())
         linhas << chaves.Campo(0).ComoTexto();
+    // The patients' own indexes (not those of their keys): columns or
+    // expression, direction, uniqueness.
+    db::TConsulta indices(conexao, QStringLiteral(
+        "SELECT 'PACIENTES indice ' || TRIM(I.RDB$INDEX_NAME) || ' tipo=' || COALESCE(I.RDB$INDEX_TYPE, 0) || "
+        "' unico=' || COALESCE(I.RDB$UNIQUE_FLAG, 0) || ' ' || COALESCE(CAST(I.RDB$EXPRESSION_SOURCE AS VARCHAR(200)), "
+        "(SELECT LIST(F, ',') FROM (SELECT TRIM(S.RDB$FIELD_NAME) AS F FROM RDB$INDEX_SEGMENTS S "
+        "WHERE S.RDB$INDEX_NAME = I.RDB$INDEX_NAME ORDER BY S.RDB$FIELD_POSITION))) AS L "
+        "FROM RDB$INDICES I WHERE I.RDB$RELATION_NAME = 'PACIENTES' AND NOT EXISTS "
+        "(SELECT 1 FROM RDB$RELATION_CONSTRAINTS C WHERE C.RDB$INDEX_NAME = I.RDB$INDEX_NAME)"));
+    indices.Abre();
+    for (; !indices.Eof(); indices.Proximo())
+        linhas << indices.Campo(0).ComoTexto();
     linhas.sort();
     return linhas;
 }

@@ -305,6 +305,8 @@ void TstAtualizaBanco::verificacoesDoCatalogo_data()
     QTest::newRow("campo") << "campo" << "medidas" << "obs" << int(TExistencia::Presente);
     QTest::newRow("campo ausente") << "campo" << "MEDIDAS" << "TIPO" << int(TExistencia::Ausente);
     QTest::newRow("campo de outra tabela") << "campo" << "EXAMES" << "OBS" << int(TExistencia::Ausente);
+    QTest::newRow("índice") << "indice" << "idx_pacientes_nome" << "" << int(TExistencia::Presente);
+    QTest::newRow("índice ausente") << "indice" << "IDX_PACIENTES_NOME_MAIUSC" << "" << int(TExistencia::Ausente);
 }
 
 void TstAtualizaBanco::verificacoesDoCatalogo()
@@ -319,15 +321,18 @@ void TstAtualizaBanco::verificacoesDoCatalogo()
             return a.ExisteTabela(nome);
         if (tipo == u"chave")
             return a.ExisteConstraint(nome);
+        if (tipo == u"indice")
+            return a.ExisteIndice(nome);
         return a.ExisteCampo(nome, campo);
     };
     QCOMPARE(int(verifica()), esperado);
     // Without a connection the check fails; it never answers "present".
     db::TConexao fechada;
     TAtualizadorBanco semConexao(fechada, QString(), {});
-    QCOMPARE(int(tipo == u"tabela"  ? semConexao.ExisteTabela(nome)
-                 : tipo == u"chave" ? semConexao.ExisteConstraint(nome)
-                                    : semConexao.ExisteCampo(nome, campo)),
+    QCOMPARE(int(tipo == u"tabela"   ? semConexao.ExisteTabela(nome)
+                 : tipo == u"chave"  ? semConexao.ExisteConstraint(nome)
+                 : tipo == u"indice" ? semConexao.ExisteIndice(nome)
+                                     : semConexao.ExisteCampo(nome, campo)),
              int(TExistencia::Falhou));
 }
 
@@ -350,7 +355,7 @@ void TstAtualizaBanco::comandoQueFalhaNaoParaAExecucao()
     QVERIFY(r.linhas.indexOf(QString::fromUtf8("período de sono atualizado com sucesso.")) > i);
     QCOMPARE(r.linhas.count(falhaFrases), 2);
     QVERIFY(r.linhas.indexOf(QStringLiteral("Aumentando tamanho do campo MEDICOSOLICITANTE na tabela Exames...")) > i);
-    QCOMPARE(r.linhas.last(), QStringLiteral("Tabela Usuarios atualizada com sucesso."));
+    QCOMPARE(r.linhas.last(), QString::fromUtf8("Índices da tabela Pacientes criados com sucesso."));
     QCOMPARE(bancos::Valor(c, QStringLiteral("SELECT COUNT(*) FROM FRASES")).toInt(), 0);
 }
 
@@ -375,7 +380,8 @@ void TstAtualizaBanco::bancoSomenteLeitura()
                               "Erro ao criar o campo TIPO na tabela Medidas.",
                               "Erro ao atualizar as tabelas USUARIOS", "Erro ao atualizar a tabela Pacientes.",
                               "Não foi possível atualizar o banco de frases do Pressoria.",
-                              "Não foi possível criar campos novos na tabela Exames."})
+                              "Não foi possível criar campos novos na tabela Exames.",
+                              "Erro ao criar os índices da tabela Pacientes."})
         QVERIFY2(r.linhas.contains(QString::fromUtf8(linha)), linha);
     for (const QString& l : r.linhas)
         QVERIFY2(!l.contains(QStringLiteral("sucesso")), qPrintable(l));
@@ -407,8 +413,8 @@ void TstAtualizaBanco::catalogoInacessivelNaoEhPresenca()
             ++falhas;
     }
     // One failure line for each of steps 1 to 38, one per column of step 39,
-    // one for each conversion.
-    QCOMPARE(falhas, 38 + 9 + 2);
+    // one for each conversion, one for the patients' indexes.
+    QCOMPARE(falhas, 38 + 9 + 2 + 1);
 }
 
 void TstAtualizaBanco::senhasEmTextoProtegidas()

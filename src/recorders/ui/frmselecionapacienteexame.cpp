@@ -33,8 +33,10 @@ public:
         };
         connect(&m_fonte, &QAbstractItemModel::modelAboutToBeReset, this, inicio);
         connect(&m_fonte, &QAbstractItemModel::modelReset, this, fim);
-        connect(&m_fonte, &QAbstractItemModel::rowsAboutToBeInserted, this, inicio);
-        connect(&m_fonte, &QAbstractItemModel::rowsInserted, this, fim);
+        // Rows read further on as the grid reaches them come in as they are.
+        connect(&m_fonte, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                [this](const QModelIndex&, int primeira, int ultima) { beginInsertRows({}, primeira, ultima); });
+        connect(&m_fonte, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
         connect(&m_fonte, &QAbstractItemModel::rowsAboutToBeRemoved, this, inicio);
         connect(&m_fonte, &QAbstractItemModel::rowsRemoved, this, fim);
         connect(&m_fonte, &QAbstractItemModel::dataChanged, this, [this] {
@@ -48,6 +50,12 @@ public:
     TModeloConsulta& Fonte() const { return m_fonte; }
     QString Campo(int coluna) const { return m_colunas.value(coluna).campo; }
 
+    bool canFetchMore(const QModelIndex& pai) const override { return !pai.isValid() && m_fonte.canFetchMore({}); }
+    void fetchMore(const QModelIndex& pai) override
+    {
+        if (!pai.isValid())
+            m_fonte.fetchMore({});
+    }
     int rowCount(const QModelIndex& pai = QModelIndex()) const override
     {
         return pai.isValid() || !m_fonte.Ativo() ? 0 : m_fonte.Quantidade();

@@ -1,6 +1,7 @@
 #include "workflow/ui/paginacadastro.h"
 
 #include "store/datamodule.h"
+#include "store/modelopacientes.h"
 #include "workflow/comandosprincipal.h"
 #include "workflow/layoutanalise.h"
 #include "workflow/ui/barrabotoes.h"
@@ -12,9 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
+#include <functional>
 
 namespace {
 // Draws the kind column of the exams grid in the kind's colour.
@@ -140,6 +144,8 @@ TPaginaCadastro::TPaginaCadastro(TMolduraFluxo& moldura, QWidget* pai) : QWidget
 }
 
 namespace {
+void AlargaColunas(QTableView* grade, const TModeloConsulta* modelo, int primeira, int ultima);
+
 // Titles and values whole (measured with the fonts, over the first rows: the
 // view's own measure may not run while the model resets); the patient's
 // name takes the room left, or else the last column.
@@ -147,20 +153,66 @@ void AjustaLargurasGrade(QTableView* grade, const TModeloConsulta* modelo)
 {
     constexpr int kLinhasMedidas = 500;
     QHeaderView* cabecalho = grade->horizontalHeader();
-    const QFontMetrics fm(grade->font()), fmCabecalho(cabecalho->font());
-    const QStringList campos = modelo->Campos();
-    const int nome = int(campos.indexOf(QStringLiteral("NOME")));
+    const QFontMetrics fmCabecalho(cabecalho->font());
+    const int nome = int(modelo->Campos().indexOf(QStringLiteral("NOME")));
     cabecalho->setStretchLastSection(nome < 0);
     for (int c = 0; c < modelo->columnCount(); ++c) {
         if (grade->isColumnHidden(c))
             continue;
-        int largura = fmCabecalho.horizontalAdvance(modelo->headerData(c, Qt::Horizontal).toString()) + 24;
-        for (int r = 0; r < std::min(modelo->rowCount(), kLinhasMedidas); ++r)
-            largura = std::max(largura, fm.horizontalAdvance(modelo->index(r, c).data().toString()) + 12);
         cabecalho->setSectionResizeMode(c, c == nome ? QHeaderView::Stretch : QHeaderView::Interactive);
         if (c != nome)
+            grade->setColumnWidth(c, fmCabecalho.horizontalAdvance(modelo->headerData(c, Qt::Horizontal).toString()) + 24);
+    }
+    AlargaColunas(grade, modelo, 0, std::min(modelo->rowCount(), kLinhasMedidas) - 1);
+}
+
+// Rows that came into a list already shown widen the columns whose values
+// they do not fit (columns never narrow under the user's eyes).
+void AlargaColunas(QTableView* grade, const TModeloConsulta* modelo, int primeira, int ultima)
+{
+    const QFontMetrics fm(grade->font());
+    const int nome = int(modelo->Campos().indexOf(QStringLiteral("NOME")));
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        if (grade->isColumnHidden(c) || c == nome)
+            continue;
+        int largura = grade->columnWidth(c);
+        for (int r = primeira; r <= ultima; ++r)
+            largura = std::max(largura, fm.horizontalAdvance(modelo->index(r, c).data().toString()) + 12);
+        if (largura != grade->columnWidth(c))
             grade->setColumnWidth(c, largura);
     }
+}
+
+// A patients list held from a patient found further on: reaching its top
+// (the scroll bar, or the current row on the first row) reads the page
+// before, and the row that was on top stays where it was. The reading waits
+// for the event loop, and is dropped when by then the grid has left its top.
+void LigaBuscaAnteriores(QTableView* grade, TModeloPacientes* modelo)
+{
+    QScrollBar* barra = grade->verticalScrollBar();
+    auto busca = [grade, modelo](std::function<bool()> noTopo) {
+        QTimer::singleShot(0, grade, [grade, modelo, noTopo] {
+            if (grade->model() != modelo || !modelo->PodeBuscarAnteriores() || !noTopo())
+                return;
+            const int topo = std::max(0, grade->rowAt(0));
+            int lidas = 0;
+            ExecutaComando([&] { lidas = modelo->BuscaAnteriores(); });
+            if (lidas > 0) {
+                // The scroll range first takes the new rows in.
+                grade->doItemsLayout();
+                grade->scrollTo(modelo->index(topo + lidas, 0), QAbstractItemView::PositionAtTop);
+            }
+        });
+    };
+    QObject::connect(barra, &QAbstractSlider::actionTriggered, grade, [barra, busca](int) {
+        if (barra->sliderPosition() == barra->minimum())
+            busca([barra] { return barra->value() == barra->minimum(); });
+    });
+    QObject::connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, grade,
+                     [grade, busca](const QModelIndex& atual) {
+                         if (atual.isValid() && atual.row() == 0)
+                             busca([grade] { return grade->currentIndex().row() == 0; });
+                     });
 }
 } // namespace
 
@@ -187,11 +239,17 @@ void TPaginaCadastro::LigaGrade(QTableView* grade, TModeloConsulta* modelo)
                                           campos[i] == QLatin1String("TIPOEXAME") || campos[i] == QLatin1String("CRM"));
         AjustaLargurasGrade(grade, modelo);
     });
+    connect(modelo, &QAbstractItemModel::rowsInserted, grade,
+            [grade, modelo](const QModelIndex&, int primeira, int ultima) {
+                AlargaColunas(grade, modelo, primeira, ultima);
+            });
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, grade,
             [modelo](const QModelIndex& atual) {
                 if (atual.isValid())
                     modelo->AjustaLinhaAtual(atual.row());
             });
+    if (auto* pacientes = qobject_cast<TModeloPacientes*>(modelo))
+        LigaBuscaAnteriores(grade, pacientes);
 }
 
 void LigaAcoesFluxo(TMolduraFluxo& moldura)
