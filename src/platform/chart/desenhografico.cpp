@@ -337,8 +337,15 @@ void TDesenhoGrafico::TDados::AcertaTextosDosEixos()
     const QRectF limite(0, 0, tamanho.width(), tamanho.height());
     for (QGraphicsTextItem* t : textos()) {
         const QString texto = t->toPlainText();
-        if (!Cortado(texto))
+        if (!Cortado(texto)) {
+            // A label at the end of an axis with thin margins (thumbnails)
+            // passes the chart's edge: moved inside it.
+            const QRectF r = t->sceneBoundingRect();
+            if (RotuloDeEixo(t) && !limite.contains(r) && r.width() <= limite.width() && r.height() <= limite.height())
+                t->moveBy(std::clamp(r.left(), limite.left(), limite.right() - r.width()) - r.left(),
+                          std::clamp(r.top(), limite.top(), limite.bottom() - r.height()) - r.top());
             continue;
+        }
         if (RotuloDeEixo(t)) {
             t->hide();
             continue;
