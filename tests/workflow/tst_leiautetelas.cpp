@@ -559,6 +559,18 @@ void TstLeiauteTelas::gradesSemBarra()
             MostraAba("pTabSheetEstatisticas");
             MostraAba(tela == ResumoEstatisticas ? "suiTabSheetResumo" : "suiTabSheetResumoExame");
             grade = tela == ResumoEstatisticas ? estat->pGridEstatisticasResumo : estat->pGridDescensoAcenso;
+            if (tela == ExameEstatisticas) {
+                // The widest values the rows take: a dip below -10 % and
+                // a surge of three figures.
+                TConteudoEstatisticas largo = pControladorExame->Estatisticas;
+                largo.descenso.linhas = {
+                    {QStringLiteral("Descenso de Sono"), QStringLiteral("-100,00%"), QStringLiteral("-100,00%"),
+                     QStringLiteral("-100,00%"), QStringLiteral("-100,00%")},
+                    {QStringLiteral("Ascensão Matinal"), QStringLiteral("-111 mmHg"), QStringLiteral(" -- "),
+                     QStringLiteral(" -- "), QStringLiteral(" -- ")}};
+                estat->MostraEstatisticas(largo);
+                Assenta();
+            }
         }
         QVERIFY(grade && grade->isVisible());
         vista = Mede(grade);
