@@ -727,8 +727,14 @@ void TDesenhoGrafico::TDados::MontaPizzas()
         }
     }
     const double e = escala(area);
-    chart->setPlotArea(area);
-    const double menor = std::max(1.0, std::min(area.width(), area.height()));
+    // The plot area left to the pies through the chart's margins (a fixed
+    // plot area would keep a new title from being laid out).
+    const QMargins m = chart->margins();
+    chart->setMargins(m + QMargins(0, 0, int(std::ceil(conteudo.right() - area.right())),
+                                   int(std::ceil(conteudo.bottom() - area.bottom()))));
+    chart->layout()->activate();
+    const QRectF lugar = chart->plotArea();
+    const double menor = std::max(1.0, std::min(lugar.width(), lugar.height()));
     for (const TPizza& p : pizzas)
         p.serie->setPieSize(std::clamp(2.0 * e * p.raio / menor, 0.0, 1.0));
 }
