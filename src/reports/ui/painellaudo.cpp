@@ -223,7 +223,9 @@ TPainelLaudo::TPainelLaudo(TpDataModule& dm, QWidget* pai) : QWidget(pai), m_tro
     pStringGridVariavies->setSelectionBehavior(QAbstractItemView::SelectRows);
     pStringGridVariavies->setSelectionMode(QAbstractItemView::SingleSelection);
     pStringGridVariavies->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    pStringGridVariavies->installEventFilter(this);
+    // Its two columns share its width (below): nothing to scroll across.
+    pStringGridVariavies->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pStringGridVariavies->viewport()->installEventFilter(this);
     lv->addWidget(pStringGridVariavies, 1);
 
     m_divisor = new QSplitter(Qt::Horizontal, this);
@@ -590,7 +592,7 @@ bool TPainelLaudo::eventFilter(QObject* objeto, QEvent* evento)
     }
     // Both columns of the variable list in sight: names on the left, the
     // values in the rest.
-    if (objeto == pStringGridVariavies && evento->type() == QEvent::Resize)
+    if (objeto == pStringGridVariavies->viewport() && evento->type() == QEvent::Resize)
         pStringGridVariavies->setColumnWidth(0, pStringGridVariavies->viewport()->width() * 55 / 100);
     return QWidget::eventFilter(objeto, evento);
 }
