@@ -268,7 +268,7 @@ void TstLeiauteTelas::tendenciasLegiveis_data()
     QTest::addColumn<int>("largura");
     QTest::addColumn<QString>("caminho");
     for (int largura : {1366, 1024})
-        for (const char* caminho : {"aberto", "redimensionado", "outra aba", "outro exame"})
+        for (const char* caminho : {"aberto", "redimensionado", "outra aba", "outro exame", "sem miniaturas"})
             QTest::addRow("%d, %s", largura, caminho) << largura << QString::fromLatin1(caminho);
 }
 
@@ -276,6 +276,9 @@ void TstLeiauteTelas::tendenciasLegiveis()
 {
     QFETCH(int, largura);
     QFETCH(QString, caminho);
+    // Without thumbnails the trend panel has a sheet of its own.
+    if (caminho == QLatin1String("sem miniaturas"))
+        pSolvira->PegaConfiguracao()->AjustaMostrarGraficosThumb(false);
     const int primeiro = ExameComLeituras(QStringLiteral("Lara Moura"));
     QVERIFY(primeiro > 0);
     if (caminho == QLatin1String("outro exame")) {
@@ -287,6 +290,8 @@ void TstLeiauteTelas::tendenciasLegiveis()
     if (caminho == QLatin1String("outro exame"))
         QVERIFY(pControladorPacientesExames->AbreExamePorId(primeiro));
     MostraAba("pTabSheetGraficos");
+    if (caminho == QLatin1String("sem miniaturas"))
+        MostraAba("suiTabSheetTendencias");
     m_j->janela->MostraGrafico(1);
     Assenta();
     if (caminho == QLatin1String("redimensionado"))
