@@ -25,7 +25,6 @@
 #include "workflow/graficosexame.h"
 
 #include <QCheckBox>
-#include <QCursor>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -543,11 +542,17 @@ void TstLeiauteTelas::gradesSemBarra()
         QVERIFY(ExameComLeituras(QStringLiteral("Lara Moura")) > 0);
         auto* estat = m_j->Pagina<TPaginaEstatisticas>("pTabSheetEstatisticas");
         if (tela == PopupResumo) {
-            // The pointer rests on the total means, as the pop-up wants.
-            QGroupBox* medias = m_j->janela->pGroupMediaTotal;
-            QCursor::setPos(medias->mapToGlobal(medias->rect().center()));
+            // Shown as resting on the total means shows it; the summary
+            // timer, which follows the pointer, stays out of the way, and
+            // no field is left (and its exit handler run) when the pop-up
+            // takes the focus.
+            m_j->janela->AjustaTimerPopupResumo(false);
+            if (QWidget* campo = QApplication::focusWidget())
+                campo->clearFocus();
+            Assenta();
             pControladorExame->MostraResumoExame();
             Assenta();
+
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* p = qobject_cast<TpFrmPopupResumo*>(w); p && p->isVisible()) {
                     grade = p->pGridEstatisticasResumo;
