@@ -59,6 +59,16 @@ QSize TamanhoFigura(const TFigura& figura)
     return QSize(int(figura.Geometria().width()), int(figura.Geometria().height()));
 }
 
+// A chart given another size runs its resize handler, as on screen: the
+// hourly pies keep their inner ring at 60 % of the outer one at every size.
+void Redimensionado(TGrafico& grafico)
+{
+    if (!grafico.eventos.aoRedimensionar)
+        return;
+    TDesenhoGrafico desenho(grafico);
+    grafico.eventos.aoRedimensionar(desenho);
+}
+
 // The options read by the build (the dialog's, or its defaults).
 int EscolhaGraficos()
 {
@@ -303,6 +313,7 @@ void TControladorRelatorio::InsereGraficosMediaHoraria()
         const QSize guardado = grafico->tamanho;
         grafico->tamanhoFixo = true;
         grafico->tamanho = tamanhoDesenho;
+        Redimensionado(*grafico);
         if (i > 0) {
             const QRectF p = figura->Geometria();
             auto nova = std::unique_ptr<TFigura>(static_cast<TFigura*>(figura->Clona().release()));
@@ -317,6 +328,7 @@ void TControladorRelatorio::InsereGraficosMediaHoraria()
         const QSize tamanho = TamanhoFigura(*figura);
         figura->AjustaDesenho(FiguraDoGrafico(*grafico, tamanho), QSizeF(tamanho));
         grafico->tamanho = guardado;
+        Redimensionado(*grafico);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/mensagens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -36,6 +37,18 @@ std::array<int, 3> LeiauteBarraLaudo(int largura, int larguraOkF8)
 
 int AlturaFaixaMiniaturas(int alturaPainel) { return Trunc(0.2 * alturaPainel); }
 int AlturaGrupoTendencia(int alturaPainel) { return Trunc(0.5 * alturaPainel); }
+
+std::array<QRect, 2> LeiauteGruposTendencia(QSize painel)
+{
+    const int h = AlturaGrupoTendencia(painel.height());
+    return {QRect(0, 0, painel.width(), h), QRect(0, h, painel.width(), h)};
+}
+
+QRect LeiauteLegendaTendencia(int larguraCaixa, int alturaTitulo, QSize legenda)
+{
+    return QRect(QPoint(larguraCaixa - legenda.width() - 8, std::max(0, (alturaTitulo - legenda.height()) / 2)),
+                 legenda);
+}
 
 namespace {
 // The four corners of a plot area, captions inside it; 'abaixo' lifts the

@@ -37,6 +37,12 @@ std::array<int, 3> LeiauteBarraLaudo(int largura, int larguraOkF8);
 int AlturaFaixaMiniaturas(int alturaPainel);
 // Height of each trend group box for the trend panel's height.
 int AlturaGrupoTendencia(int alturaPainel);
+// Trend page: "Pressão Arterial" above "Frequência de Pulso", each as wide
+// as the panel and AlturaGrupoTendencia high.
+std::array<QRect, 2> LeiauteGruposTendencia(QSize painel);
+// The PAM / limit legend inside the "Pressão Arterial" box: at the right
+// end of the title's line ('alturaTitulo' high), 8 pixels from the edge.
+QRect LeiauteLegendaTendencia(int larguraCaixa, int alturaTitulo, QSize legenda);
 
 // Quadrant captions over a plot area, in the order: normal ("PAS e PAD
 // normais"), PAS high, both high, PAD high (the corners bottom left, top

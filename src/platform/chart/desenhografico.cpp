@@ -6,6 +6,8 @@
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QGraphicsScene>
 #include <QLegend>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -102,6 +105,12 @@ struct TDesenhoGrafico::TDados {
         int serie, ponto;
     };
     std::vector<TFatia> fatias;
+    // The pie legend's swatches, coloured as their slices.
+    struct TAmostraLegenda {
+        QGraphicsRectItem* marca;
+        QPieSlice* fatia;
+    };
+    std::vector<TAmostraLegenda> amostrasLegenda;
 
     void Monta(QSize t);
     void MontaEixos(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa, bool vertical);
@@ -114,6 +123,10 @@ struct TDesenhoGrafico::TDados {
     // layout.
     void PoeTiquesMenores();
     void AlinhaTituloAEsquerda();
+    // No axis text shows cut: see the definition.
+    void AcertaTextosDosEixos();
+    // An XY chart's legend beside the plot where that leaves it more room.
+    void PoeLegendaAoLado();
     QCategoryAxis* eixoX = nullptr;
     QCategoryAxis* eixoY = nullptr;
     // The labels each axis got (bottom, left).
@@ -126,6 +139,7 @@ void TDesenhoGrafico::TDados::Monta(QSize t)
     tamanho = t.isValid() ? t : QSize(1, 1);
     cena.clear();
     fatias.clear();
+    amostrasLegenda.clear();
     ancora = nullptr;
     eixoX = eixoY = nullptr;
     chart = new QChart;
@@ -160,11 +174,13 @@ void TDesenhoGrafico::TDados::Monta(QSize t)
     if (chart->layout())
         chart->layout()->activate();
     if (eixoX && eixoY) {
+        PoeLegendaAoLado();
         // Labels spaced for the plot area the layout really left.
         const QRectF area = chart->plotArea();
         PoeMarcas(eixoX, g.eixoInferior, FaixaDoEixo(g, false), false, area.width());
         PoeMarcas(eixoY, g.eixoEsquerdo, FaixaDoEixo(g, true), true, area.height());
         chart->layout()->activate();
+        AcertaTextosDosEixos();
         PoeTiquesMenores();
     }
     AlinhaTituloAEsquerda();
@@ -241,6 +257,116 @@ void TDesenhoGrafico::TDados::PoeMarcas(QCategoryAxis* eixo, const TEixoGrafico&
         eixo->append(TextoUnico(m.texto, usados), m.valor);
         postas.push_back(m);
         ultimo = m.valor;
+    }
+}
+
+namespace {
+// Qt Charts ends a text it had to cut with three dots.
+bool Cortado(const QString& texto) { return texto.endsWith(QLatin1String("...")); }
+
+// The axis labels are the texts of an item group; an axis title is a text
+// of its own.
+bool RotuloDeEixo(const QGraphicsItem* item)
+{
+    return item->parentItem() && qgraphicsitem_cast<const QGraphicsItemGroup*>(item->parentItem());
+}
+} // namespace
+
+void TDesenhoGrafico::TDados::PoeLegendaAoLado()
+{
+    QLegend* legenda = chart->legend();
+    if (!legenda->isVisible() || legenda->alignment() != Qt::AlignBottom)
+        return;
+    int itens = 0;
+    for (const QLegendMarker* m : legenda->markers())
+        itens += m->isVisible() ? 1 : 0;
+    if (itens == 0)
+        return;
+    // The widest entry; beside the plot the entries stand in a column,
+    // closer to its edge than the layout's own margins.
+    constexpr qreal kMargem = 2;
+    qreal esquerda = 0, topo = 0, direita = 0, base = 0;
+    if (legenda->layout())
+        legenda->layout()->getContentsMargins(&esquerda, &topo, &direita, &base);
+    const QSizeF item = legenda->effectiveSizeHint(Qt::PreferredSize) - QSizeF(esquerda + direita, topo + base);
+    const QRectF area = chart->plotArea();
+    const double abaixo = legenda->geometry().height();
+    const QMargins m = chart->margins();
+    // Qt cuts a side legend wider than 40 % of the chart.
+    const QSizeF lado(item.width() + 2 * kMargem, itens * item.height() + 2 * kMargem);
+    if (lado.width() > 0.4 * (tamanho.width() - m.left() - m.right()) || lado.height() > area.height() + abaixo)
+        return;
+    // A wide, low chart (the trends) keeps more of its plot area with the
+    // legend at its side.
+    if ((area.height() + abaixo) * (area.width() - lado.width()) <= area.height() * area.width())
+        return;
+    legenda->layout()->setContentsMargins(kMargem, kMargem, kMargem, kMargem);
+    legenda->setAlignment(Qt::AlignRight);
+    chart->layout()->activate();
+}
+
+void TDesenhoGrafico::TDados::AcertaTextosDosEixos()
+{
+    const TGrafico& g = *grafico;
+    auto textos = [this] {
+        std::vector<QGraphicsTextItem*> r;
+        for (QGraphicsItem* item : cena.items())
+            if (auto* t = qgraphicsitem_cast<QGraphicsTextItem*>(item); t && t->isVisible())
+                r.push_back(t);
+        return r;
+    };
+    // A left axis narrowed by Qt (it keeps an axis within 40 % of a small
+    // chart) cuts its labels: the values matter more than the axis title.
+    if (!eixoY->titleText().isEmpty()) {
+        const double esquerda = chart->plotArea().left();
+        for (QGraphicsTextItem* t : textos())
+            if (RotuloDeEixo(t) && Cortado(t->toPlainText()) && t->sceneBoundingRect().right() <= esquerda + 1) {
+                eixoY->setTitleText(QString());
+                chart->layout()->activate();
+                const QRectF area = chart->plotArea();
+                PoeMarcas(eixoX, g.eixoInferior, FaixaDoEixo(g, false), false, area.width());
+                PoeMarcas(eixoY, g.eixoEsquerdo, FaixaDoEixo(g, true), true, area.height());
+                chart->layout()->activate();
+                break;
+            }
+    }
+    // A title cut to the plot area's length is written whole, centred on
+    // the plot area as far as the chart's edges allow; a label that still
+    // does not fit is left out rather than shown cut.
+    const QRectF area = chart->plotArea();
+    const QRectF limite(0, 0, tamanho.width(), tamanho.height());
+    for (QGraphicsTextItem* t : textos()) {
+        const QString texto = t->toPlainText();
+        if (!Cortado(texto)) {
+            // A label at the end of an axis with thin margins (thumbnails)
+            // passes the chart's edge: moved inside it.
+            const QRectF r = t->sceneBoundingRect();
+            if (RotuloDeEixo(t) && !limite.contains(r) && r.width() <= limite.width() && r.height() <= limite.height())
+                t->moveBy(std::clamp(r.left(), limite.left(), limite.right() - r.width()) - r.left(),
+                          std::clamp(r.top(), limite.top(), limite.bottom() - r.height()) - r.top());
+            continue;
+        }
+        if (RotuloDeEixo(t)) {
+            t->hide();
+            continue;
+        }
+        const bool vertical = std::fmod(std::abs(t->rotation()), 180.0) > 1;
+        const QString& titulo = vertical ? g.eixoEsquerdo.titulo : g.eixoInferior.titulo;
+        if (titulo.isEmpty() || !titulo.startsWith(texto.chopped(3)))
+            continue;
+        // Qt wraps the text at the width of the cut one.
+        t->setTextWidth(-1);
+        t->setPlainText(titulo);
+        const QRectF r = t->sceneBoundingRect();
+        if (vertical) {
+            const double topo = std::clamp(area.center().y() - r.height() / 2, limite.top(),
+                                           std::max(limite.top(), limite.bottom() - r.height()));
+            t->moveBy(0, topo - r.top());
+        } else {
+            const double esquerda = std::clamp(area.center().x() - r.width() / 2, limite.left(),
+                                               std::max(limite.left(), limite.right() - r.width()));
+            t->moveBy(esquerda - r.left(), 0);
+        }
     }
 }
 
@@ -424,6 +550,56 @@ void TDesenhoGrafico::TDados::MontaXY()
     }
 }
 
+namespace {
+
+// Where Qt Charts puts a slice's label: an arm from 5 pixels outside the
+// pie, 15 % of the radius long, then the text level with the arm's end,
+// to the right of it on the right half and to the left on the left half.
+constexpr double kVaoRotulo = 5;
+constexpr double kBracoRotulo = 0.15;
+// Room kept between a label and the edge of the plot area (Qt hides a
+// label that touches it and cuts one that passes it).
+constexpr double kFolgaRotulo = 3;
+
+struct TRotuloFatia {
+    double angulo; // middle of the slice, degrees clockwise from twelve
+    QSizeF texto;
+};
+
+// The largest radius of a pie centred in 'area' whose slice labels all lie
+// inside 'area'.
+double RaioComRotulos(const QRectF& area, const std::vector<TRotuloFatia>& rotulos)
+{
+    const QPointF c = area.center();
+    double r = std::min(area.width(), area.height()) / 2;
+    // The text is 'alcance' from the centre along the arm: (1 + braço) r + vão.
+    auto limita = [&r](double alcance, double componente) {
+        if (componente > 1e-6)
+            r = std::min(r, (alcance / componente - kVaoRotulo) / (1 + kBracoRotulo));
+    };
+    for (const TRotuloFatia& rotulo : rotulos) {
+        double a = std::fmod(rotulo.angulo, 360.0);
+        if (a < 0)
+            a += 360;
+        // Qt never lets an arm point straight down.
+        if (a > 170 && a < 180)
+            a = 170;
+        if (a > 180 && a < 190)
+            a = 190;
+        const double seno = std::sin(a * std::numbers::pi / 180), cosseno = std::cos(a * std::numbers::pi / 180);
+        const QSizeF& t = rotulo.texto;
+        if (a < 180)
+            limita(area.right() - kFolgaRotulo - c.x() - t.width(), seno);
+        else
+            limita(c.x() - t.width() - area.left() - kFolgaRotulo, -seno);
+        limita(c.y() - t.height() - area.top() - kFolgaRotulo, cosseno);
+        limita(area.bottom() - kFolgaRotulo - c.y(), -cosseno);
+    }
+    return std::max(r, 0.0);
+}
+
+} // namespace
+
 void TDesenhoGrafico::TDados::MontaPizzas()
 {
     const TGrafico& g = *grafico;
@@ -439,10 +615,25 @@ void TDesenhoGrafico::TDados::MontaPizzas()
     std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
         return RaioAtualPizza(g, a).width() > RaioAtualPizza(g, b).width();
     });
-    // Sizes are relative to the plot area, known once the layout ran.
+    // The legend is laid out below with the pies: Qt's own would be cut to
+    // 40 % of the chart's width.
+    chart->legend()->setVisible(false);
     chart->layout()->activate();
-    const QRectF area = chart->plotArea();
-    const double menor = std::max(1.0, std::min(area.width(), area.height()));
+    // The chart less its margins and title.
+    const QRectF conteudo = chart->plotArea();
+    const QFont fonteRotulo = Fonte(6);
+    const QFontMetricsF medidaRotulo(fonteRotulo);
+    struct TPizza {
+        QPieSeries* serie;
+        double raio; // the model's, before the labels are given room
+        std::vector<TRotuloFatia> rotulos;
+    };
+    std::vector<TPizza> pizzas;
+    struct TItemLegenda {
+        QString texto;
+        QPieSlice* fatia;
+    };
+    std::vector<TItemLegenda> itensLegenda;
     int posicao = 0;
     for (int k : ordem) {
         const TSerieGrafico& s = g.Serie(k);
@@ -451,12 +642,17 @@ void TDesenhoGrafico::TDados::MontaPizzas()
             p->setHorizontalPosition((posicao + 0.5) / lado);
             ++posicao;
         }
-        const QSize r = RaioAtualPizza(g, k);
-        p->setPieSize(std::clamp(2.0 * r.width() / menor, 0.0, 1.0));
         // Anticlockwise from three o'clock, turned by the rotation; Qt runs
         // clockwise from twelve, so the span is walked backwards.
-        p->setPieStartAngle(90.0 - s.rotacao);
-        p->setPieEndAngle(90.0 - s.rotacao - 360.0);
+        const double inicio = 90.0 - s.rotacao, vao = -360.0;
+        p->setPieStartAngle(inicio);
+        p->setPieEndAngle(inicio + vao);
+        double total = 0;
+        for (const TPontoGrafico& pt : s.Pontos())
+            if (!pt.nulo && pt.y > 0)
+                total += pt.y;
+        TPizza pizza{p, double(RaioAtualPizza(g, k).width()), {}};
+        double acumulado = 0;
         for (int i = 0; i < s.Quantidade(); ++i) {
             const TPontoGrafico& pt = s.Ponto(i);
             if (pt.nulo || !(pt.y > 0))
@@ -465,14 +661,82 @@ void TDesenhoGrafico::TDados::MontaPizzas()
             PintaFatia(fatia, s, i);
             fatias.push_back({fatia, k, i});
             fatia->setLabelVisible(s.marcasVisiveis);
-            fatia->setLabelFont(Fonte(6));
+            fatia->setLabelFont(fonteRotulo);
             p->append(fatia);
+            if (s.marcasVisiveis && !pt.rotulo.isEmpty())
+                pizza.rotulos.push_back({inicio + vao * (acumulado + pt.y / 2) / total,
+                                         QSizeF(medidaRotulo.horizontalAdvance(pt.rotulo) + 4,
+                                                medidaRotulo.height() + 4)});
+            acumulado += pt.y;
+            if (g.legendaVisivel && s.naLegenda)
+                itensLegenda.push_back({pt.rotulo, fatia});
         }
         p->setName(s.titulo);
         chart->addSeries(p);
-        for (QLegendMarker* m : chart->legend()->markers(p))
-            m->setVisible(s.naLegenda);
+        pizzas.push_back(std::move(pizza));
     }
+
+    // The legend: a column of swatches and texts, to the right of the pies
+    // or under them, wherever the pies come out larger.
+    const QFont fonteLegenda = Fonte(7);
+    const QFontMetricsF medidaLegenda(fonteLegenda);
+    const double linha = std::ceil(medidaLegenda.height()) + 2;
+    const double amostra = std::round(medidaLegenda.height() * 0.7);
+    QSizeF legenda;
+    for (const TItemLegenda& item : itensLegenda)
+        legenda.setWidth(std::max(legenda.width(), amostra + 4 + medidaLegenda.horizontalAdvance(item.texto) + 2));
+    legenda.setHeight(linha * double(itensLegenda.size()));
+    const double raioModelo = pizzas.empty() ? 0.0 : std::max_element(pizzas.begin(), pizzas.end(), [](auto& a, auto& b) {
+                                                       return a.raio < b.raio;
+                                                   })->raio;
+    // How much of its own radius each pie keeps in 'area'.
+    auto escala = [&](const QRectF& area) {
+        const double menor = std::max(1.0, std::min(area.width(), area.height()));
+        double e = raioModelo > 0 ? std::min(1.0, menor / 2 / raioModelo) : 1.0;
+        // Pies side by side keep their share of the chart.
+        if (lado > 1)
+            return e;
+        for (const TPizza& p : pizzas)
+            if (!p.rotulos.empty() && p.raio > 0)
+                e = std::min(e, RaioComRotulos(area, p.rotulos) / p.raio);
+        return std::max(e, 0.0);
+    };
+    QRectF area = conteudo, retLegenda;
+    if (!itensLegenda.empty()) {
+        constexpr double kEspaco = 6;
+        const QRectF aDireita = conteudo.adjusted(0, 0, -(legenda.width() + kEspaco), 0);
+        const QRectF abaixo = conteudo.adjusted(0, 0, 0, -(legenda.height() + kEspaco));
+        if (escala(aDireita) >= escala(abaixo)) {
+            area = aDireita;
+            retLegenda = QRectF(QPointF(conteudo.right() - legenda.width(), conteudo.center().y() - legenda.height() / 2),
+                                legenda);
+        } else {
+            area = abaixo;
+            retLegenda = QRectF(QPointF(conteudo.center().x() - legenda.width() / 2, conteudo.bottom() - legenda.height()),
+                                legenda);
+        }
+        for (size_t i = 0; i < itensLegenda.size(); ++i) {
+            const double topo = retLegenda.top() + linha * double(i);
+            auto* marca = new QGraphicsRectItem(retLegenda.left(), topo + (linha - amostra) / 2, amostra, amostra, chart);
+            marca->setBrush(itensLegenda[i].fatia->brush());
+            marca->setPen(itensLegenda[i].fatia->pen());
+            auto* texto = new QGraphicsSimpleTextItem(itensLegenda[i].texto, chart);
+            texto->setFont(fonteLegenda);
+            texto->setPos(retLegenda.left() + amostra + 4, topo + (linha - medidaLegenda.height()) / 2);
+            amostrasLegenda.push_back({marca, itensLegenda[i].fatia});
+        }
+    }
+    const double e = escala(area);
+    // The plot area left to the pies through the chart's margins (a fixed
+    // plot area would keep a new title from being laid out).
+    const QMargins m = chart->margins();
+    chart->setMargins(m + QMargins(0, 0, int(std::ceil(conteudo.right() - area.right())),
+                                   int(std::ceil(conteudo.bottom() - area.bottom()))));
+    chart->layout()->activate();
+    const QRectF lugar = chart->plotArea();
+    const double menor = std::max(1.0, std::min(lugar.width(), lugar.height()));
+    for (const TPizza& p : pizzas)
+        p.serie->setPieSize(std::clamp(2.0 * e * p.raio / menor, 0.0, 1.0));
 }
 
 // ---------------------------------------------------------------- public
@@ -499,6 +763,10 @@ bool TDesenhoGrafico::Atualiza(QSize tamanho)
             DiferemSoNasCoresENoTitulo(g, d->montado)) {
             for (const TDados::TFatia& f : d->fatias)
                 PintaFatia(f.fatia, g.Serie(f.serie), f.ponto);
+            for (const TDados::TAmostraLegenda& a : d->amostrasLegenda) {
+                a.marca->setBrush(a.fatia->brush());
+                a.marca->setPen(a.fatia->pen());
+            }
             if (g.tituloVisivel && !g.titulo.isEmpty() && g.titulo != d->montado.titulo) {
                 d->chart->setTitle(g.titulo);
                 d->chart->layout()->activate();
@@ -526,6 +794,23 @@ void TDesenhoGrafico::Desenha(QPainter& pintor, const QRectF& alvo) const
 }
 
 QRectF TDesenhoGrafico::AreaPlotagem() const { return d->chart->plotArea(); }
+
+std::vector<TTextoDesenho> TDesenhoGrafico::Textos() const
+{
+    std::vector<TTextoDesenho> r;
+    for (const QGraphicsItem* item : d->cena.items()) {
+        QString texto;
+        if (const auto* t = qgraphicsitem_cast<const QGraphicsTextItem*>(item))
+            texto = t->toPlainText();
+        else if (const auto* s = qgraphicsitem_cast<const QGraphicsSimpleTextItem*>(item))
+            texto = s->text();
+        else
+            continue;
+        if (!texto.trimmed().isEmpty())
+            r.push_back({texto, item->sceneBoundingRect(), item->isVisible()});
+    }
+    return r;
+}
 
 QPointF TDesenhoGrafico::PosicaoPonto(int serie, int indice) const
 {

@@ -8,8 +8,17 @@
 #include <QImage>
 #include <QPicture>
 #include <memory>
+#include <vector>
 
 class QPainter;
+
+// A text of a drawing as laid out (axis labels and titles, legend, slice
+// labels, the title): what it reads, where it lies and whether it shows.
+struct TTextoDesenho {
+    QString texto;
+    QRectF retangulo;
+    bool visivel = true;
+};
 
 class TDesenhoGrafico : public TGeometriaGrafico {
 public:
@@ -31,6 +40,7 @@ public:
     int IndiceSobCursor(int serie, QPointF posicao) const override;
     QPointF PosicaoPonto(int serie, int indice) const override;
     QRectF AreaPlotagem() const override;
+    std::vector<TTextoDesenho> Textos() const;
 
 private:
     struct TDados;

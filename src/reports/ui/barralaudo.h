@@ -6,3 +6,8 @@
 #include <array>
 
 std::array<int, 3> PosicoesBarraLaudo(int largura, int larguraOkF8);
+
+// Widths of the phrase tree, the report-text editor and the variable list
+// across a page 'largura' wide: the editor, where the report is written,
+// takes half of it, more than either of the others.
+std::array<int, 3> LargurasColunasLaudo(int largura);

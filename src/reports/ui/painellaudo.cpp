@@ -223,16 +223,20 @@ TPainelLaudo::TPainelLaudo(TpDataModule& dm, QWidget* pai) : QWidget(pai), m_tro
     pStringGridVariavies->setSelectionBehavior(QAbstractItemView::SelectRows);
     pStringGridVariavies->setSelectionMode(QAbstractItemView::SingleSelection);
     pStringGridVariavies->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    pStringGridVariavies->setColumnWidth(0, 260);
+    // Its two columns share its width (below): nothing to scroll across.
+    pStringGridVariavies->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pStringGridVariavies->viewport()->installEventFilter(this);
     lv->addWidget(pStringGridVariavies, 1);
 
-    auto* divisor = new QSplitter(Qt::Horizontal, this);
-    divisor->addWidget(pArvoreFrases);
-    divisor->addWidget(pRichEditLaudo);
-    divisor->addWidget(pPanelListaVariaveis);
-    divisor->setStretchFactor(1, 1);
-    divisor->setSizes({220, 600, 380});
-    l->addWidget(divisor, 1);
+    m_divisor = new QSplitter(Qt::Horizontal, this);
+    m_divisor->setObjectName(QStringLiteral("pDivisorLaudo"));
+    m_divisor->addWidget(pArvoreFrases);
+    m_divisor->addWidget(pRichEditLaudo);
+    m_divisor->addWidget(pPanelListaVariaveis);
+    m_divisor->setStretchFactor(1, 1);
+    // Shared out again whenever the page changes size (LargurasColunasLaudo).
+    m_divisor->installEventFilter(this);
+    l->addWidget(m_divisor, 1);
 
     suiPanelBaseLaudo = new QWidget(this);
     suiPanelBaseLaudo->setObjectName(QStringLiteral("suiPanelBaseLaudo"));
@@ -582,5 +586,13 @@ bool TPainelLaudo::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == suiPanelBaseLaudo && evento->type() == QEvent::Resize)
         suiPanelBaseLaudoResize();
+    if (objeto == m_divisor && evento->type() == QEvent::Resize) {
+        const std::array<int, 3> l = LargurasColunasLaudo(m_divisor->width());
+        m_divisor->setSizes({l[0], l[1], l[2]});
+    }
+    // Both columns of the variable list in sight: names on the left, the
+    // values in the rest.
+    if (objeto == pStringGridVariavies->viewport() && evento->type() == QEvent::Resize)
+        pStringGridVariavies->setColumnWidth(0, pStringGridVariavies->viewport()->width() * 55 / 100);
     return QWidget::eventFilter(objeto, evento);
 }

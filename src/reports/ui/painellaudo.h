@@ -20,6 +20,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QTableWidget;
 class QToolButton;
 class QTreeWidget;
@@ -122,6 +123,8 @@ private:
     void suiPanelBaseLaudoResize();
 
     TControladorLaudo* m_controlador = nullptr;
+    // Phrase tree, editor and variable list side by side.
+    QSplitter* m_divisor = nullptr;
     TTrocaFrases m_trocaFrases;
     std::unique_ptr<TEditorTexto> m_editor;
     QHash<QTreeWidgetItem*, TNoFrase*> m_nos;

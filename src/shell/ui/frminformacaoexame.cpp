@@ -1,8 +1,11 @@
 #include "shell/ui/frminformacaoexame.h"
 
+#include "workflow/ui/gradetexto.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -75,7 +78,8 @@ TpFrmInformacaoExame::TpFrmInformacaoExame(QWidget* owner) : QDialog(owner)
     pStringGridPeriodos = new QTableWidget(periodos);
     pStringGridPeriodos->setObjectName(QStringLiteral("pStringGridPeriodos"));
     pStringGridPeriodos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lper->addWidget(pStringGridPeriodos);
+    pStringGridPeriodos->verticalHeader()->hide();
+    lper->addWidget(pStringGridPeriodos, 0, Qt::AlignLeft);
     layout->addWidget(periodos);
 
     auto* botoes = new QHBoxLayout;
@@ -90,6 +94,21 @@ TpFrmInformacaoExame::TpFrmInformacaoExame(QWidget* owner) : QDialog(owner)
     layout->addLayout(botoes);
     connect(pBotaoOk, &QPushButton::clicked, this, &TpFrmInformacaoExame::pBotaoOkClick);
     connect(pBotaoCancelar, &QPushButton::clicked, this, &TpFrmInformacaoExame::pBotaoCancelarClick);
+}
+
+void TpFrmInformacaoExame::MostraPeriodos(const QStringList& cabecalhos, const QList<QStringList>& linhas)
+{
+    QTableWidget* grade = pStringGridPeriodos;
+    grade->clear();
+    grade->setColumnCount(int(cabecalhos.size()));
+    grade->setHorizontalHeaderLabels(cabecalhos);
+    grade->setRowCount(int(linhas.size()));
+    for (int i = 0; i < linhas.size(); ++i)
+        for (int c = 0; c < linhas[i].size(); ++c)
+            grade->setItem(i, c, new QTableWidgetItem(linhas[i][c]));
+    grade->resizeColumnsToContents();
+    AjustaGradeAoConteudo(grade);
+    adjustSize();
 }
 
 void TpFrmInformacaoExame::pBotaoOkClick()

@@ -2,6 +2,8 @@
 // The exam summary shown before a recorder is programmed; the caller fills
 // it and reads whether the user chose "Continuar".
 #include <QDialog>
+#include <QList>
+#include <QStringList>
 
 class QLabel;
 class QPushButton;
@@ -31,6 +33,10 @@ public:
     QTableWidget* pStringGridPeriodos = nullptr;
     QPushButton* pBotaoOk = nullptr;
     QPushButton* pBotaoCancelar = nullptr;
+
+    // The periods grid: a title row, then one row per period, every name
+    // and column whole and every row in sight.
+    void MostraPeriodos(const QStringList& cabecalhos, const QList<QStringList>& linhas);
 
     void pBotaoOkClick();
     void pBotaoCancelarClick();

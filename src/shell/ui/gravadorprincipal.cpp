@@ -8,11 +8,9 @@
 #include "workflow/ui/moldurafluxo.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
-#include <QTableWidget>
 
 void PreencheInformacaoExame(TpFrmInformacaoExame& j, const TResumoExame& r)
 {
@@ -33,16 +31,7 @@ void PreencheInformacaoExame(TpFrmInformacaoExame& j, const TResumoExame& r)
     j.pLabelInicioMonitorizacao->setVisible(r.mostraInicio);
     j.pLabelInicioMonitorizacao->setText(r.inicioMonitorizacao);
 
-    QTableWidget* grade = j.pStringGridPeriodos;
-    grade->clear();
-    grade->setColumnCount(int(r.cabecalhos.size()));
-    grade->setHorizontalHeaderLabels(r.cabecalhos);
-    grade->setRowCount(int(r.linhas.size()));
-    for (int i = 0; i < r.linhas.size(); ++i)
-        for (int c = 0; c < r.linhas[i].size(); ++c)
-            grade->setItem(i, c, new QTableWidgetItem(r.linhas[i][c]));
-    grade->verticalHeader()->hide();
-    grade->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    j.MostraPeriodos(r.cabecalhos, r.linhas);
 }
 
 void LigaGravadorPrincipal(TpFrmPrincipal& janela)

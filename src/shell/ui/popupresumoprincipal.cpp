@@ -31,14 +31,8 @@ void TPopupResumoJanela::Preenche(const TConteudoResumo& c)
     for (QTableWidget* g : {p.pGridTituloEstatisticas, p.pGridEstatisticasResumo, p.pGridDescensoAcenso,
                             p.pGridCargaPressorica})
         g->verticalHeader()->setDefaultSectionSize(20);
-    // The small grids show every row: the pop-up goes as the mouse moves
-    // to it, so nothing in it can be scrolled.
-    for (QTableWidget* g : {p.pGridDescensoAcenso, p.pGridCargaPressorica})
-        g->setFixedHeight(g->rowCount() * 20 + 2 * g->frameWidth());
     p.pGroupBoxDescensoAscenso->setVisible(c.descensoVisivel);
-    // Every row of the grids in sight: one line per period.
-    const int linhas = int(c.estatisticas.linhas.size()) + 1;
-    p.resize(720, 470 + 2 * 20 * linhas + (c.descensoVisivel ? 100 : 0));
+    p.AjustaTamanho();
 }
 
 void TPopupResumoJanela::Mostra()

@@ -1,6 +1,7 @@
 #include "shell/ui/popups.h"
 
 #include "workflow/layoutanalise.h"
+#include "workflow/ui/gradetexto.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -208,12 +209,28 @@ TpFrmPopupResumo::TpFrmPopupResumo(QWidget* owner) : QWidget(owner, Qt::Dialog)
     pGroupBoxDescensoAscenso->setObjectName(QStringLiteral("pGroupBoxDescensoAscenso"));
     auto* ld = new QVBoxLayout(pGroupBoxDescensoAscenso);
     pGridDescensoAcenso = Grade(pGroupBoxDescensoAscenso, "pGridDescensoAcenso", 5, 3);
-    // Sized to their rows when filled: nothing in the pop-up scrolls.
-    for (QTableWidget* g : {pGridCargaPressorica, pGridDescensoAcenso})
-        g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ld->addWidget(pGridDescensoAcenso);
     layout->addWidget(pGroupBoxDescensoAscenso);
-    resize(640, 516);
+    // As large as what it shows: the pop-up goes when the mouse moves to
+    // it, so nothing in it could be scrolled.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TpFrmPopupResumo::AjustaTamanho()
+{
+    // The title row over the period grid: its blank over "Períodos", each
+    // pressure's name over its three columns, PP over its mean.
+    QTableWidget* t = pGridTituloEstatisticas;
+    QTableWidget* e = pGridEstatisticasResumo;
+    if (t->columnCount() == 6 && e->columnCount() == 14) {
+        t->setColumnWidth(0, e->columnWidth(0));
+        for (int k = 1; k <= 4; ++k)
+            t->setColumnWidth(k, e->columnWidth(3 * k - 2) + e->columnWidth(3 * k - 1) + e->columnWidth(3 * k));
+        t->setColumnWidth(5, e->columnWidth(13));
+    }
+    for (QTableWidget* g : {pGridTituloEstatisticas, pGridEstatisticasResumo, pGridDescensoAcenso, pGridCargaPressorica})
+        AjustaGradeAoConteudo(g);
+    adjustSize();
 }
 
 TpFrmPopupResumo::~TpFrmPopupResumo()

@@ -65,6 +65,10 @@ class TpFrmPopupResumo : public QWidget {
 public:
     explicit TpFrmPopupResumo(QWidget* owner = nullptr);
     ~TpFrmPopupResumo() override;
+    // After the grids are filled: each grid as large as its rows and
+    // columns, the title row over the period grid's columns, the window
+    // around them.
+    void AjustaTamanho();
     QGroupBox* pGroupBoxCargaPressorica = nullptr;
     QTableWidget* pGridCargaPressorica = nullptr;
     QLabel* pEditTotalMedidasResumo = nullptr;

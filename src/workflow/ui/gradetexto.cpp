@@ -60,6 +60,29 @@ void PreencheGradeTexto(QTableWidget* g, const TConteudoGrade& c)
     }
 }
 
+QSize TamanhoConteudoGrade(const QTableWidget* g)
+{
+    int largura = 2 * g->frameWidth(), altura = 2 * g->frameWidth();
+    if (g->verticalHeader()->isVisibleTo(g))
+        largura += g->verticalHeader()->sizeHint().width();
+    if (g->horizontalHeader()->isVisibleTo(g))
+        altura += g->horizontalHeader()->sizeHint().height();
+    for (int c = 0; c < g->columnCount(); ++c)
+        if (!g->isColumnHidden(c))
+            largura += g->columnWidth(c);
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (!g->isRowHidden(r))
+            altura += g->rowHeight(r);
+    return {largura, altura};
+}
+
+void AjustaGradeAoConteudo(QTableWidget* g)
+{
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setFixedSize(TamanhoConteudoGrade(g));
+}
+
 bool TFiltroDigitos::Aceita(const QString& texto)
 {
     for (QChar c : texto)

@@ -15,6 +15,13 @@ QTableWidget* CriaGradeTexto(QWidget* pai, const char* nome);
 // widest text, and at least the width given for it.
 void PreencheGradeTexto(QTableWidget* grade, const TConteudoGrade& conteudo);
 
+// The size that shows every row and column of 'grade' with its headers
+// and frame, without scroll bars.
+QSize TamanhoConteudoGrade(const QTableWidget* grade);
+// The grid fixed at that size, its scroll bars off: for the small grids
+// whose rows are known (dipping, loads of a pop-up).
+void AjustaGradeAoConteudo(QTableWidget* grade);
+
 // Lets through only digits and backspace typed into the edits it watches;
 // keys that type no printable character (arrows, tab, Ctrl+C) pass.
 class TFiltroDigitos : public QObject {

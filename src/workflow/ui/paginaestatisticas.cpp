@@ -124,7 +124,10 @@ QGroupBox* TPaginaEstatisticas::Grupo(QWidget* pai, const char* nome, const QStr
 
 void TPaginaEstatisticas::ConstroiResumo(QWidget* aba)
 {
+    // Narrow margins: the fourteen columns of the period grid show whole
+    // on a 1024-pixel screen.
     auto* l = new QVBoxLayout(aba);
+    l->setContentsMargins(0, 0, 0, 0);
     auto campo = [this](QWidget* p, const char* n, bool r) { return Campo(p, n, r); };
     auto* dados = new QGroupBox(QStringLiteral("Dados da Gravação"), aba);
     auto* ld = new QGridLayout(dados);
@@ -137,6 +140,7 @@ void TPaginaEstatisticas::ConstroiResumo(QWidget* aba)
     l->addWidget(dados);
     auto* estat = new QGroupBox(QStringLiteral("Máximos, médias e mínimos por período"), aba);
     auto* le = new QVBoxLayout(estat);
+    le->setContentsMargins(4, 4, 4, 4);
     pGridEstatisticasResumo = CriaGradeTexto(estat, "pGridEstatisticasResumo");
     Registra("pGridEstatisticasResumo", pGridEstatisticasResumo);
     // Known to the main window, which paints its highlighted cells.
@@ -145,6 +149,7 @@ void TPaginaEstatisticas::ConstroiResumo(QWidget* aba)
     l->addWidget(estat, 1);
     auto* cargas = new QGroupBox(QStringLiteral("Cargas Pressóricas"), aba);
     auto* lc = new QVBoxLayout(cargas);
+    lc->setContentsMargins(4, 4, 4, 4);
     pGridCargaPressorica = CriaGradeTexto(cargas, "pGridCargaPressorica");
     Registra("pGridCargaPressorica", pGridCargaPressorica);
     lc->addWidget(pGridCargaPressorica);
@@ -190,7 +195,6 @@ void TPaginaEstatisticas::ConstroiExame(QWidget* aba)
            campo);
     pGridDescensoAcenso = CriaGradeTexto(descenso, "pGridDescensoAcenso");
     Registra("pGridDescensoAcenso", pGridDescensoAcenso);
-    pGridDescensoAcenso->setMinimumHeight(70);
     ld->addWidget(pGridDescensoAcenso, ld->rowCount(), 0, 1, 3);
     ld->setColumnStretch(2, 1);
     l->addWidget(descenso, 1, 0);
@@ -324,6 +328,8 @@ void TPaginaEstatisticas::MostraEstatisticas(const TConteudoEstatisticas& c)
     PreencheGradeTexto(pStringGridEstatisticaPrincipal, c.principal);
     PreencheGradeTexto(pStringGridMediaHoraria, c.mediaHoraria);
     PreencheGradeTexto(pGridDescensoAcenso, c.descenso);
+    // Its three rows and five columns in sight, whatever the values.
+    AjustaGradeAoConteudo(pGridDescensoAcenso);
 }
 
 void TPaginaEstatisticas::showEvent(QShowEvent* e)

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -256,38 +257,38 @@ QWidget* TPaginaGraficos::ConstroiGrupo(int n)
     TGraficosExame& g = G();
     switch (n) {
     case 1: {
-        auto* l = new QVBoxLayout(p);
-        l->setContentsMargins(0, 0, 0, 0);
+        // The two boxes are placed by LeiauteTendencias, half the panel each.
         auto caixa = [&](const char* nome, const QString& titulo, TGrafico& mapa, TGrafico& mrpa) {
             auto* c = new QWidget;
             auto* lc = new QVBoxLayout(c);
             lc->setContentsMargins(0, 0, 0, 0);
             lc->addWidget(Visao(mapa, c));
             lc->addWidget(Visao(mrpa, c));
-            l->addWidget(Caixa(p, nome, titulo, c));
+            return Caixa(p, nome, titulo, c);
         };
-        caixa("suiGroupBoxGraficoTendenciaPressao", QStringLiteral("Pressão Arterial"), g.ChartTendenciaPA_MAPA,
-              g.ChartTendenciaPA_MRPA);
-        caixa("suiGroupBoxGraficoTendenciaFC", QStringLiteral("Frequência de Pulso"), g.ChartTendenciaFC_MAPA,
-              g.ChartTendenciaFC_MRPA);
-        auto* legenda = new QHBoxLayout;
-        legenda->setContentsMargins(6, 0, 6, 2);
+        m_caixasTendencia = {caixa("suiGroupBoxGraficoTendenciaPressao", QStringLiteral("Pressão Arterial"),
+                                   g.ChartTendenciaPA_MAPA, g.ChartTendenciaPA_MRPA),
+                             caixa("suiGroupBoxGraficoTendenciaFC", QStringLiteral("Frequência de Pulso"),
+                                   g.ChartTendenciaFC_MAPA, g.ChartTendenciaFC_MRPA)};
+        // The legend of the pressure chart, on its box's title line.
+        m_legendaTendencia = new QWidget(m_caixasTendencia[0]);
+        m_legendaTendencia->setObjectName(QStringLiteral("pPanelLegendaTendencia"));
+        auto* legenda = new QHBoxLayout(m_legendaTendencia);
+        legenda->setContentsMargins(0, 0, 0, 0);
         auto amostra = [&](const char* nome) {
-            auto* a = new QLabel(p);
+            auto* a = new QLabel(m_legendaTendencia);
             m_moldura.RegistraControle(nome, a);
             a->setFixedSize(28, 12);
             legenda->addWidget(a);
             return a;
         };
         pShapeLegendaPAM = amostra("pShapeLegendaPAM");
-        legenda->addWidget(new QLabel(QStringLiteral("PAM"), p));
+        legenda->addWidget(new QLabel(QStringLiteral("PAM"), m_legendaTendencia));
         legenda->addSpacing(16);
         pShapeLegendaLimitePAS = amostra("pShapeLegendaLimitePAS");
-        pLabelLegendalimite = new QLabel(p);
+        pLabelLegendalimite = new QLabel(m_legendaTendencia);
         m_moldura.RegistraControle("pLabelLegendalimite", pLabelLegendalimite);
         legenda->addWidget(pLabelLegendalimite);
-        legenda->addStretch();
-        l->addLayout(legenda);
         break;
     }
     case 2: {
@@ -579,7 +580,7 @@ void TPaginaGraficos::suiPageControlAnaliseResize()
 
 void TPaginaGraficos::LeiauteGrupos()
 {
-    // Trend boxes: half the panel each (the layout splits them evenly).
+    LeiauteTendencias();
     // Correlation captions on the plot area.
     if (QWidget* v = ViewDe(G().ChartCorrelacao); v && v->isVisible()) {
         const QRectF area = static_cast<TVisaoGrafico*>(v)->Geometria().AreaPlotagem().translated(v->pos());
@@ -619,6 +620,23 @@ void TPaginaGraficos::LeiauteGrupos()
     ViewDe(G().Chart2)->setVisible(iara.grafico2Visivel);
     m_lateralIARA->setGeometry(m_grupos[5]->width() - m_lateralIARA->width(), 0, m_lateralIARA->width(),
                                m_grupos[5]->height());
+}
+
+void TPaginaGraficos::LeiauteTendencias()
+{
+    QWidget* painel = m_grupos[0];
+    const auto caixas = LeiauteGruposTendencia(painel->size());
+    for (size_t i = 0; i < 2; ++i)
+        m_caixasTendencia[i]->setGeometry(caixas[i]);
+    QGroupBox* pressao = m_caixasTendencia[0];
+    m_legendaTendencia->adjustSize();
+    const QRect legenda =
+        LeiauteLegendaTendencia(pressao->width(), pressao->contentsRect().top(), m_legendaTendencia->size());
+    m_legendaTendencia->setGeometry(legenda);
+    // A legend taller than the title's line keeps the chart below it.
+    const int abaixo = std::max(0, legenda.bottom() + 1 - pressao->contentsRect().top());
+    if (QLayout* l = pressao->layout(); l && l->contentsMargins().top() != 2 + abaixo)
+        l->setContentsMargins(2, 2 + abaixo, 2, 2);
 }
 
 void TPaginaGraficos::pTabSheetIARAShow()
@@ -670,6 +688,10 @@ void TPaginaGraficos::TrataTecla(int tecla, Qt::KeyboardModifiers modificadores)
 
 bool TPaginaGraficos::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // The trend panel is resized by the central panel or, with thumbnails
+    // off, by its own sheet.
+    if (evento->type() == QEvent::Resize && objeto == m_grupos[0])
+        LeiauteTendencias();
     // The chart of the reading pop-up leaves the screen: so does the pop-up.
     if (evento->type() == QEvent::Hide && m_visaoPopup && objeto->isWidgetType()) {
         auto* w = static_cast<QWidget*>(objeto);

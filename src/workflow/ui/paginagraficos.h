@@ -91,6 +91,8 @@ private:
     void MostraPopup();
     QTabWidget* Abas(const char* nome) const;
     void LeiauteGrupos();
+    // The two trend boxes and the legend in the pressure box.
+    void LeiauteTendencias();
 
     TGraficosExame& G() const { return *m_g; }
     void Constroi();
@@ -102,6 +104,8 @@ private:
     std::vector<TVisaoGrafico*> m_visoes;
     std::array<QWidget*, 6> m_grupos{};
     std::array<QGroupBox*, 3> m_cargas{}, m_histos{};
+    std::array<QGroupBox*, 2> m_caixasTendencia{};
+    QWidget* m_legendaTendencia = nullptr;
     std::array<TVisaoGrafico*, 4> m_horarias{};
     QWidget* m_painelHoraria = nullptr;
     QScrollArea* m_rolagemHoraria = nullptr;
