@@ -621,6 +621,16 @@ void TstLeiauteTelas::editorDeLaudoMaisLargo()
     // The variable list keeps both its columns in sight.
     QTableWidget* v = laudo->pStringGridVariavies;
     QVERIFY(v->columnWidth(0) < v->viewport()->width());
+    // Every name and value reads whole: a long one wraps inside its row.
+    QVERIFY(v->rowCount() > 50);
+    for (int linha = 0; linha < v->rowCount(); ++linha)
+        for (int coluna = 0; coluna < 2; ++coluna) {
+            const QTableWidgetItem* item = v->item(linha, coluna);
+            const QRect celula(0, 0, v->columnWidth(coluna) - 6, v->rowHeight(linha));
+            const QRect texto = v->fontMetrics().boundingRect(celula, Qt::TextWordWrap, item->text());
+            QVERIFY2(texto.height() <= celula.height() && texto.width() <= celula.width(),
+                     qPrintable(QStringLiteral("%1 (%2 x %3)").arg(item->text()).arg(celula.width()).arg(celula.height())));
+        }
 }
 
 QTEST_MAIN(TstLeiauteTelas)

@@ -219,7 +219,11 @@ TPainelLaudo::TPainelLaudo(TpDataModule& dm, QWidget* pai) : QWidget(pai), m_tro
     pStringGridVariavies->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     pStringGridVariavies->horizontalHeader()->setStretchLastSection(true);
     pStringGridVariavies->verticalHeader()->hide();
-    pStringGridVariavies->verticalHeader()->setDefaultSectionSize(20);
+    // A name or value longer than its column wraps onto more lines of its
+    // row instead of being cut: the user picks a variable by reading it.
+    pStringGridVariavies->setWordWrap(true);
+    pStringGridVariavies->setTextElideMode(Qt::ElideNone);
+    pStringGridVariavies->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     pStringGridVariavies->setSelectionBehavior(QAbstractItemView::SelectRows);
     pStringGridVariavies->setSelectionMode(QAbstractItemView::SingleSelection);
     pStringGridVariavies->setEditTriggers(QAbstractItemView::NoEditTriggers);
