@@ -5,6 +5,7 @@
 #include <ibase.h>
 
 #include <QDateTime>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -479,12 +480,19 @@ TTransacao::~TTransacao()
     }
 }
 
+namespace {
+std::atomic<quint64> g_confirmacoes{0};
+}
+
 void TTransacao::Confirma()
 {
     ISC_STATUS_ARRAY st;
     isc_commit_transaction(st, &m_handle);
     Confere(st);
+    g_confirmacoes.fetch_add(1, std::memory_order_relaxed);
 }
+
+quint64 ConfirmacoesFeitas() { return g_confirmacoes.load(std::memory_order_relaxed); }
 
 void TTransacao::Desfaz()
 {
@@ -493,6 +501,24 @@ void TTransacao::Desfaz()
     ISC_STATUS_ARRAY st;
     isc_rollback_transaction(st, &m_handle);
     Confere(st);
+}
+
+// ------------------------------------------------------------ parameter
+
+void TParametro::AjustaValor(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        AjustaNulo();
+    else if (v.typeId() == QMetaType::QString)
+        AjustaTexto(v.toString());
+    else if (v.typeId() == QMetaType::QByteArray)
+        AjustaBytes(v.toByteArray());
+    else if (v.typeId() == QMetaType::QDateTime)
+        AjustaDataHora(datahora::DeQDateTime(v.toDateTime()));
+    else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        AjustaDouble(v.toDouble());
+    else
+        AjustaInteiro(v.toLongLong());
 }
 
 // ----------------------------------------------------------- connection

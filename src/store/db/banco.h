@@ -50,6 +50,10 @@ private:
     unsigned int m_handle = 0;
 };
 
+// Commits made in this process so far, statements' own included: each one
+// waits for the disk, so a save is meant to make few.
+quint64 ConfirmacoesFeitas();
+
 class TConexao {
 public:
     TConexao();
@@ -132,6 +136,9 @@ public:
     void AjustaBytes(const QByteArray& v) { m_tipo = Tipo::Bytes; m_bytes = v; }
     void AjustaDataHora(TDateTime v) { m_tipo = Tipo::DataHora; m_double = v; }
     void AjustaBool(bool v) { AjustaInteiro(v ? 1 : 0); }
+    // A value as a row gave it (TCampo::Valor): null, text, bytes,
+    // date-time, floating-point or integer.
+    void AjustaValor(const QVariant& v);
     Tipo PegaTipo() const { return m_tipo; }
     qint64 Inteiro() const { return m_inteiro; }
     double Double() const { return m_double; }
