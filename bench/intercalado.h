@@ -36,11 +36,11 @@ struct TFalhaBench : std::exception {
 struct TLadoBench {
     // Untimed, before each repetition of this side (a fresh object, a
     // selection, an emptied table).
-    std::function<void()> prepara;
+    std::function<void()> prepara = {};
     // The timed work.
-    std::function<void()> trabalho;
+    std::function<void()> trabalho = {};
     // Untimed, after each repetition (closing what the work opened).
-    std::function<void()> arruma;
+    std::function<void()> arruma = {};
 };
 
 // Seconds of wall time of one repetition of a side.
