@@ -110,10 +110,14 @@ struct TPagina {
         pagina.AtualizaGraficos(c.graficos);
         Pinta();
     }
+    // The window's own buffer, kept from one paint to the next as a
+    // window keeps it.
+    QImage tela;
     void Pinta()
     {
-        QImage img(pagina.size(), QImage::Format_ARGB32_Premultiplied);
-        pagina.render(&img);
+        if (tela.size() != pagina.size())
+            tela = QImage(pagina.size(), QImage::Format_ARGB32_Premultiplied);
+        pagina.render(&tela);
     }
     // The charts the page shows, at the sizes it shows them.
     std::vector<TAlvo> EmVista()
@@ -239,6 +243,9 @@ void SoPreenche(benchmark::State& state)
 } // namespace
 
 BENCHMARK(AbreGraficos)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+// A few repetitions for callgrind, whose instruction counts no load moves
+// (README, "Benchmarks").
+BENCHMARK(AbreGraficos)->Name("AbreGraficosCallgrind")->UseManualTime()->Iterations(6);
 BENCHMARK(ReabreGraficos)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(GraficosDoExame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(UmGrafico)->DenseRange(0, 28)->UseManualTime()->Unit(benchmark::kMillisecond);
