@@ -3,7 +3,8 @@
 // Connection charset WIN1252; text converted with our code page table.
 // Transactions are read committed, no wait. A statement runs inside the
 // connection's open transaction, or else in one of its own that commits
-// at once. Parameters are written ":NAME" and matched without regard to case.
+// at once (read-only for a select). Parameters are written ":NAME" and
+// matched without regard to case.
 #include "platform/datahora.h"
 
 #include <QByteArray>
@@ -34,9 +35,10 @@ private:
 class TConexao;
 
 // A transaction on a connection. Rolls back on destruction unless committed.
+// A read-only one writes nothing when it ends.
 class TTransacao {
 public:
-    explicit TTransacao(TConexao& conexao);
+    explicit TTransacao(TConexao& conexao, bool soLeitura = false);
     ~TTransacao();
     TTransacao(const TTransacao&) = delete;
     TTransacao& operator=(const TTransacao&) = delete;
@@ -182,6 +184,7 @@ public:
 
 private:
     int Roda();
+    int RodaEm(TTransacao& transacao);
 
     TConexao& m_conexao;
     TTransacao* m_transacao;
