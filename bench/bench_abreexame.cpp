@@ -1,10 +1,12 @@
 // Opening a stored 48-hour exam (576 readings with their waves) from the
 // exams grid of the program as main() assembles it, every page in place,
 // until the exam's pages hold its values (AbreExame), and until the window
-// has also painted what the opening put on screen (AbreExameEPinta),
-// beside loading the same exam alone (RecuperaExame). The opening is meant
-// to stay within twice the load.
+// has also painted what the opening put on screen (AbreExameEPinta), each
+// in alternation with its floor: loading the same exam alone (Recupera).
+// The opening with the window painted is meant to stay within twice the
+// load.
 #include "bancobench.h"
+#include "intercalado.h"
 #include "programateste.h"
 
 #include "exam/examemrpa.h"
@@ -81,39 +83,33 @@ TAmbiente* g_amb = nullptr;
 
 void Abertura(benchmark::State& estado, bool pinta)
 {
-    for (auto _ : estado) {
-        estado.PauseTiming();
-        g_amb->Seleciona();
-        estado.ResumeTiming();
-        if (!g_amb->Abre()) {
-            estado.SkipWithError("as páginas ficaram vazias");
-            break;
-        }
-        if (pinta)
-            g_amb->programa.janela->repaint();
-        estado.PauseTiming();
-        g_amb->Fecha();
-        estado.ResumeTiming();
-    }
+    std::unique_ptr<TExameMRPA> lido;
+    Intercala(estado,
+              {.prepara = [] { g_amb->Seleciona(); },
+               .trabalho =
+                   [pinta] {
+                       if (!g_amb->Abre())
+                           throw TFalhaBench("as páginas ficaram vazias");
+                       if (pinta)
+                           g_amb->programa.janela->repaint();
+                   },
+               .arruma = [] { g_amb->Fecha(); }},
+              {.prepara = [&] { lido = std::make_unique<TExameMRPA>(); },
+               .trabalho =
+                   [&] {
+                       lido->Recupera(g_amb->idExame);
+                       benchmark::DoNotOptimize(lido->PegaTotalMedidas());
+                   },
+               .arruma = [&] { lido.reset(); }});
 }
 
 void AbreExame(benchmark::State& estado) { Abertura(estado, false); }
 void AbreExameEPinta(benchmark::State& estado) { Abertura(estado, true); }
 
-void RecuperaExame(benchmark::State& estado)
-{
-    for (auto _ : estado) {
-        TExameMRPA e;
-        e.Recupera(g_amb->idExame);
-        benchmark::DoNotOptimize(e.PegaTotalMedidas());
-    }
-}
-
 } // namespace
 
-BENCHMARK(AbreExame)->Unit(benchmark::kMillisecond);
-BENCHMARK(AbreExameEPinta)->Unit(benchmark::kMillisecond);
-BENCHMARK(RecuperaExame)->Unit(benchmark::kMillisecond);
+BENCHMARK(AbreExame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(AbreExameEPinta)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv)
 {

@@ -1,5 +1,7 @@
 // Reading a connection file with many keys: the time grows with the file's
-// size, not with its square.
+// size, not with its square. In alternation with its floor: the file read
+// and its lines looked through for the key.
+#include "intercalado.h"
 #include "platform/arquivoini.h"
 
 #include <QCoreApplication>
@@ -21,13 +23,32 @@ void LeArquivoIni(benchmark::State& state)
     f.open(QIODevice::WriteOnly);
     f.write(conteudo);
     f.close();
-    for (auto _ : state) {
-        TArquivoIni ini(caminho);
-        benchmark::DoNotOptimize(ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Local")));
-    }
+    Intercala(state,
+              {.trabalho =
+                   [&] {
+                       TArquivoIni ini(caminho);
+                       benchmark::DoNotOptimize(ini.LeTexto(QStringLiteral("DataBase"), QStringLiteral("Local")));
+                   }},
+              {.trabalho =
+                   [&] {
+                       // The file read and its lines looked through for the key.
+                       QFile arquivo(caminho);
+                       arquivo.open(QIODevice::ReadOnly);
+                       const QByteArray dados = arquivo.readAll();
+                       QByteArray valor;
+                       for (const QByteArray& linha : dados.split('\n'))
+                           if (linha.startsWith("Local="))
+                               valor = linha.mid(6).trimmed();
+                       benchmark::DoNotOptimize(valor.data());
+                   }});
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(LeArquivoIni)->RangeMultiplier(10)->Range(100, 30000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(LeArquivoIni)
+    ->RangeMultiplier(10)
+    ->Range(100, 30000)
+    ->Complexity()
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

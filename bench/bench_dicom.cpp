@@ -1,8 +1,9 @@
 // Sending a report's three JPEG pages (288 dpi A4) to a DICOM store: our
-// conversion and send, our send of the ready objects, and DCMTK's storescu
-// proposing JPEG Baseline (-xy) with the same objects, all to the same
-// storescp +xa on loopback.
+// conversion and send, and our send of the ready objects, each in
+// alternation with its floor: DCMTK's storescu proposing JPEG Baseline (-xy)
+// with the same objects, all to the same storescp +xa on loopback.
 #include "exchange/dicom/vltdcm.h"
+#include "intercalado.h"
 #include "servidoresdicom.h"
 
 #include <QFile>
@@ -70,51 +71,45 @@ TAmbiente& Ambiente()
     return a;
 }
 
+// The floor: DCMTK's own storescu sending the ready objects.
+void Storescu()
+{
+    TAmbiente& a = Ambiente();
+    QProcess p;
+    p.start(QStringLiteral("storescu"), QStringList{QStringLiteral("-xy"), QStringLiteral("-aet"),
+                                                    QStringLiteral("PRESSORIA"), QStringLiteral("-aec"),
+                                                    a.servidor->Ae(), QStringLiteral("127.0.0.1"),
+                                                    QString::number(a.servidor->Porta())}
+                                            + a.objetos);
+    p.waitForFinished(60000);
+    if (p.exitCode() != 0)
+        throw TFalhaBench("storescu falhou");
+}
+
+void Limpa() { Ambiente().LimpaRecebidos(); }
+
 void BM_ConverteEEnviaPaginas(benchmark::State& state)
 {
     TAmbiente& a = Ambiente();
-    for (auto _ : state) {
-        QStringList dcm;
-        dicom::EnviaArquivosRelatorio(a.paginas, false, a.atributos, QStringLiteral("1.2.826.0.1.3680043.10.543"),
-                                      a.Servidor(), dcm);
-        state.PauseTiming();
-        a.LimpaRecebidos();
-        state.ResumeTiming();
-    }
+    Intercala(state,
+              {.trabalho =
+                   [&] {
+                       QStringList dcm;
+                       dicom::EnviaArquivosRelatorio(a.paginas, false, a.atributos,
+                                                     QStringLiteral("1.2.826.0.1.3680043.10.543"), a.Servidor(), dcm);
+                   },
+               .arruma = Limpa},
+              {.trabalho = Storescu, .arruma = Limpa});
 }
-BENCHMARK(BM_ConverteEEnviaPaginas)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ConverteEEnviaPaginas)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_EnviaObjetos(benchmark::State& state)
 {
     TAmbiente& a = Ambiente();
-    for (auto _ : state) {
-        dicom::vltDcmSendFile(a.objetos, a.Servidor());
-        state.PauseTiming();
-        a.LimpaRecebidos();
-        state.ResumeTiming();
-    }
+    Intercala(state, {.trabalho = [&] { dicom::vltDcmSendFile(a.objetos, a.Servidor()); }, .arruma = Limpa},
+              {.trabalho = Storescu, .arruma = Limpa});
 }
-BENCHMARK(BM_EnviaObjetos)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_StorescuXy(benchmark::State& state)
-{
-    TAmbiente& a = Ambiente();
-    for (auto _ : state) {
-        QProcess p;
-        p.start(QStringLiteral("storescu"), QStringList{QStringLiteral("-xy"), QStringLiteral("-aet"),
-                                                        QStringLiteral("PRESSORIA"), QStringLiteral("-aec"),
-                                                        a.servidor->Ae(), QStringLiteral("127.0.0.1"),
-                                                        QString::number(a.servidor->Porta())}
-                                                + a.objetos);
-        p.waitForFinished(60000);
-        if (p.exitCode() != 0)
-            state.SkipWithError("storescu falhou");
-        state.PauseTiming();
-        a.LimpaRecebidos();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_StorescuXy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EnviaObjetos)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -1,18 +1,17 @@
 // Importing a phrase archive of 10,000 records (100 groups) into an empty
-// library, beside a baseline that inserts the same rows (groups and
-// phrases, with the same rich text) in one transaction through the same
-// database layer. The import's goal: at most twice the baseline.
+// library, in alternation with its floor: the same rows (groups and
+// phrases, with the same rich text) inserted in one transaction through the
+// same database layer. The import's goal: at most twice the floor.
 #include "bancobench.h"
+#include "intercalado.h"
 #include "platform/vltzip.h"
 #include "shell/trocafrases.h"
 #include "store/indicefrases.h"
 
 #include <QGuiApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <functional>
 
 namespace {
 
@@ -52,73 +51,50 @@ struct TAmbiente {
 };
 
 TAmbiente* g_amb = nullptr;
-double g_segundosImportacao = 0;
-
-// Each repetition on an empty library; answers the mean seconds.
-double Mede(benchmark::State& state, const std::function<QString()>& trabalho)
-{
-    double total = 0;
-    int n = 0;
-    for (auto _ : state) {
-        g_amb->Esvazia();
-        QElapsedTimer relogio;
-        relogio.start();
-        const QString erro = trabalho();
-        if (!erro.isEmpty()) {
-            state.SkipWithError(qPrintable(erro));
-            break;
-        }
-        const double s = relogio.nsecsElapsed() / 1e9;
-        state.SetIterationTime(s);
-        total += s;
-        ++n;
-    }
-    return n ? total / n : 0;
-}
 
 void ImportaFrases(benchmark::State& state)
 {
-    g_segundosImportacao = Mede(state, [] {
-        TTrocaFrases troca(g_amb->dm);
-        return troca.ImportaFrases(g_amb->arquivo) ? QString() : troca.PegaErro();
-    });
-}
-
-void BaseInsereLinhas(benchmark::State& state)
-{
     const QString sql = QStringLiteral("INSERT INTO FRASES (ID, IDSUPERGRUPO, IDGRUPO, TITULO, TEXTO, CLASSIFICACAO) "
                                        "VALUES (:ID, 1, :IDGRUPO, :TITULO, :TEXTO, :CLASSIFICACAO)");
-    const double base = Mede(state, [&] {
-        db::TConexao& c = g_amb->dm.pSQLConnection;
-        db::TTransacao t(c);
-        int id = 0;
-        auto insere = [&](int idGrupo, const QString& titulo, const QByteArray& texto, int classificacao) {
-            db::TConsulta q(c, sql, &t);
-            q.Param(QStringLiteral("ID")).AjustaInteiro(++id);
-            q.Param(QStringLiteral("IDGRUPO")).AjustaInteiro(idGrupo);
-            q.Param(QStringLiteral("TITULO")).AjustaTexto(titulo);
-            q.Param(QStringLiteral("TEXTO")).AjustaBytes(texto);
-            q.Param(QStringLiteral("CLASSIFICACAO")).AjustaInteiro(classificacao);
-            q.Executa();
-            return id;
-        };
-        QHash<QString, int> grupos;
-        for (const TRegistroFrase& r : std::as_const(g_amb->registros)) {
-            int grupo = grupos.value(r.TituloGrupo);
-            if (!grupo)
-                grupos.insert(r.TituloGrupo, grupo = insere(-1, r.TituloGrupo, "0", r.Classificacao));
-            insere(grupo, r.TituloFrase, kTexto, r.Classificacao);
-        }
-        t.Confirma();
-        return QString();
-    });
-    state.counters["razao_importacao"] = base > 0 ? g_segundosImportacao / base : 0;
+    Intercala(state,
+              {.prepara = [] { g_amb->Esvazia(); },
+               .trabalho =
+                   [] {
+                       TTrocaFrases troca(g_amb->dm);
+                       if (!troca.ImportaFrases(g_amb->arquivo))
+                           throw TFalhaBench(troca.PegaErro().toStdString());
+                   }},
+              {.prepara = [] { g_amb->Esvazia(); },
+               .trabalho =
+                   [&] {
+                       db::TConexao& c = g_amb->dm.pSQLConnection;
+                       db::TTransacao t(c);
+                       int id = 0;
+                       auto insere = [&](int idGrupo, const QString& titulo, const QByteArray& texto,
+                                         int classificacao) {
+                           db::TConsulta q(c, sql, &t);
+                           q.Param(QStringLiteral("ID")).AjustaInteiro(++id);
+                           q.Param(QStringLiteral("IDGRUPO")).AjustaInteiro(idGrupo);
+                           q.Param(QStringLiteral("TITULO")).AjustaTexto(titulo);
+                           q.Param(QStringLiteral("TEXTO")).AjustaBytes(texto);
+                           q.Param(QStringLiteral("CLASSIFICACAO")).AjustaInteiro(classificacao);
+                           q.Executa();
+                           return id;
+                       };
+                       QHash<QString, int> grupos;
+                       for (const TRegistroFrase& r : std::as_const(g_amb->registros)) {
+                           int grupo = grupos.value(r.TituloGrupo);
+                           if (!grupo)
+                               grupos.insert(r.TituloGrupo, grupo = insere(-1, r.TituloGrupo, "0", r.Classificacao));
+                           insere(grupo, r.TituloFrase, kTexto, r.Classificacao);
+                       }
+                       t.Confirma();
+                   }});
 }
 
 } // namespace
 
-BENCHMARK(ImportaFrases)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BaseInsereLinhas)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(ImportaFrases)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
 
 int main(int argc, char** argv)
 {

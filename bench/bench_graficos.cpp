@@ -1,18 +1,22 @@
-// The charts of a 576-reading ambulatory exam beside the floor of the same
-// readings drawn as one QPainter polyline per series, at the same sizes, for
-// every chart and thumbnail (Polilinhas). Compare the times of one run.
+// The charts of a 576-reading ambulatory exam, each path in alternation
+// with its floor: the same readings drawn as one QPainter polyline per
+// series, for exactly the charts the path draws and at their sizes.
 //
 // AbreGraficos is what the user waits for when the charts page opens on an
 // exam: every chart filled and the page painted at the size it has in a
-// 1024 × 768 window (the chart group in front and the thumbnails; the other
-// groups are out of sight). Two exams take turns, so every chart on screen
-// is drawn anew each time. ReabreGraficos shows the page again with nothing
-// changed (a field left, a tab shown again). GraficosDoExame forces every
-// chart and thumbnail to be drawn, in sight or not.
+// 1024 × 768 window. What is drawn is what is in sight: the chart group in
+// front and the thumbnails (the other groups are out of sight); its floor
+// draws the polylines of those charts, read from the page, at the sizes
+// they have there. Two exams take turns, so every chart on screen is drawn
+// anew each time; the goal is at most 10 times the floor. ReabreGraficos
+// shows the page again with nothing changed (a field left, a tab shown
+// again), beside the same floor. GraficosDoExame fills and draws every chart
+// and thumbnail, in sight or not, beside the polylines of all of them.
 #include "exameamostra.h"
 #include "platform/chart/desenhografico.h"
 #include "store/configuracao.h"
 #include "workflow/graficosexame.h"
+#include "intercalado.h"
 #include "moldurabench.h"
 #include "workflow/ui/paginagraficos.h"
 
@@ -64,11 +68,40 @@ struct TCenario {
     }
 };
 
+// One chart drawn as plain polylines at 'tamanho': the floor of its drawing.
+void DesenhaPolilinhas(const TGrafico& g, QSize tamanho)
+{
+    QImage img(tamanho, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const TFaixaEixo fx = FaixaDoEixo(g, false);
+    const TFaixaEixo fy = FaixaDoEixo(g, true);
+    const double w = tamanho.width(), h = tamanho.height();
+    for (int k = 0; k < g.QuantidadeSeries(); ++k) {
+        const TSerieGrafico& s = g.Serie(k);
+        QPolygonF linha;
+        linha.reserve(s.Quantidade());
+        for (const TPontoGrafico& pt : s.Pontos())
+            linha << QPointF((pt.x - fx.minimo) / (fx.maximo - fx.minimo) * w,
+                             h - (pt.y - fy.minimo) / (fy.maximo - fy.minimo) * h);
+        p.setPen(QPen(s.cor, 1));
+        p.drawPolyline(linha);
+    }
+}
+
+void Polilinhas(const std::vector<TAlvo>& alvos)
+{
+    for (const TAlvo& a : alvos)
+        DesenhaPolilinhas(*a.grafico, a.tamanho);
+}
+
 // The charts page at the size it takes in a 1024 × 768 main window.
 struct TPagina {
     TCenario c;
     TMolduraBench moldura;
     TPaginaGraficos pagina{moldura, c.graficos};
+    bool outro = false;
     TPagina()
     {
         pagina.resize(810, 560);
@@ -77,53 +110,79 @@ struct TPagina {
         pagina.AtualizaGraficos(c.graficos);
         Pinta();
     }
+    // The window's own buffer, kept from one paint to the next as a
+    // window keeps it.
+    QImage tela;
     void Pinta()
     {
-        QImage img(pagina.size(), QImage::Format_ARGB32_Premultiplied);
-        pagina.render(&img);
+        if (tela.size() != pagina.size())
+            tela = QImage(pagina.size(), QImage::Format_ARGB32_Premultiplied);
+        pagina.render(&tela);
+    }
+    // The charts the page shows, at the sizes it shows them.
+    std::vector<TAlvo> EmVista()
+    {
+        std::vector<TAlvo> r;
+        for (const TAlvo& a : Alvos(c.graficos))
+            if (QWidget* v = pagina.ViewDe(*a.grafico); v && v->isVisible())
+                r.push_back({a.grafico, v->size()});
+        return r;
+    }
+    // The other exam, every chart filled and the page painted.
+    void Abre()
+    {
+        outro = !outro;
+        c.graficos.AjustaExame(outro ? c.outro.exame.get() : c.exame.exame.get());
+        c.graficos.MostraGraficos(0);
+        pagina.AtualizaGraficos(c.graficos);
+        Pinta();
     }
 };
 
 void AbreGraficos(benchmark::State& state)
 {
     TPagina p;
-    bool outro = false;
-    for (auto _ : state) {
-        outro = !outro;
-        p.c.graficos.AjustaExame(outro ? p.c.outro.exame.get() : p.c.exame.exame.get());
-        p.c.graficos.MostraGraficos(0);
-        p.pagina.AtualizaGraficos(p.c.graficos);
-        p.Pinta();
-    }
+    const std::vector<TAlvo> emVista = p.EmVista();
+    Intercala(state, {.trabalho = [&] { p.Abre(); }}, {.trabalho = [&] { Polilinhas(emVista); }});
+    state.counters["graficos"] = double(emVista.size());
 }
 
 void ReabreGraficos(benchmark::State& state)
 {
     TPagina p;
-    for (auto _ : state) {
-        p.c.graficos.MostraGraficos(0);
-        p.pagina.AtualizaGraficos(p.c.graficos);
-        p.Pinta();
-    }
+    const std::vector<TAlvo> emVista = p.EmVista();
+    Intercala(state,
+              {.trabalho =
+                   [&] {
+                       p.c.graficos.MostraGraficos(0);
+                       p.pagina.AtualizaGraficos(p.c.graficos);
+                       p.Pinta();
+                   }},
+              {.trabalho = [&] { Polilinhas(emVista); }});
 }
 
 void GraficosDoExame(benchmark::State& state)
 {
     TCenario c;
+    c.graficos.MostraGraficos(0);
+    const std::vector<TAlvo> todos = Alvos(c.graficos);
     int pontos = 0;
-    for (auto _ : state) {
-        c.graficos.MostraGraficos(0);
-        pontos = 0;
-        for (const TAlvo& a : Alvos(c.graficos)) {
-            QImage img(a.tamanho, QImage::Format_ARGB32_Premultiplied);
-            img.fill(Qt::white);
-            QPainter p(&img);
-            DesenhaGrafico(*a.grafico, p, QRectF(QPointF(0, 0), QSizeF(a.tamanho)));
-            for (int k = 0; k < a.grafico->QuantidadeSeries(); ++k)
-                pontos += a.grafico->Serie(k).Quantidade();
-        }
-    }
-    state.counters["graficos"] = double(Alvos(c.graficos).size());
+    Intercala(state,
+              {.trabalho =
+                   [&] {
+                       c.graficos.MostraGraficos(0);
+                       pontos = 0;
+                       for (const TAlvo& a : Alvos(c.graficos)) {
+                           QImage img(a.tamanho, QImage::Format_ARGB32_Premultiplied);
+                           img.fill(Qt::white);
+                           QPainter p(&img);
+                           DesenhaGrafico(*a.grafico, p, QRectF(QPointF(0, 0), QSizeF(a.tamanho)));
+                           for (int k = 0; k < a.grafico->QuantidadeSeries(); ++k)
+                               pontos += a.grafico->Serie(k).Quantidade();
+                       }
+                   }},
+              {.trabalho = [&] { Polilinhas(todos); }});
+    state.counters["graficos"] = double(todos.size());
     state.counters["pontos"] = pontos;
 }
 
@@ -133,11 +192,14 @@ void UmGrafico(benchmark::State& state)
     TCenario c;
     c.graficos.MostraGraficos(0);
     const TAlvo a = Alvos(c.graficos)[size_t(state.range(0))];
-    for (auto _ : state) {
-        QImage img(a.tamanho, QImage::Format_ARGB32_Premultiplied);
-        QPainter p(&img);
-        DesenhaGrafico(*a.grafico, p, QRectF(QPointF(0, 0), QSizeF(a.tamanho)));
-    }
+    Intercala(state,
+              {.trabalho =
+                   [&] {
+                       QImage img(a.tamanho, QImage::Format_ARGB32_Premultiplied);
+                       QPainter p(&img);
+                       DesenhaGrafico(*a.grafico, p, QRectF(QPointF(0, 0), QSizeF(a.tamanho)));
+                   }},
+              {.trabalho = [&] { DesenhaPolilinhas(*a.grafico, a.tamanho); }});
 }
 
 // One chart laid out (its index in Alvos), without drawing it.
@@ -148,56 +210,47 @@ void SoMonta(benchmark::State& state)
     const TAlvo a = Alvos(c.graficos)[size_t(state.range(0))];
     TGrafico copia = *a.grafico;
     copia.tamanho = a.tamanho;
-    for (auto _ : state) {
-        TDesenhoGrafico d(copia);
-        benchmark::DoNotOptimize(d.AreaPlotagem());
-    }
+    Intercala(state,
+              {.trabalho =
+                   [&] {
+                       TDesenhoGrafico d(copia);
+                       benchmark::DoNotOptimize(d.AreaPlotagem());
+                   }},
+              {.trabalho = [&] { DesenhaPolilinhas(*a.grafico, a.tamanho); }});
 }
 
-// The filling alone, to tell it from the drawing.
+// The filling alone, to tell it from the drawing, beside the points of
+// every chart copied into plain arrays.
 void SoPreenche(benchmark::State& state)
 {
     TCenario c;
-    for (auto _ : state)
-        c.graficos.MostraGraficos(0);
-}
-
-void Polilinhas(benchmark::State& state)
-{
-    TCenario c;
     c.graficos.MostraGraficos(0);
-    for (auto _ : state) {
-        for (const TAlvo& a : Alvos(c.graficos)) {
-            QImage img(a.tamanho, QImage::Format_ARGB32_Premultiplied);
-            img.fill(Qt::white);
-            QPainter p(&img);
-            p.setRenderHint(QPainter::Antialiasing);
-            const TFaixaEixo fx = FaixaDoEixo(*a.grafico, false);
-            const TFaixaEixo fy = FaixaDoEixo(*a.grafico, true);
-            const double w = a.tamanho.width(), h = a.tamanho.height();
-            for (int k = 0; k < a.grafico->QuantidadeSeries(); ++k) {
-                const TSerieGrafico& s = a.grafico->Serie(k);
-                QPolygonF linha;
-                linha.reserve(s.Quantidade());
-                for (const TPontoGrafico& pt : s.Pontos())
-                    linha << QPointF((pt.x - fx.minimo) / (fx.maximo - fx.minimo) * w,
-                                     h - (pt.y - fy.minimo) / (fy.maximo - fy.minimo) * h);
-                p.setPen(QPen(s.cor, 1));
-                p.drawPolyline(linha);
-            }
-        }
-    }
+    const std::vector<TAlvo> todos = Alvos(c.graficos);
+    Intercala(state, {.trabalho = [&] { c.graficos.MostraGraficos(0); }},
+              {.trabalho =
+                   [&] {
+                       for (const TAlvo& a : todos)
+                           for (int k = 0; k < a.grafico->QuantidadeSeries(); ++k) {
+                               std::vector<QPointF> v;
+                               v.reserve(size_t(a.grafico->Serie(k).Quantidade()));
+                               for (const TPontoGrafico& pt : a.grafico->Serie(k).Pontos())
+                                   v.emplace_back(pt.x, pt.y);
+                               benchmark::DoNotOptimize(v.data());
+                           }
+                   }});
 }
 
 } // namespace
 
-BENCHMARK(AbreGraficos)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReabreGraficos)->Unit(benchmark::kMillisecond);
-BENCHMARK(GraficosDoExame)->Unit(benchmark::kMillisecond);
-BENCHMARK(UmGrafico)->DenseRange(0, 28)->Unit(benchmark::kMillisecond);
-BENCHMARK(SoPreenche)->Unit(benchmark::kMillisecond);
-BENCHMARK(SoMonta)->DenseRange(0, 28)->Unit(benchmark::kMillisecond);
-BENCHMARK(Polilinhas)->Unit(benchmark::kMillisecond);
+BENCHMARK(AbreGraficos)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+// A few repetitions for callgrind, whose instruction counts no load moves
+// (README, "Benchmarks").
+BENCHMARK(AbreGraficos)->Name("AbreGraficosCallgrind")->UseManualTime()->Iterations(6);
+BENCHMARK(ReabreGraficos)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(GraficosDoExame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(UmGrafico)->DenseRange(0, 28)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SoPreenche)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SoMonta)->DenseRange(0, 28)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

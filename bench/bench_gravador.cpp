@@ -2,7 +2,9 @@
 // the fake recorder on a pseudo-terminal paced at 9600 baud, into an exam of
 // a fresh database, beside what the line and the fixed waits take at the
 // least: 5261 bytes x 10 bits / 9600 baud + 4.2 s of waits (show 500 ms,
-// open 300, five wake-ups of 500, three pauses of 300) = 9.68 s.
+// open 300, five wake-ups of 500, three pauses of 300) = 9.68 s, run in
+// alternation with the read: as many bytes carried at that pace over a
+// pseudo-terminal and the waits spent in a timer.
 // The second benchmark starts the same reading from "Importar Medidas": the
 // exam controller chooses the recorder and runs the dialog's rules, whose
 // call-backs open the stored exam, add the readings and end the read.
@@ -12,6 +14,8 @@
 #include "recorders/dialogosgravador.h"
 #include "recorders/syncmonitormapa.h"
 #include "bancobench.h"
+#include "intercalado.h"
+#include "leiturabench.h"
 #include "store/configuracao.h"
 #include "store/criabanco.h"
 #include "store/datamodule.h"
@@ -29,10 +33,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -89,38 +90,41 @@ struct TAmbiente {
 
 TAmbiente* g_amb = nullptr;
 
+// A read takes seconds, of which a first one spends little more on warming.
+constexpr int kSemAquecimento = 0;
+
+// The line and the fixed waits of the read, done for real.
+void Piso() { LinhaPiso(qint64(kBytesLeitura), 10.0 / 9600.0, 4200); }
+
 void LeituraCompleta(benchmark::State& state)
 {
     int medidas = 0;
-    double total = 0;
-    int leituras = 0;
-    for (auto _ : state) {
-        TDestinoExameTeste destino;
-        TSyncMonitorMapa sync;
-        sync.AjustaDestino(&destino);
-        sync.AjustaOperacao(TSyncMonitorMapa::ModoLeitura, 0, 0, false, 0, 0, 0, GravadorRIVO04);
-        QEventLoop laco;
-        QObject::connect(&sync, &TSyncMonitorMapa::Mudou, &laco, [&] {
-            if (sync.PegaFechavel())
-                laco.quit();
-        });
-        QTimer::singleShot(60000, &laco, &QEventLoop::quit);
-        QElapsedTimer relogio;
-        relogio.start();
-        sync.FormShow();
-        laco.exec();
-        const double segundos = relogio.nsecsElapsed() / 1e9;
-        state.SetIterationTime(segundos);
-        if (!sync.PegaOperacaoConcluida()) {
-            state.SkipWithError(qPrintable(QStringLiteral("a leitura falhou: ") + sync.Tela().informacao));
-            break;
-        }
-        medidas = destino.Exame()->PegaMedidas().PegaQuantidade();
-        total += segundos;
-        ++leituras;
-    }
+    std::unique_ptr<TDestinoExameTeste> destino;
+    std::unique_ptr<TSyncMonitorMapa> sync;
+    Intercala(
+        state,
+        {.prepara =
+             [&] {
+                 destino = std::make_unique<TDestinoExameTeste>();
+                 sync = std::make_unique<TSyncMonitorMapa>();
+                 sync->AjustaDestino(destino.get());
+                 sync->AjustaOperacao(TSyncMonitorMapa::ModoLeitura, 0, 0, false, 0, 0, 0, GravadorRIVO04);
+             },
+         .trabalho =
+             [&] {
+                 RodaAte(sync.get(), &TSyncMonitorMapa::Mudou, [&] { return sync->PegaFechavel(); },
+                         [&] { sync->FormShow(); });
+                 if (!sync->PegaOperacaoConcluida())
+                     throw TFalhaBench("a leitura falhou: " + sync->Tela().informacao.toStdString());
+                 medidas = destino->Exame()->PegaMedidas().PegaQuantidade();
+             },
+         .arruma =
+             [&] {
+                 sync.reset();
+                 destino.reset();
+             }},
+        {.trabalho = Piso}, kSemAquecimento);
     state.counters["minimo_s"] = kMinimoSegundos;
-    state.counters["razao"] = leituras ? total / leituras / kMinimoSegundos : 0;
     state.counters["medidas"] = medidas;
 }
 
@@ -133,14 +137,7 @@ bool DialogoSemJanela(const TOperacaoGravador& op)
     TSyncMonitorMapa sync;
     sync.AjustaDestino(op.destino);
     sync.AjustaOperacao(TSyncMonitorMapa::ModoLeitura, 0, 0, false, 0, 0, 0, op.tipoGravador);
-    QEventLoop laco;
-    QObject::connect(&sync, &TSyncMonitorMapa::Mudou, &laco, [&] {
-        if (sync.PegaFechavel())
-            laco.quit();
-    });
-    QTimer::singleShot(60000, &laco, &QEventLoop::quit);
-    sync.FormShow();
-    laco.exec();
+    RodaAte(&sync, &TSyncMonitorMapa::Mudou, [&] { return sync.PegaFechavel(); }, [&] { sync.FormShow(); });
     g_falhaDialogo = sync.PegaOperacaoConcluida() ? QString() : sync.Tela().informacao;
     return sync.PegaOperacaoConcluida();
 }
@@ -153,26 +150,19 @@ void ImportacaoPeloControlador(benchmark::State& state)
     AjustaApresentadorMensagem(
         [](const QString&, const QString&, TIconeMensagem, int, int) { return int(BotaoSim); });
     int medidas = 0;
-    double total = 0;
-    int leituras = 0;
-    for (auto _ : state) {
-        QElapsedTimer relogio;
-        relogio.start();
-        pControladorExame->ImportaMedidas();
-        const double segundos = relogio.nsecsElapsed() / 1e9;
-        state.SetIterationTime(segundos);
-        auto* exame = dynamic_cast<TExameMRPA*>(pControladorPacientesExames->PegaExameAtual());
-        if (!exame || exame->PegaStatusExame() != 2) {
-            state.SkipWithError(qPrintable(QStringLiteral("a importação falhou: ") + g_falhaDialogo));
-            break;
-        }
-        medidas = exame->PegaMedidas().PegaQuantidade();
-        pControladorPacientesExames->LiberaExame(); // unsaved, as the read leaves it
-        total += segundos;
-        ++leituras;
-    }
+    Intercala(state,
+              {.trabalho =
+                   [&] {
+                       pControladorExame->ImportaMedidas();
+                       auto* exame = dynamic_cast<TExameMRPA*>(pControladorPacientesExames->PegaExameAtual());
+                       if (!exame || exame->PegaStatusExame() != 2)
+                           throw TFalhaBench("a importação falhou: " + g_falhaDialogo.toStdString());
+                       medidas = exame->PegaMedidas().PegaQuantidade();
+                   },
+               // Unsaved, as the read leaves it.
+               .arruma = [] { pControladorPacientesExames->LiberaExame(); }},
+              {.trabalho = Piso}, kSemAquecimento);
     state.counters["minimo_s"] = kMinimoSegundos;
-    state.counters["razao"] = leituras ? total / leituras / kMinimoSegundos : 0;
     state.counters["medidas"] = medidas;
     AjustaApresentadorMensagem({});
     AjustaEscolheTipoExame({});

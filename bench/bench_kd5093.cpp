@@ -4,8 +4,12 @@
 // data block and four wave blocks, beside what the line and the fixed waits
 // take at the least: (1 + 8 + 50 + 8 + 32768 + 4 x 8192) bytes x 11 / 57600
 // (the wake byte at 9600 counted as at 57600, 1 ms less) + 1150 ms of the
-// wake-up + 1001 ms of its one-byte read + 500 ms of the start timer.
+// wake-up + 1001 ms of its one-byte read + 500 ms of the start timer, run
+// in alternation with the read: as many bytes carried at that pace over a
+// pseudo-terminal and the waits spent in a timer.
 #include "bancobench.h"
+#include "intercalado.h"
+#include "leiturabench.h"
 #include "destinoexameteste.h"
 #include "exam/examemrpa.h"
 #include "kd5093falso.h"
@@ -20,10 +24,7 @@
 #include "store/usuario.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -75,45 +76,49 @@ struct TAmbiente {
 void LeituraKD5093(benchmark::State& state)
 {
     int medidas = 0, ondas = 0;
-    double total = 0;
-    int leituras = 0;
-    for (auto _ : state) {
-        TDestinoExameTeste destino;
-        TSyncMonitorKD5093 sync;
-        // A longer gap between bytes keeps a busy machine (the fake's thread
-        // held back) from ending a block early; every read the figure counts
-        // ends at its last byte, so the time is the same.
-        TKD5093::TPrazos prazos;
-        prazos.intervaloLeituraMs = 1500;
-        sync.pGravador->AjustaPrazos(prazos);
-        sync.AjustaDestino(&destino);
-        sync.LerGravador();
-        QEventLoop laco;
-        QObject::connect(&sync, &TSyncMonitorKD5093::Mudou, &laco, [&] {
-            if (sync.PegaFechavel())
-                laco.quit();
-        });
-        QTimer::singleShot(60000, &laco, &QEventLoop::quit);
-        QElapsedTimer relogio;
-        relogio.start();
-        sync.FormShow();
-        laco.exec();
-        const double segundos = relogio.nsecsElapsed() / 1e9;
-        state.SetIterationTime(segundos);
-        sync.FormCloseQuery();
-        if (!sync.PegaOperacaoConcluida()) {
-            state.SkipWithError(qPrintable(QStringLiteral("a leitura falhou: ") + sync.Tela().informacao));
-            break;
-        }
-        medidas = destino.Exame()->PegaMedidas().PegaQuantidade();
-        ondas = 0;
-        for (int i = 0; i < medidas; ++i)
-            ondas += destino.Exame()->PegaMedida(i)->PegaFormaDeOnda() ? 1 : 0;
-        total += segundos;
-        ++leituras;
-    }
+    std::unique_ptr<TDestinoExameTeste> destino;
+    std::unique_ptr<TSyncMonitorKD5093> sync;
+    Intercala(
+        state,
+        {.prepara =
+             [&] {
+                 destino = std::make_unique<TDestinoExameTeste>();
+                 sync = std::make_unique<TSyncMonitorKD5093>();
+                 // A longer gap between bytes keeps a busy machine (the fake's
+                 // thread held back) from ending a block early; every read the
+                 // figure counts ends at its last byte, so the time is the same.
+                 TKD5093::TPrazos prazos;
+                 prazos.intervaloLeituraMs = 1500;
+                 sync->pGravador->AjustaPrazos(prazos);
+                 sync->AjustaDestino(destino.get());
+                 sync->LerGravador();
+             },
+         .trabalho =
+             [&] {
+                 RodaAte(sync.get(), &TSyncMonitorKD5093::Mudou, [&] { return sync->PegaFechavel(); },
+                         [&] { sync->FormShow(); });
+             },
+         .arruma =
+             [&] {
+                 sync->FormCloseQuery();
+                 const bool concluida = sync->PegaOperacaoConcluida();
+                 const std::string falha = sync->Tela().informacao.toStdString();
+                 if (concluida) {
+                     medidas = destino->Exame()->PegaMedidas().PegaQuantidade();
+                     ondas = 0;
+                     for (int i = 0; i < medidas; ++i)
+                         ondas += destino->Exame()->PegaMedida(i)->PegaFormaDeOnda() ? 1 : 0;
+                 }
+                 sync.reset();
+                 destino.reset();
+                 if (!concluida)
+                     throw TFalhaBench("a leitura falhou: " + falha);
+             }},
+        // The line and the fixed waits of the read, done for real.
+        {.trabalho = [] { LinhaPiso(qint64(kBytes), 11.0 / 57600.0, 1150 + 1001 + 500); }},
+        // A read takes seconds, of which a first one spends little more on warming.
+        0);
     state.counters["minimo_s"] = kMinimoSegundos;
-    state.counters["razao"] = leituras ? total / leituras / kMinimoSegundos : 0;
     state.counters["medidas"] = medidas;
     state.counters["ondas"] = ondas;
 }

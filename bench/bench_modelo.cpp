@@ -1,13 +1,42 @@
 // Loading report templates: many bands side by side, and sub-reports nested
 // as deep as a template may nest them. The time grows with the file's size.
+// In alternation with its floor: the same XML read through, building nothing.
+#include "intercalado.h"
 #include "platform/report/relatorio.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// The floor of a load: the same file read and every token of its XML gone
+// through, building nothing.
+void LeXml(const QString& caminho)
+{
+    QFile f(caminho);
+    f.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&f);
+    int elementos = 0;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            elementos += int(xml.attributes().size()) + 1;
+    benchmark::DoNotOptimize(elementos);
+}
+
+void Carrega(benchmark::State& state, const QString& caminho)
+{
+    Intercala(state,
+              {.trabalho =
+                   [&] {
+                       TRelatorio r;
+                       r.CarregaArquivo(caminho);
+                   }},
+              {.trabalho = [&] { LeXml(caminho); }});
+    state.SetComplexityN(state.range(0));
+}
 
 QString Escreve(const QTemporaryDir& dir, const QByteArray& xml)
 {
@@ -26,14 +55,14 @@ void CarregaBandasLadoALado(benchmark::State& state)
         xml += "<banda nome='B" + QByteArray::number(i) + "'><memo nome='M" + QByteArray::number(i) +
                "'>texto</memo></banda>";
     xml += "</pagina></relatorio>";
-    const QString caminho = Escreve(dir, xml);
-    for (auto _ : state) {
-        TRelatorio r;
-        r.CarregaArquivo(caminho);
-    }
-    state.SetComplexityN(state.range(0));
+    Carrega(state, Escreve(dir, xml));
 }
-BENCHMARK(CarregaBandasLadoALado)->RangeMultiplier(4)->Range(256, 16384)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(CarregaBandasLadoALado)
+    ->RangeMultiplier(4)
+    ->Range(256, 16384)
+    ->Complexity()
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void CarregaSubRelatoriosAninhados(benchmark::State& state)
 {
@@ -44,15 +73,13 @@ void CarregaSubRelatoriosAninhados(benchmark::State& state)
         abre += "<banda nome='B" + n + "'><subrelatorio nome='S" + n + "'>";
         fecha.prepend("</subrelatorio></banda>");
     }
-    const QString caminho =
-        Escreve(dir, "<relatorio versao='1'><pagina nome='P'>" + abre + fecha + "</pagina></relatorio>");
-    for (auto _ : state) {
-        TRelatorio r;
-        r.CarregaArquivo(caminho);
-    }
-    state.SetComplexityN(state.range(0));
+    Carrega(state, Escreve(dir, "<relatorio versao='1'><pagina nome='P'>" + abre + fecha + "</pagina></relatorio>"));
 }
-BENCHMARK(CarregaSubRelatoriosAninhados)->DenseRange(8, 32, 8)->Complexity()->Unit(benchmark::kMicrosecond);
+BENCHMARK(CarregaSubRelatoriosAninhados)
+    ->DenseRange(8, 32, 8)
+    ->Complexity()
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

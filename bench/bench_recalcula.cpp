@@ -1,5 +1,6 @@
-// Recalculation of ambulatory and home exams beside a baseline that makes
-// one pass over the same readings summing their pressures.
+// Recalculation of ambulatory and home exams in alternation with a floor
+// that makes one pass over the same readings summing their pressures.
+#include "intercalado.h"
 #include "exam/examemrpa.h"
 #include "store/medida.h"
 #include "store/solvira.h"
@@ -43,24 +44,17 @@ std::unique_ptr<TExameMRPA> MontaExame(const TCaso& c)
 void Recalcula(benchmark::State& state, TCaso c)
 {
     auto e = MontaExame(c);
-    for (auto _ : state) {
-        e->AjustaPrecisaRecalcular(true);
-        e->Recalcula();
-    }
-    state.counters["leituras"] = e->PegaMedidas().PegaQuantidade();
-}
-
-void Baseline(benchmark::State& state, TCaso c)
-{
-    auto e = MontaExame(c);
-    for (auto _ : state) {
-        long soma = 0;
-        for (int i = 0; i < e->PegaMedidas().PegaQuantidade(); ++i) {
-            const TMedida* m = e->PegaMedida(i);
-            soma += m->PegaPAS() + m->PegaPAD();
-        }
-        benchmark::DoNotOptimize(soma);
-    }
+    Intercala(state,
+              {.prepara = [&] { e->AjustaPrecisaRecalcular(true); }, .trabalho = [&] { e->Recalcula(); }},
+              {.trabalho =
+                   [&] {
+                       long soma = 0;
+                       for (int i = 0; i < e->PegaMedidas().PegaQuantidade(); ++i) {
+                           const TMedida* m = e->PegaMedida(i);
+                           soma += m->PegaPAS() + m->PegaPAD();
+                       }
+                       benchmark::DoNotOptimize(soma);
+                   }});
     state.counters["leituras"] = e->PegaMedidas().PegaQuantidade();
 }
 
@@ -70,12 +64,9 @@ const TCaso kMrpa7d{ExameMRPA, 60, 7 * 24};   // a week of home readings
 
 } // namespace
 
-BENCHMARK_CAPTURE(Recalcula, mapa_24h, kMapa24h);
-BENCHMARK_CAPTURE(Baseline, mapa_24h, kMapa24h);
-BENCHMARK_CAPTURE(Recalcula, mapa_48h_5min, kMapa48h);
-BENCHMARK_CAPTURE(Baseline, mapa_48h_5min, kMapa48h);
-BENCHMARK_CAPTURE(Recalcula, mrpa_7dias, kMrpa7d);
-BENCHMARK_CAPTURE(Baseline, mrpa_7dias, kMrpa7d);
+BENCHMARK_CAPTURE(Recalcula, mapa_24h, kMapa24h)->UseManualTime();
+BENCHMARK_CAPTURE(Recalcula, mapa_48h_5min, kMapa48h)->UseManualTime();
+BENCHMARK_CAPTURE(Recalcula, mrpa_7dias, kMrpa7d)->UseManualTime();
 
 int main(int argc, char** argv)
 {

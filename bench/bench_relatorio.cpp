@@ -2,9 +2,10 @@
 // the report controller of the assembled program (datasets opened, template
 // loaded, paper, variables and texts filled, every chart picture drawn from
 // the program's charts page period by period, pages laid out, PDF written),
-// beside the engine alone laying out and writing the same template with the
-// rows, variables and pictures already in place. Compare the two times of
-// one run.
+// in alternation with its floor: the engine alone laying out and writing
+// the same template with the rows, variables and pictures already in place.
+// The goal: at most twice the floor.
+#include "intercalado.h"
 #include "programateste.h"
 
 #include "exam/examemrpa.h"
@@ -102,28 +103,21 @@ TCenario& Cenario() { return *g_cenario; }
 void BM_RelatorioPeloControlador(benchmark::State& state)
 {
     TCenario& c = Cenario();
-    for (auto _ : state)
-        pControladorRelatorio->Visualiza(false);
+    Intercala(state, {.trabalho = [] { pControladorRelatorio->Visualiza(false); }},
+              {// Rows open and the template filled, pictures drawn, as the
+               // controller leaves it.
+               .prepara =
+                   [&] {
+                       pDataModule->SelecionaDadosRelatorio(c.idPaciente, c.idExame, 0, 0);
+                       pDataModule->LigaConjuntosRelatorio(pControladorRelatorio->pFastReport);
+                       pControladorRelatorio->UmaPagina = false;
+                       pControladorRelatorio->MontaRelatorio(nullptr);
+                   },
+               .trabalho = [&] { exportacao::Pdf(pControladorRelatorio->pFastReport.Prepara(), c.pdf); },
+               .arruma = [] { pDataModule->SelecionaDadosRelatorio(0, 0, 0, 1); }});
     state.counters["bytes"] = double(QFileInfo(c.pdf).size());
 }
-BENCHMARK(BM_RelatorioPeloControlador)->Unit(benchmark::kMillisecond);
-
-void BM_RelatorioSoOMotor(benchmark::State& state)
-{
-    TCenario& c = Cenario();
-    // Rows open and the template filled once, pictures drawn, as the
-    // controller leaves it.
-    pDataModule->SelecionaDadosRelatorio(c.idPaciente, c.idExame, 0, 0);
-    pDataModule->LigaConjuntosRelatorio(pControladorRelatorio->pFastReport);
-    pControladorRelatorio->UmaPagina = false;
-    pControladorRelatorio->MontaRelatorio(nullptr);
-    const TRelatorio& r = pControladorRelatorio->pFastReport;
-    for (auto _ : state)
-        exportacao::Pdf(r.Prepara(), c.pdf);
-    pDataModule->SelecionaDadosRelatorio(0, 0, 0, 1);
-    state.counters["bytes"] = double(QFileInfo(c.pdf).size());
-}
-BENCHMARK(BM_RelatorioSoOMotor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelatorioPeloControlador)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

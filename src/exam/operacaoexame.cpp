@@ -17,9 +17,9 @@ void TOperacaoDeExame::Executa(const std::function<void()>& trabalho) const
 
     db::TConexao& conexao = pDataModule->pSQLConnection;
     try {
+        // Every table's block in one short commit, then the operation's own.
         TReservaDeIdentificadores reserva(conexao);
-        for (const auto& [classe, quantidade] : reservas)
-            reserva.Reserva(classe, quantidade);
+        reserva.Reserva(reservas);
         const bool propria = !conexao.EmTransacao();
         if (propria)
             conexao.IniciaTransacao();

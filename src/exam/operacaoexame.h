@@ -2,9 +2,10 @@
 // How every exam storage operation runs, for the three exam tables: in the
 // connection's open transaction when there is one (its owner commits or
 // rolls back), else in one of its own. Identifiers are reserved from the
-// counter before the transaction. A failure rolls back, puts the objects'
-// identifiers and states back as they were, and raises the operation's
-// prefix followed by the failure's message.
+// counter before it, every table's at once, so a save waits for two
+// commits. A failure rolls back, puts the objects' identifiers and states
+// back as they were, and raises the operation's prefix followed by the
+// failure's message.
 #include "store/persistencia.h"
 
 #include <QString>
@@ -23,7 +24,7 @@ struct TOperacaoDeExame {
     // Objects the operation may write (the exam and its children).
     std::vector<TObjetoPersistente*> objetos;
     // Identifiers to reserve: key word and count.
-    std::vector<std::pair<QString, int>> reservas;
+    TPedidosDeIdentificadores reservas;
 
     void Executa(const std::function<void()>& trabalho) const;
 };

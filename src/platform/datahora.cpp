@@ -63,8 +63,44 @@ void AjustaRelogio(TRelogio relogio) { Relogio() = std::move(relogio); }
 
 double Arredonda9(TDateTime v) { return std::round(v * 1e9) / 1e9; }
 
-QString FormataData(TDateTime v) { return ParaQDate(v).toString(QStringLiteral("dd/MM/yyyy")); }
-QString FormataHora(TDateTime v) { return ParaQTime(v).toString(QStringLiteral("hh:mm")); }
+namespace {
+// 'n' in 'digitos' digits with leading zeros, at 'p'.
+QChar* PoeDigitos(QChar* p, int n, int digitos)
+{
+    for (int i = digitos - 1; i >= 0; --i, n /= 10)
+        p[i] = QChar(u'0' + n % 10);
+    return p + digitos;
+}
+} // namespace
+
+// Written digit by digit: a grid formats two of these for every reading, and
+// a format text is read again at every call of QDate::toString.
+QString FormataData(TDateTime v)
+{
+    const QDate d = ParaQDate(v);
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    QString r(10, Qt::Uninitialized);
+    QChar* p = r.data();
+    p = PoeDigitos(p, d.day(), 2);
+    *p++ = u'/';
+    p = PoeDigitos(p, d.month(), 2);
+    *p++ = u'/';
+    PoeDigitos(p, d.year(), 4);
+    return r;
+}
+
+QString FormataHora(TDateTime v)
+{
+    const QTime t = ParaQTime(v);
+    if (!t.isValid())
+        return t.toString(QStringLiteral("hh:mm"));
+    QString r(5, Qt::Uninitialized);
+    QChar* p = PoeDigitos(r.data(), t.hour(), 2);
+    *p++ = u':';
+    PoeDigitos(p, t.minute(), 2);
+    return r;
+}
 QString FormataDataHora(TDateTime v) { return FormataData(v) + u' ' + FormataHora(v); }
 
 bool LeDataHora(const QString& texto, TDateTime& v)

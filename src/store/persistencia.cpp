@@ -4,6 +4,7 @@
 
 #include <QRandomGenerator>
 #include <algorithm>
+#include <limits>
 #include <QThread>
 
 uint8_t TObjetoPersistente::PegaEstado() const
@@ -155,10 +156,20 @@ TReservaDeIdentificadores::~TReservaDeIdentificadores() { g_reserva = m_anterior
 
 void TReservaDeIdentificadores::Reserva(const QString& classe, int quantidade)
 {
-    if (quantidade <= 0)
+    Reserva(TPedidosDeIdentificadores{{classe, quantidade}});
+}
+
+void TReservaDeIdentificadores::Reserva(const TPedidosDeIdentificadores& pedidos)
+{
+    TPedidosDeIdentificadores validos;
+    for (const auto& p : pedidos)
+        if (p.second > 0)
+            validos.push_back(p);
+    if (validos.empty())
         return;
-    const int primeiro = PegaProximoID(m_conexao, classe, quantidade);
-    m_blocos[classe] = {primeiro, primeiro + quantidade - 1};
+    const std::vector<int> primeiros = ReservaIdentificadores(m_conexao, validos);
+    for (size_t i = 0; i < validos.size(); ++i)
+        m_blocos[validos[i].first] = {primeiros[i], primeiros[i] + validos[i].second - 1};
 }
 
 bool TReservaDeIdentificadores::Pega(const QString& classe, int& id)
@@ -180,54 +191,74 @@ int PegaProximoID(const QString& classe, int quantidade)
 
 int PegaProximoID(db::TConexao& conexao, const QString& classe, int quantidade)
 {
-    if (quantidade < 1)
-        throw db::EBancoDeDados(QStringLiteral("Quantidade de identificadores inválida."));
+    return ReservaIdentificadores(conexao, {{classe, quantidade}}).front();
+}
+
+namespace {
+
+void EsperaOutraEstacao() { QThread::msleep(2 + QRandomGenerator::global()->bounded(10)); }
+
+// Another station holds the row now (its transaction is open); trying
+// again shortly is the answer.
+struct TOutraEstacao {
+    QString classe;
+};
+
+// The last identifier of a block of 'quantidade' taken from the counter row
+// of 'classe', in 't'. A key without a row gets one (its first identifier is 1).
+qint64 AvancaContador(db::TConexao& conexao, db::TTransacao& t, const QString& classe, int quantidade)
+{
+    {
+        db::TConsulta up(conexao, QStringLiteral("UPDATE BASEID SET ID = ID + :N WHERE CLASSE = :CLASSE RETURNING ID"),
+                         &t);
+        up.Param(QStringLiteral("N")).AjustaInteiro(quantidade);
+        up.Param(QStringLiteral("CLASSE")).AjustaTexto(classe);
+        up.Executa();
+        if (!up.Vazia() && !up.Campo(QStringLiteral("ID")).Nulo())
+            return up.Campo(QStringLiteral("ID")).ComoInteiro();
+    }
+    db::TConsulta ins(conexao, QStringLiteral("INSERT INTO BaseID (ID, Classe) VALUES (:ID,:Classe)"), &t);
+    ins.Param(QStringLiteral("ID")).AjustaInteiro(quantidade);
+    ins.Param(QStringLiteral("Classe")).AjustaTexto(classe);
+    try {
+        ins.Executa();
+    } catch (const db::EBancoDeDados& e) {
+        // Another station is creating the row, or created it after our
+        // update looked.
+        if (e.ChaveDuplicada() || e.ConflitoDeAtualizacao())
+            throw TOutraEstacao{classe};
+        throw;
+    }
+    return quantidade;
+}
+
+} // namespace
+
+std::vector<int> ReservaIdentificadores(db::TConexao& conexao, const TPedidosDeIdentificadores& pedidos)
+{
+    for (const auto& p : pedidos)
+        if (p.second < 1)
+            throw db::EBancoDeDados(QStringLiteral("Quantidade de identificadores inválida."));
     for (int tentativa = 1;; ++tentativa) {
         try {
-            {
-                db::TConsulta q(conexao, QStringLiteral("SELECT ID AS ProxID FROM BaseID WHERE Classe = :Classe"));
-                q.Param(QStringLiteral("Classe")).AjustaTexto(classe);
-                q.Abre();
-                if (q.Vazia()) {
-                    db::TTransacao t(conexao);
-                    db::TConsulta ins(conexao, QStringLiteral("INSERT INTO BaseID (ID, Classe) VALUES (0,:Classe)"), &t);
-                    ins.Param(QStringLiteral("Classe")).AjustaTexto(classe);
-                    try {
-                        ins.Executa();
-                        t.Confirma();
-                    } catch (const db::EBancoDeDados& e) {
-                        // Another station created the row first.
-                        if (!e.ChaveDuplicada() && !e.ConflitoDeAtualizacao())
-                            throw;
-                    }
-                }
-            }
             db::TTransacao t(conexao);
-            db::TConsulta up(conexao,
-                             QStringLiteral("UPDATE BASEID SET ID = ID + :N WHERE CLASSE = :CLASSE RETURNING ID"), &t);
-            up.Param(QStringLiteral("N")).AjustaInteiro(quantidade);
-            up.Param(QStringLiteral("CLASSE")).AjustaTexto(classe);
-            up.Executa();
-            if (up.Vazia() || up.Campo(QStringLiteral("ID")).Nulo()) {
-                // The row another station is creating is not committed yet
-                // (its insert refused ours): look again.
-                if (tentativa < kTentativas) {
-                    t.Desfaz();
-                    QThread::msleep(2 + QRandomGenerator::global()->bounded(10));
-                    continue;
-                }
-                throw db::EBancoDeDados(
-                    QStringLiteral("Não foi possível obter um novo identificador para %1.").arg(classe));
+            std::vector<int> primeiros;
+            for (const auto& [classe, quantidade] : pedidos) {
+                const qint64 ultimo = AvancaContador(conexao, t, classe, quantidade);
+                if (ultimo > std::numeric_limits<int>::max())
+                    throw db::EBancoDeDados(QStringLiteral("Identificadores esgotados para %1.").arg(classe));
+                primeiros.push_back(int(ultimo - quantidade + 1));
             }
-            const qint64 ultimo = up.Campo(QStringLiteral("ID")).ComoInteiro();
             t.Confirma();
-            if (ultimo > std::numeric_limits<int>::max())
-                throw db::EBancoDeDados(QStringLiteral("Identificadores esgotados para %1.").arg(classe));
-            return int(ultimo - quantidade + 1);
+            return primeiros;
+        } catch (const TOutraEstacao& o) {
+            if (tentativa >= kTentativas)
+                throw db::EBancoDeDados(
+                    QStringLiteral("Não foi possível obter um novo identificador para %1.").arg(o.classe));
         } catch (const db::EBancoDeDados& e) {
             if (!e.ConflitoDeAtualizacao() || tentativa >= kTentativas)
                 throw;
-            QThread::msleep(2 + QRandomGenerator::global()->bounded(10));
         }
+        EsperaOutraEstacao();
     }
 }

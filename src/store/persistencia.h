@@ -7,6 +7,8 @@
 #include <QMap>
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class TObjetoPersistente {
 public:
@@ -93,9 +95,13 @@ private:
     int m_removidos = 0;
 };
 
+// Key words and how many identifiers each needs.
+using TPedidosDeIdentificadores = std::vector<std::pair<QString, int>>;
+
 // While alive, PegaProximoID answers from blocks reserved up front, so a
-// save that inserts many rows takes each key's counter once, before its
-// own transaction starts. Reservations nest; the innermost one answers.
+// save that inserts many rows takes every key's counter at once, in one
+// short transaction before its own. Reservations nest; the innermost one
+// answers.
 class TReservaDeIdentificadores {
 public:
     explicit TReservaDeIdentificadores(db::TConexao& conexao);
@@ -103,6 +109,9 @@ public:
     TReservaDeIdentificadores(const TReservaDeIdentificadores&) = delete;
     TReservaDeIdentificadores& operator=(const TReservaDeIdentificadores&) = delete;
     void Reserva(const QString& classe, int quantidade);
+    // Every key's block in one committed transaction (keys asked for 0 are
+    // left out; nothing asked, no transaction).
+    void Reserva(const TPedidosDeIdentificadores& pedidos);
     // The next reserved identifier of 'classe', if any is left.
     bool Pega(const QString& classe, int& id);
 
@@ -118,3 +127,6 @@ private:
 // long save never holds the counter row, and answers the first of them.
 int PegaProximoID(const QString& classe, int quantidade = 1);
 int PegaProximoID(db::TConexao& conexao, const QString& classe, int quantidade = 1);
+// The same for several keys in one transaction of its own: the first
+// identifier of each block, in the order asked. Every count must be 1 or more.
+std::vector<int> ReservaIdentificadores(db::TConexao& conexao, const TPedidosDeIdentificadores& pedidos);

@@ -8,7 +8,15 @@
 #include "exam/operacaoexame.h"
 #include "store/paciente.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QtEndian>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -78,6 +86,9 @@ private slots:
     void medicoSolicitanteNaLarguraDaColuna();
     void nomeDicomComoVeio_data();
     void nomeDicomComoVeio();
+    void confirmacoesPorGravacao_data();
+    void confirmacoesPorGravacao();
+    void duasEstacoesNaoRepetemIdentificadores();
 
 private:
     std::unique_ptr<TExameMRPA> NovoExame();
@@ -574,6 +585,150 @@ void TstArmazenamentoExame::nomeDicomComoVeio()
     e->AjustaDcmPatientName(nome + QStringLiteral("^"));
     e->Grava();
     QCOMPARE(Carrega(e->PegaID())->PegaDcmPatientName(), nome + QStringLiteral("^"));
+}
+
+namespace {
+enum TCasoConfirmacao {
+    ExameNovo,
+    MedidaNova,
+    MedidaAlterada,
+    SemMudanca,
+    Exclusao,
+    ItbNovo,
+    AfrNovo,
+};
+}
+
+void TstArmazenamentoExame::confirmacoesPorGravacao_data()
+{
+    // Every commit waits for the disk: the identifiers of every table are
+    // reserved in one, the rows written in the other.
+    QTest::addColumn<int>("caso");
+    QTest::addColumn<int>("confirmacoes");
+    QTest::newRow("exame novo com medidas, estatísticas e médias") << int(ExameNovo) << 2;
+    QTest::newRow("medida nova num exame gravado") << int(MedidaNova) << 2;
+    QTest::newRow("medida alterada: nada a reservar") << int(MedidaAlterada) << 1;
+    QTest::newRow("exame gravado sem mudança") << int(SemMudanca) << 0;
+    QTest::newRow("exclusão") << int(Exclusao) << 1;
+    QTest::newRow("ITB novo") << int(ItbNovo) << 2;
+    QTest::newRow("AFR novo") << int(AfrNovo) << 2;
+}
+
+void TstArmazenamentoExame::confirmacoesPorGravacao()
+{
+    QFETCH(int, caso);
+    QFETCH(int, confirmacoes);
+    auto mapa = NovoExame();
+    std::unique_ptr<TExameMRPA> lido;
+    if (caso != ExameNovo) {
+        mapa->Grava();
+        lido = Carrega(mapa->PegaID());
+    }
+    TExameITB itb;
+    TExameAFR afr;
+    for (TExame* e : std::initializer_list<TExame*>{&itb, &afr}) {
+        e->AjustaPaciente(m_paciente.get());
+        e->AjustaResponsavel(m_usuario);
+        e->AjustaDataExame(Em(12, 9, 30));
+    }
+    std::function<void()> grava;
+    switch (TCasoConfirmacao(caso)) {
+    case ExameNovo: grava = [&] { mapa->Grava(); }; break;
+    case MedidaNova:
+        lido->AdicionaMedida(Em(11, 3, 0), 118, 76, 66, 90, 42, false, false, false, true, QString(),
+                             QStringLiteral("M"));
+        lido->Recalcula();
+        grava = [&] { lido->Grava(); };
+        break;
+    case MedidaAlterada:
+        lido->PegaMedida(0)->AjustaObs(QStringLiteral("revista"));
+        grava = [&] { lido->Grava(); };
+        break;
+    case SemMudanca: grava = [&] { lido->Grava(); }; break;
+    case Exclusao: grava = [&] { lido->Apaga(); }; break;
+    case ItbNovo: grava = [&] { itb.Grava(); }; break;
+    case AfrNovo: grava = [&] { afr.Grava(); }; break;
+    }
+    const quint64 antes = db::ConfirmacoesFeitas();
+    grava();
+    QCOMPARE(int(db::ConfirmacoesFeitas() - antes), confirmacoes);
+    if (caso == MedidaNova) {
+        // Every new row got its identifier.
+        const int id = mapa->PegaID();
+        QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM MEDIDAS WHERE IDEXAME=%1").arg(id)), 4);
+        QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM MEDIDAS")),
+                 m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM MEDIDAS")));
+    }
+}
+
+void TstArmazenamentoExame::duasEstacoesNaoRepetemIdentificadores()
+{
+    // Two programs save exams into one database file at the same moment, the
+    // engine in the mode the program ships (several processes on a file).
+    QTemporaryDir pasta;
+    const QString banco = pasta.filePath(QStringLiteral("estacoes.gdb"));
+    QVERIFY(QFile::copy(CaminhoBancoModelo(), banco));
+    QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
+    QDir().mkpath(pasta.filePath(QStringLiteral("trava")));
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("FIREBIRD"), QStringLiteral(PRESSORIA_PASTA_FIREBIRD));
+    ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), pasta.filePath(QStringLiteral("trava")));
+    constexpr int kExames = 60;
+    std::array<QProcess, 2> estacoes;
+    std::array<QByteArray, 2> saidas;
+    for (QProcess& p : estacoes) {
+        p.setProcessEnvironment(ambiente);
+        p.start(QStringLiteral(PRESSORIA_ESTACAO_GRAVA_EXAMES), {banco, QString::number(kExames)});
+    }
+    // Both connected before either saves.
+    for (size_t i = 0; i < estacoes.size(); ++i) {
+        QDeadlineTimer prazo(60000);
+        while (!saidas[i].contains("pronto\n") && !prazo.hasExpired() &&
+               estacoes[i].state() != QProcess::NotRunning) {
+            estacoes[i].waitForReadyRead(200);
+            saidas[i] += estacoes[i].readAllStandardOutput();
+        }
+        QVERIFY2(saidas[i].contains("pronto\n"), estacoes[i].readAllStandardError().constData());
+    }
+    // Go (the bytes leave at once, not at the next wait on that process).
+    for (QProcess& p : estacoes) {
+        p.write("\n");
+        QVERIFY(p.waitForBytesWritten(10000));
+    }
+    for (size_t i = 0; i < estacoes.size(); ++i) {
+        QVERIFY(estacoes[i].waitForFinished(180000));
+        saidas[i] += estacoes[i].readAllStandardOutput();
+        QVERIFY2(estacoes[i].exitCode() == 0, estacoes[i].readAllStandardError().constData());
+        QVERIFY(saidas[i].endsWith("fim\n"));
+    }
+    QHash<QString, QSet<int>> ids;
+    int linhas = 0;
+    for (const QByteArray& saida : saidas)
+        for (const QByteArray& linha : saida.split('\n')) {
+            const QList<QByteArray> partes = linha.split(' ');
+            if (partes.size() != 2)
+                continue;
+            const QString tabela = QString::fromLatin1(partes[0]);
+            const int id = partes[1].toInt();
+            QVERIFY2(id > 0 && !ids[tabela].contains(id),
+                     qPrintable(QStringLiteral("%1 %2 dado duas vezes").arg(tabela).arg(id)));
+            ids[tabela].insert(id);
+            ++linhas;
+        }
+    QCOMPARE(ids.value(QStringLiteral("EXAMES")).size(), 2 * kExames);
+    QCOMPARE(ids.value(QStringLiteral("MEDIDAS")).size(), 2 * kExames * 6);
+    QVERIFY(!ids.value(QStringLiteral("MEDIAHORARIA")).isEmpty());
+    // The file holds what the stations reported, each row once.
+    db::TConexao c;
+    c.Abre(banco);
+    for (const QString& tabela : ids.keys()) {
+        db::TConsulta q(c, QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT ID) FROM %1").arg(tabela));
+        q.Abre();
+        QCOMPARE(int(q.Campo(0).ComoInteiro()), int(q.Campo(1).ComoInteiro()));
+        if (tabela != QStringLiteral("USUARIOS") && tabela != QStringLiteral("PACIENTES"))
+            QCOMPARE(int(q.Campo(0).ComoInteiro()), int(ids.value(tabela).size()));
+    }
+    c.Fecha();
 }
 
 QTEST_GUILESS_MAIN(TstArmazenamentoExame)

@@ -102,6 +102,11 @@ void TstBasicos::dataHora()
     QCOMPARE(datahora::CodificaData(2000, 1, 1), 36526.0);
     const TDateTime v = datahora::CodificaData(2026, 12, 17) + datahora::CodificaHora(23, 59);
     QCOMPARE(datahora::FormataDataHora(v), QStringLiteral("17/12/2026 23:59"));
+    // Zeros in front, the day the count starts on, a year past 9999.
+    QCOMPARE(datahora::FormataDataHora(datahora::CodificaData(2026, 1, 5) + datahora::CodificaHora(7, 5)),
+             QStringLiteral("05/01/2026 07:05"));
+    QCOMPARE(datahora::FormataDataHora(0.0), QStringLiteral("30/12/1899 00:00"));
+    QCOMPARE(datahora::FormataData(datahora::CodificaData(10000, 3, 1)), QDate(10000, 3, 1).toString(u"dd/MM/yyyy"));
     QCOMPARE(datahora::DeQDateTime(datahora::ParaQDateTime(v)), v);
     TDateTime lido = 0;
     QVERIFY(datahora::LeDataHora(QStringLiteral("17/12/2026 23:59"), lido));

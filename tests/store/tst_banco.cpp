@@ -21,6 +21,7 @@ private slots:
     void nulosENumeros();
     void returning();
     void transacaoDesfeita();
+    void leituraSozinhaSoLe();
     void erroDoServidor();
     void bancoInexistente();
     void divideScript();
@@ -164,6 +165,25 @@ void TstBanco::transacaoDesfeita()
     c.Desfaz();
     QVERIFY(!c.EmTransacao());
     QCOMPARE(m_banco->Conta(QStringLiteral("SELECT COUNT(*) FROM T")), 0);
+}
+
+void TstBanco::leituraSozinhaSoLe()
+{
+    // A select on its own runs in a read-only transaction (whose end writes
+    // nothing to the file); inside the connection's transaction it joins it.
+    TConexao& c = m_banco->Conexao();
+    const QString sql = QStringLiteral(
+        "SELECT MON$READ_ONLY FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION");
+    QCOMPARE(m_banco->Conta(sql), 1);
+    c.IniciaTransacao();
+    QCOMPARE(m_banco->Conta(sql), 0);
+    c.Desfaz();
+    // A select that writes (a procedure) still does, on its own.
+    TConsulta(c, QStringLiteral("CREATE PROCEDURE GRAVA RETURNS (N INTEGER) AS BEGIN "
+                                "INSERT INTO T (ID) VALUES (5); N = 1; SUSPEND; END"))
+        .Executa();
+    QCOMPARE(m_banco->Conta(QStringLiteral("SELECT N FROM GRAVA")), 1);
+    QCOMPARE(m_banco->Conta(QStringLiteral("SELECT COUNT(*) FROM T WHERE ID = 5")), 1);
 }
 
 void TstBanco::erroDoServidor()

@@ -157,6 +157,29 @@ void TstPersistencia::contadorEmBloco()
     QCOMPARE(PegaProximoID(QStringLiteral("BLOCO"), 10), 1);
     QCOMPARE(PegaProximoID(QStringLiteral("BLOCO")), 11);
     QVERIFY_THROWS_EXCEPTION(EBancoDeDados, PegaProximoID(QStringLiteral("BLOCO"), 0));
+    // Several keys in one commit, a key without a row among them.
+    TConexao& c = m_banco->Conexao();
+    const quint64 antes = ConfirmacoesFeitas();
+    const std::vector<int> primeiros =
+        ReservaIdentificadores(c, {{QStringLiteral("BLOCO"), 5}, {QStringLiteral("OUTRO"), 3}});
+    QCOMPARE(ConfirmacoesFeitas() - antes, quint64(1));
+    QCOMPARE(primeiros, (std::vector<int>{12, 1}));
+    QCOMPARE(PegaProximoID(QStringLiteral("BLOCO")), 17);
+    QCOMPARE(PegaProximoID(QStringLiteral("OUTRO")), 4);
+    // A reservation answers from its blocks, then from the counter.
+    {
+        TReservaDeIdentificadores reserva(c);
+        reserva.Reserva({{QStringLiteral("BLOCO"), 2}, {QStringLiteral("OUTRO"), 0}});
+        QCOMPARE(PegaProximoID(QStringLiteral("BLOCO")), 18);
+        QCOMPARE(PegaProximoID(QStringLiteral("BLOCO")), 19);
+        QCOMPARE(PegaProximoID(QStringLiteral("BLOCO")), 20);
+        QCOMPARE(PegaProximoID(QStringLiteral("OUTRO")), 5);
+    }
+    // A reservation that fails part way (a key word too long for its
+    // column) takes nothing from the keys before it.
+    QVERIFY_THROWS_EXCEPTION(EBancoDeDados,
+                             ReservaIdentificadores(c, {{QStringLiteral("BLOCO"), 1}, {QString(50, u'X'), 1}}));
+    QCOMPARE(PegaProximoID(QStringLiteral("BLOCO")), 21);
 }
 
 void TstPersistencia::contadorForaDaTransacaoDoChamador()

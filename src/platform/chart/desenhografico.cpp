@@ -14,6 +14,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <algorithm>
@@ -88,6 +89,87 @@ QString TextoUnico(const QString& texto, QStringList& usados)
     return t;
 }
 
+// Lines and dots drawn as a line series draws them (a line segment by
+// segment, or as one path for a dashed pen; a dot as its picture stamped on
+// each point; clipped to the plot area), but without the outline of the
+// whole line that a line series works out at every change for the mouse:
+// the views find points by themselves, and that outline cost more than the
+// drawing.
+class TTracado : public QGraphicsItem {
+public:
+    struct TLinha {
+        QPen caneta;
+        QList<QPointF> pontos; // values
+        QImage marcador;       // the dot stamped on each point, if any
+        double tamanhoMarcador = 0;
+    };
+
+    explicit TTracado(QGraphicsItem* pai) : QGraphicsItem(pai)
+    {
+        // Above the chart's series, below its legend.
+        setZValue(4.5);
+    }
+
+    // The lines and where values fall: the plot area (in the parent's
+    // pixels) and the axes' ranges.
+    void Ajusta(std::vector<TLinha> linhas, const QRectF& area, TFaixaEixo x, TFaixaEixo y)
+    {
+        prepareGeometryChange();
+        setPos(area.topLeft());
+        m_tamanho = area.size();
+        const double dx = m_tamanho.width() / (x.maximo - x.minimo);
+        const double dy = m_tamanho.height() / (y.maximo - y.minimo);
+        m_linhas.clear();
+        for (TLinha& l : linhas) {
+            for (QPointF& p : l.pontos)
+                p = QPointF((p.x() - x.minimo) * dx, m_tamanho.height() - (p.y() - y.minimo) * dy);
+            m_linhas.push_back(std::move(l));
+        }
+    }
+
+    QRectF boundingRect() const override { return QRectF(QPointF(0, 0), m_tamanho).adjusted(-1, -1, 1, 1); }
+
+    void paint(QPainter* pintor, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        // Half a pixel more where the plot area does not end on a whole one,
+        // so lines along its edges show, never more.
+        QRectF recorte(QPointF(0, 0), m_tamanho);
+        const double x1 = pos().x() - int(pos().x());
+        const double y1 = pos().y() - int(pos().y());
+        const double x2 = (recorte.width() + 0.5) - int(recorte.width() + 0.5);
+        const double y2 = (recorte.height() + 0.5) - int(recorte.height() + 0.5);
+        recorte.adjust(-x1, -y1, std::max(x1, x2), std::max(y1, y2));
+        pintor->save();
+        pintor->setClipRect(recorte);
+        for (const TLinha& l : m_linhas) {
+            pintor->setPen(l.caneta);
+            if (!l.marcador.isNull()) {
+                const double lado = l.tamanhoMarcador;
+                for (const QPointF& p : l.pontos)
+                    pintor->drawImage(QRectF(p.x() - lado / 2, p.y() - lado / 2, lado, lado), l.marcador);
+                continue;
+            }
+            if (l.pontos.isEmpty())
+                continue;
+            if (l.caneta.style() != Qt::SolidLine) {
+                QPainterPath caminho;
+                caminho.moveTo(l.pontos.at(0));
+                for (qsizetype i = 1; i < l.pontos.size(); ++i)
+                    caminho.lineTo(l.pontos.at(i));
+                pintor->drawPath(caminho);
+            } else {
+                for (qsizetype i = 1; i < l.pontos.size(); ++i)
+                    pintor->drawLine(l.pontos.at(i - 1), l.pontos.at(i));
+            }
+        }
+        pintor->restore();
+    }
+
+private:
+    QSizeF m_tamanho;
+    std::vector<TLinha> m_linhas;
+};
+
 } // namespace
 
 struct TDesenhoGrafico::TDados {
@@ -112,15 +194,58 @@ struct TDesenhoGrafico::TDados {
     };
     std::vector<TAmostraLegenda> amostrasLegenda;
 
+    // What one Qt series draws of a model series: a line, a stair or an
+    // area piece in one colour, the dots of one colour, one bar; an empty
+    // piece stands for a series with nothing to draw (its legend entry).
+    struct TPlanoPeca {
+        int serie = 0;
+        TTipoSerie tipo = TTipoSerie::Linha;
+        bool vazia = false;
+        QColor cor;
+        QList<QPointF> pontos, base;
+    };
+    // The Qt series of a piece; 'linha' holds the points (an area's or a
+    // bar's top), 'base' an area's or a bar's bottom.
+    struct TPeca {
+        int serie = 0;
+        TTipoSerie tipo = TTipoSerie::Linha;
+        bool vazia = false;
+        QLineSeries* linha = nullptr;
+        QLineSeries* base = nullptr;
+        QAbstractSeries* serieQt = nullptr;
+        // Drawn by 'tracado' (the series stays, empty, for the legend).
+        bool propria = false;
+    };
+    std::vector<TPeca> pecas;
+    TTracado* tracado = nullptr;
+    std::vector<QGraphicsLineItem*> tiques;
+
     void Monta(QSize t);
+    // The laid-out chart kept and only its points, ranges, labels and
+    // title changed, when the model differs in nothing else; false when it
+    // cannot be.
+    bool Reaproveita(const TGrafico& g);
+    // The same for pies whose slices are the same ones: their values,
+    // labels and colours changed in place.
+    bool AtualizaPizzas(const TGrafico& g);
     void MontaEixos(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa, bool vertical);
+    // The axis' range and its labels for a first guess of its length.
+    void AjustaFaixa(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa, bool vertical);
+    // Labels spaced for an axis 'comprimento' long; an axis that would show
+    // the same labels is left as it is (laying labels out again is dear).
     void PoeMarcas(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa, bool vertical,
                    double comprimento);
-    void MontaXY();
+    // The axes' labels for the plot area, then the minor ticks and a
+    // left-aligned title, on the final layout.
+    void AjustaLeiauteEixos();
+    std::vector<TPlanoPeca> PlanoXY() const;
+    void MontaXY(const std::vector<TPlanoPeca>& plano);
+    void EstilizaPeca(const TPeca& peca, const TPlanoPeca& plano);
+    // The points go in last, on the final layout: a series works its shape
+    // out again at every change of the plot area.
+    void PreenchePecas(const std::vector<TPlanoPeca>& plano);
     void MontaPizzas();
     void Prende(QAbstractSeries* s, bool naLegenda, const QString& titulo);
-    // The minor ticks of both axes and a left-aligned title, on the final
-    // layout.
     void PoeTiquesMenores();
     void AlinhaTituloAEsquerda();
     // No axis text shows cut: see the definition.
@@ -140,6 +265,9 @@ void TDesenhoGrafico::TDados::Monta(QSize t)
     cena.clear();
     fatias.clear();
     amostrasLegenda.clear();
+    pecas.clear();
+    tiques.clear();
+    tracado = nullptr;
     ancora = nullptr;
     eixoX = eixoY = nullptr;
     chart = new QChart;
@@ -162,17 +290,25 @@ void TDesenhoGrafico::TDados::Monta(QSize t)
     chart->legend()->setVisible(g.legendaVisivel);
     chart->legend()->setFont(Fonte(7));
     chart->legend()->setAlignment(g.SoPizzas() ? Qt::AlignRight : Qt::AlignBottom);
+    std::vector<TPlanoPeca> plano;
     if (g.SoPizzas()) {
         chart->setGeometry(QRectF(0, 0, w, h));
         MontaPizzas();
     } else {
-        // Series laid out once, at the end: each series added to a chart
-        // that has its size works its shape out again.
-        MontaXY();
+        plano = PlanoXY();
+        MontaXY(plano);
         chart->setGeometry(QRectF(0, 0, w, h));
     }
     if (chart->layout())
         chart->layout()->activate();
+    AjustaLeiauteEixos();
+    PreenchePecas(plano);
+    cena.setSceneRect(QRectF(0, 0, w, h));
+}
+
+void TDesenhoGrafico::TDados::AjustaLeiauteEixos()
+{
+    const TGrafico& g = *grafico;
     if (eixoX && eixoY) {
         PoeLegendaAoLado();
         // Labels spaced for the plot area the layout really left.
@@ -184,7 +320,66 @@ void TDesenhoGrafico::TDados::Monta(QSize t)
         PoeTiquesMenores();
     }
     AlinhaTituloAEsquerda();
-    cena.setSceneRect(QRectF(0, 0, w, h));
+}
+
+bool TDesenhoGrafico::TDados::AtualizaPizzas(const TGrafico& g)
+{
+    if (!g.SoPizzas() || g.tituloAEsquerda || !MesmaEstrutura(g, montado))
+        return false;
+    // The slices' sizes and labels place the labels and the pie's radius:
+    // only their colours may change in place.
+    auto mesmoPonto = [](const TPontoGrafico& p, const TPontoGrafico& q) {
+        return p.x == q.x && p.y == q.y && p.nulo == q.nulo && p.rotulo == q.rotulo;
+    };
+    for (int k = 0; k < g.QuantidadeSeries(); ++k) {
+        const std::vector<TPontoGrafico>& a = g.Serie(k).Pontos();
+        const std::vector<TPontoGrafico>& b = montado.Serie(k).Pontos();
+        if (!std::equal(a.begin(), a.end(), b.begin(), b.end(), mesmoPonto))
+            return false;
+    }
+    for (const TFatia& f : fatias)
+        PintaFatia(f.fatia, g.Serie(f.serie), f.ponto);
+    for (const TAmostraLegenda& a : amostrasLegenda) {
+        a.marca->setBrush(a.fatia->brush());
+        a.marca->setPen(a.fatia->pen());
+    }
+    if (g.tituloVisivel && !g.titulo.isEmpty() && g.titulo != montado.titulo) {
+        chart->setTitle(g.titulo);
+        chart->layout()->activate();
+    }
+    return true;
+}
+
+bool TDesenhoGrafico::TDados::Reaproveita(const TGrafico& g)
+{
+    if (!eixoX || !eixoY || g.SoPizzas() || !MesmaEstrutura(g, montado))
+        return false;
+    const std::vector<TPlanoPeca> plano = PlanoXY();
+    if (plano.size() != pecas.size())
+        return false;
+    for (size_t i = 0; i < plano.size(); ++i)
+        if (plano[i].serie != pecas[i].serie || plano[i].tipo != pecas[i].tipo || plano[i].vazia != pecas[i].vazia)
+            return false;
+    // Emptied first, so the layout below strokes no line.
+    for (const TPeca& p : pecas) {
+        if (p.linha)
+            p.linha->clear();
+        if (p.base)
+            p.base->clear();
+        EstilizaPeca(p, plano[size_t(&p - pecas.data())]);
+    }
+    if (g.titulo != montado.titulo && g.tituloVisivel && !g.titulo.isEmpty())
+        chart->setTitle(g.titulo);
+    // The axes as a new drawing sets them, so both end the same.
+    AjustaFaixa(eixoX, g.eixoInferior, FaixaDoEixo(g, false), false);
+    AjustaFaixa(eixoY, g.eixoEsquerdo, FaixaDoEixo(g, true), true);
+    for (QGraphicsLineItem* t : tiques)
+        delete t;
+    tiques.clear();
+    chart->layout()->activate();
+    AjustaLeiauteEixos();
+    PreenchePecas(plano);
+    return true;
 }
 
 void TDesenhoGrafico::TDados::Prende(QAbstractSeries* s, bool naLegenda, const QString& titulo)
@@ -206,24 +401,30 @@ void TDesenhoGrafico::TDados::MontaEixos(QCategoryAxis* eixo, const TEixoGrafico
                                           bool vertical)
 {
     const QFont fonte = Fonte(modelo.tamanhoFonte);
-    const QFontMetricsF fm(fonte);
-    const TGrafico& g = *grafico;
-    // A first guess of the axis length; PoeMarcas runs again once the
-    // layout gave the real plot area.
-    const double comprimento =
-        vertical ? tamanho.height() * (100.0 - g.margemSuperior - g.margemInferior) / 100.0 - 6 * fm.height()
-                 : tamanho.width() * (100.0 - g.margemEsquerda - g.margemDireita) / 100.0 - 4 * fm.height();
     eixo->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     eixo->setLabelsFont(fonte);
     eixo->setLabelsAngle(modelo.anguloRotulos);
     eixo->setTitleText(modelo.titulo);
     eixo->setTitleFont(fonte);
-    eixo->setRange(faixa.minimo, faixa.maximo);
-    eixo->setStartValue(faixa.minimo - (faixa.maximo - faixa.minimo) * 1e-9);
-    PoeMarcas(eixo, modelo, faixa, vertical, comprimento);
+    AjustaFaixa(eixo, modelo, faixa, vertical);
     eixo->setVisible(modelo.visivel);
     eixo->setGridLineColor(QColor(220, 220, 220));
     eixo->setGridLineVisible(modelo.grade);
+}
+
+void TDesenhoGrafico::TDados::AjustaFaixa(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa,
+                                           bool vertical)
+{
+    eixo->setRange(faixa.minimo, faixa.maximo);
+    eixo->setStartValue(faixa.minimo - (faixa.maximo - faixa.minimo) * 1e-9);
+    // A first guess of the axis length; PoeMarcas runs again once the
+    // layout gave the real plot area.
+    const QFontMetricsF fm(eixo->labelsFont());
+    const TGrafico& g = *grafico;
+    const double comprimento =
+        vertical ? tamanho.height() * (100.0 - g.margemSuperior - g.margemInferior) / 100.0 - 6 * fm.height()
+                 : tamanho.width() * (100.0 - g.margemEsquerda - g.margemDireita) / 100.0 - 4 * fm.height();
+    PoeMarcas(eixo, modelo, faixa, vertical, comprimento);
 }
 
 void TDesenhoGrafico::TDados::PoeMarcas(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa,
@@ -241,23 +442,29 @@ void TDesenhoGrafico::TDados::PoeMarcas(QCategoryAxis* eixo, const TEixoGrafico&
         espaco = fm.horizontalAdvance(largo) + 12;
     }
     comprimento -= espaco;
-    for (const QString& r : eixo->categoriesLabels())
-        eixo->remove(r);
     std::vector<TMarcaEixo> marcas = vertical ? std::vector<TMarcaEixo>() : RotulosDosPontos(*grafico);
     if (marcas.empty())
         marcas = MarcasDoEixo(modelo, faixa, comprimento, espaco);
-    QStringList usados;
+    std::vector<TMarcaEixo> novas;
     double ultimo = -std::numeric_limits<double>::infinity();
-    std::vector<TMarcaEixo>& postas = vertical ? marcasY : marcasX;
-    postas.clear();
     for (const TMarcaEixo& m : marcas) {
         // Categories must grow; labels outside the range are left out.
         if (m.valor < faixa.minimo || m.valor > faixa.maximo || m.valor <= ultimo)
             continue;
-        eixo->append(TextoUnico(m.texto, usados), m.valor);
-        postas.push_back(m);
+        novas.push_back(m);
         ultimo = m.valor;
     }
+    std::vector<TMarcaEixo>& postas = vertical ? marcasY : marcasX;
+    if (!eixo->categoriesLabels().isEmpty() &&
+        std::equal(novas.begin(), novas.end(), postas.begin(), postas.end(),
+                   [](const TMarcaEixo& a, const TMarcaEixo& b) { return a.valor == b.valor && a.texto == b.texto; }))
+        return;
+    for (const QString& r : eixo->categoriesLabels())
+        eixo->remove(r);
+    QStringList usados;
+    for (const TMarcaEixo& m : novas)
+        eixo->append(TextoUnico(m.texto, usados), m.valor);
+    postas = std::move(novas);
 }
 
 namespace {
@@ -388,6 +595,7 @@ void TDesenhoGrafico::TDados::PoeTiquesMenores()
                                    : new QGraphicsLineItem(p.x(), area.bottom(), p.x(), area.bottom() + kComprimento,
                                                            chart);
             tique->setPen(caneta);
+            tiques.push_back(tique);
         }
     }
 }
@@ -406,7 +614,67 @@ void TDesenhoGrafico::TDados::AlinhaTituloAEsquerda()
         }
 }
 
-void TDesenhoGrafico::TDados::MontaXY()
+std::vector<TDesenhoGrafico::TDados::TPlanoPeca> TDesenhoGrafico::TDados::PlanoXY() const
+{
+    const TGrafico& g = *grafico;
+    std::vector<TPlanoPeca> plano;
+    for (int k = 0; k < g.QuantidadeSeries(); ++k) {
+        const TSerieGrafico& s = g.Serie(k);
+        if (!s.ativa || !s.EhXY())
+            continue;
+        auto vazia = [&] { plano.push_back({k, s.tipo, true, s.cor, {}, {}}); };
+        switch (s.tipo) {
+        case TTipoSerie::Linha:
+        case TTipoSerie::Escada:
+        case TTipoSerie::Area: {
+            const std::vector<TTrechoSerie> trechos = TrechosDaSerie(g, k);
+            for (const TTrechoSerie& t : trechos)
+                plano.push_back({k, s.tipo, false, t.cor, QList<QPointF>(t.pontos.begin(), t.pontos.end()),
+                                 QList<QPointF>(t.base.begin(), t.base.end())});
+            if (trechos.empty())
+                vazia();
+            break;
+        }
+        case TTipoSerie::Pontos: {
+            // One piece per colour, in the order the colours appear.
+            const size_t inicio = plano.size();
+            for (int i = 0; i < s.Quantidade(); ++i) {
+                if (s.Ponto(i).nulo)
+                    continue;
+                const QColor c = s.CorDoPonto(i);
+                auto it = std::find_if(plano.begin() + std::ptrdiff_t(inicio), plano.end(),
+                                       [&](const TPlanoPeca& x) { return x.cor == c; });
+                if (it == plano.end())
+                    it = plano.insert(plano.end(), TPlanoPeca{k, s.tipo, false, c, {}, {}});
+                it->pontos << QPointF(s.Ponto(i).x, s.Ponto(i).y);
+            }
+            if (plano.size() == inicio)
+                plano.push_back({k, s.tipo, false, s.cor, {}, {}});
+            break;
+        }
+        case TTipoSerie::Barras: {
+            const double meia = LarguraBarras(s) / 2;
+            bool alguma = false;
+            for (int i = 0; i < s.Quantidade(); ++i) {
+                const TPontoGrafico& p = s.Ponto(i);
+                if (p.nulo)
+                    continue;
+                plano.push_back({k, s.tipo, false, s.CorDoPonto(i), {{p.x - meia, p.y}, {p.x + meia, p.y}},
+                                 {{p.x - meia, 0}, {p.x + meia, 0}}});
+                alguma = true;
+            }
+            if (!alguma)
+                vazia();
+            break;
+        }
+        case TTipoSerie::Pizza:
+            break;
+        }
+    }
+    return plano;
+}
+
+void TDesenhoGrafico::TDados::MontaXY(const std::vector<TPlanoPeca>& plano)
 {
     const TGrafico& g = *grafico;
     eixoX = new QCategoryAxis;
@@ -420,133 +688,41 @@ void TDesenhoGrafico::TDados::MontaXY()
     Prende(ancora, false, QString());
     ancora->setVisible(false);
 
-    for (int k = 0; k < g.QuantidadeSeries(); ++k) {
-        const TSerieGrafico& s = g.Serie(k);
-        if (!s.ativa || !s.EhXY())
-            continue;
-        primeiroDaSerie = true;
-        const QPen caneta(s.cor, std::max(1, s.espessura));
-        switch (s.tipo) {
-        case TTipoSerie::Linha:
-        case TTipoSerie::Escada: {
-            const std::vector<TTrechoSerie> trechos = TrechosDaSerie(g, k);
-            if (trechos.empty()) {
-                auto* l = new QLineSeries;
-                l->setPen(caneta);
-                Prende(l, s.naLegenda, s.titulo);
-            }
-            for (const TTrechoSerie& t : trechos) {
-                auto* l = new QLineSeries;
-                for (const QPointF& p : t.pontos)
-                    l->append(p);
-                l->setPen(QPen(QBrush(t.cor), std::max(1, s.espessura), s.estilo));
-                // A dot no wider than the line adds nothing to the picture.
-                if (s.ponteiro > std::max(2, s.espessura)) {
-                    l->setPointsVisible(true);
-                    l->setMarkerSize(s.ponteiro);
-                }
-                l->setPointLabelsVisible(s.marcasVisiveis && s.tipo == TTipoSerie::Linha);
-                l->setPointLabelsFormat(QStringLiteral("@yPoint"));
-                Prende(l, s.naLegenda, s.titulo);
-            }
-            break;
+    // The lines at the end of the list (nothing but lines after them) are
+    // drawn by one item above the other series, in their order.
+    auto propria = [&](const TPlanoPeca& pl) {
+        const TSerieGrafico& s = g.Serie(pl.serie);
+        if (pl.tipo == TTipoSerie::Pontos)
+            return !s.marcasVisiveis;
+        return (pl.tipo == TTipoSerie::Linha || pl.tipo == TTipoSerie::Escada) && !pl.vazia &&
+               s.ponteiro <= std::max(2, s.espessura) && !(s.marcasVisiveis && pl.tipo == TTipoSerie::Linha);
+    };
+    size_t primeiraPropria = plano.size();
+    while (primeiraPropria > 0 && propria(plano[primeiraPropria - 1]))
+        --primeiraPropria;
+    if (primeiraPropria < plano.size())
+        tracado = new TTracado(chart);
+
+    int serieAnterior = -1;
+    for (const TPlanoPeca& pl : plano) {
+        const TSerieGrafico& s = g.Serie(pl.serie);
+        if (pl.serie != serieAnterior)
+            primeiroDaSerie = true;
+        serieAnterior = pl.serie;
+        TPeca peca{pl.serie, pl.tipo, pl.vazia, new QLineSeries, nullptr, nullptr};
+        bool naLegenda = s.naLegenda;
+        if (pl.tipo == TTipoSerie::Area || pl.tipo == TTipoSerie::Barras) {
+            peca.base = new QLineSeries;
+            peca.serieQt = new QAreaSeries(peca.linha, peca.base);
+            if (pl.tipo == TTipoSerie::Area)
+                naLegenda = naLegenda && !s.transparente;
+        } else {
+            peca.serieQt = peca.linha;
         }
-        case TTipoSerie::Area: {
-            const std::vector<TTrechoSerie> trechos = TrechosDaSerie(g, k);
-            for (const TTrechoSerie& t : trechos) {
-                auto* cima = new QLineSeries;
-                auto* baixo = new QLineSeries;
-                for (const QPointF& p : t.pontos)
-                    cima->append(p);
-                for (const QPointF& p : t.base)
-                    baixo->append(p);
-                auto* a = new QAreaSeries(cima, baixo);
-                if (s.transparente) {
-                    a->setBrush(Qt::NoBrush);
-                    a->setPen(Qt::NoPen);
-                } else {
-                    a->setBrush(t.cor);
-                    a->setPen(QPen(t.cor.darker(130)));
-                }
-                Prende(a, s.naLegenda && !s.transparente, s.titulo);
-            }
-            if (trechos.empty()) {
-                auto* a = new QAreaSeries(new QLineSeries, new QLineSeries);
-                a->setBrush(s.cor);
-                Prende(a, s.naLegenda && !s.transparente, s.titulo);
-            }
-            break;
-        }
-        case TTipoSerie::Pontos: {
-            // One series per colour, in the order the colours appear. The
-            // dots are one picture stamped at each point (a scatter series
-            // makes a graphics item of every dot, far slower to lay out).
-            struct TPorCor {
-                QColor cor;
-                QList<QPointF> pontos;
-            };
-            std::vector<TPorCor> porCor;
-            for (int i = 0; i < s.Quantidade(); ++i) {
-                if (s.Ponto(i).nulo)
-                    continue;
-                const QColor c = s.CorDoPonto(i);
-                auto it = std::find_if(porCor.begin(), porCor.end(), [&](const TPorCor& x) { return x.cor == c; });
-                if (it == porCor.end())
-                    it = porCor.insert(porCor.end(), TPorCor{c, {}});
-                it->pontos << QPointF(s.Ponto(i).x, s.Ponto(i).y);
-            }
-            if (porCor.empty())
-                porCor.push_back({s.cor, {}});
-            const int lado = s.ponteiro > 0 ? s.ponteiro : 7;
-            for (const TPorCor& p : porCor) {
-                auto* l = new QLineSeries;
-                l->append(p.pontos);
-                l->setPen(Qt::NoPen);
-                l->setColor(p.cor);
-                l->setLightMarker(Ponto(p.cor, lado));
-                l->setMarkerSize(lado);
-                l->setPointLabelsVisible(s.marcasVisiveis);
-                l->setPointLabelsFormat(QStringLiteral("@yPoint"));
-                Prende(l, s.naLegenda, s.titulo);
-                for (QLegendMarker* m : chart->legend()->markers(l)) {
-                    m->setShape(QLegend::MarkerShapeCircle);
-                    m->setBrush(p.cor);
-                    m->setPen(QPen(p.cor.darker(140)));
-                }
-            }
-            break;
-        }
-        case TTipoSerie::Barras: {
-            const double meia = LarguraBarras(s) / 2;
-            bool alguma = false;
-            for (int i = 0; i < s.Quantidade(); ++i) {
-                const TPontoGrafico& p = s.Ponto(i);
-                if (p.nulo)
-                    continue;
-                auto* cima = new QLineSeries;
-                auto* baixo = new QLineSeries;
-                cima->append(p.x - meia, p.y);
-                cima->append(p.x + meia, p.y);
-                baixo->append(p.x - meia, 0);
-                baixo->append(p.x + meia, 0);
-                auto* a = new QAreaSeries(cima, baixo);
-                const QColor c = s.CorDoPonto(i);
-                a->setBrush(s.hachurado ? QBrush(c) : Gradiente(c, false));
-                a->setPen(QPen(c.darker(150)));
-                a->setPointLabelsVisible(s.marcasVisiveis);
-                Prende(a, s.naLegenda, s.titulo);
-                alguma = true;
-            }
-            if (!alguma) {
-                auto* a = new QAreaSeries(new QLineSeries, new QLineSeries);
-                a->setBrush(s.cor);
-                Prende(a, s.naLegenda, s.titulo);
-            }
-            break;
-        }
-        case TTipoSerie::Pizza:
-            break;
-        }
+        peca.propria = pecas.size() >= primeiraPropria;
+        Prende(peca.serieQt, naLegenda, s.titulo);
+        EstilizaPeca(peca, pl);
+        pecas.push_back(peca);
     }
 }
 
@@ -599,6 +775,90 @@ double RaioComRotulos(const QRectF& area, const std::vector<TRotuloFatia>& rotul
 }
 
 } // namespace
+
+void TDesenhoGrafico::TDados::EstilizaPeca(const TPeca& peca, const TPlanoPeca& pl)
+{
+    const TSerieGrafico& s = grafico->Serie(pl.serie);
+    switch (pl.tipo) {
+    case TTipoSerie::Linha:
+    case TTipoSerie::Escada:
+        if (pl.vazia) {
+            peca.linha->setPen(QPen(s.cor, std::max(1, s.espessura)));
+            break;
+        }
+        peca.linha->setPen(QPen(QBrush(pl.cor), std::max(1, s.espessura), s.estilo));
+        // A dot no wider than the line adds nothing to the picture.
+        if (s.ponteiro > std::max(2, s.espessura)) {
+            peca.linha->setPointsVisible(true);
+            peca.linha->setMarkerSize(s.ponteiro);
+        }
+        peca.linha->setPointLabelsVisible(s.marcasVisiveis && s.tipo == TTipoSerie::Linha);
+        peca.linha->setPointLabelsFormat(QStringLiteral("@yPoint"));
+        break;
+    case TTipoSerie::Area: {
+        auto* a = static_cast<QAreaSeries*>(peca.serieQt);
+        if (pl.vazia) {
+            a->setBrush(s.cor);
+        } else if (s.transparente) {
+            a->setBrush(Qt::NoBrush);
+            a->setPen(Qt::NoPen);
+        } else {
+            a->setBrush(pl.cor);
+            a->setPen(QPen(pl.cor.darker(130)));
+        }
+        break;
+    }
+    case TTipoSerie::Pontos: {
+        // The dots are one picture stamped at each point (a scatter series
+        // makes a graphics item of every dot, far slower to lay out).
+        const int lado = s.ponteiro > 0 ? s.ponteiro : 7;
+        peca.linha->setPen(Qt::NoPen);
+        peca.linha->setColor(pl.cor);
+        peca.linha->setLightMarker(Ponto(pl.cor, lado));
+        peca.linha->setMarkerSize(lado);
+        peca.linha->setPointLabelsVisible(s.marcasVisiveis);
+        peca.linha->setPointLabelsFormat(QStringLiteral("@yPoint"));
+        for (QLegendMarker* m : chart->legend()->markers(peca.serieQt)) {
+            m->setShape(QLegend::MarkerShapeCircle);
+            m->setBrush(pl.cor);
+            m->setPen(QPen(pl.cor.darker(140)));
+        }
+        break;
+    }
+    case TTipoSerie::Barras: {
+        auto* a = static_cast<QAreaSeries*>(peca.serieQt);
+        if (pl.vazia) {
+            a->setBrush(s.cor);
+            break;
+        }
+        a->setBrush(s.hachurado ? QBrush(pl.cor) : Gradiente(pl.cor, false));
+        a->setPen(QPen(pl.cor.darker(150)));
+        a->setPointLabelsVisible(s.marcasVisiveis);
+        break;
+    }
+    case TTipoSerie::Pizza:
+        break;
+    }
+}
+
+void TDesenhoGrafico::TDados::PreenchePecas(const std::vector<TPlanoPeca>& plano)
+{
+    std::vector<TTracado::TLinha> proprias;
+    for (size_t i = 0; i < pecas.size() && i < plano.size(); ++i) {
+        if (pecas[i].propria) {
+            proprias.push_back({pecas[i].linha->pen(), plano[i].pontos, pecas[i].linha->lightMarker(),
+                                pecas[i].linha->markerSize()});
+            continue;
+        }
+        if (!plano[i].pontos.isEmpty())
+            pecas[i].linha->replace(plano[i].pontos);
+        if (pecas[i].base && !plano[i].base.isEmpty())
+            pecas[i].base->replace(plano[i].base);
+    }
+    if (tracado)
+        tracado->Ajusta(std::move(proprias), chart->plotArea(), FaixaDoEixo(*grafico, false),
+                        FaixaDoEixo(*grafico, true));
+}
 
 void TDesenhoGrafico::TDados::MontaPizzas()
 {
@@ -756,26 +1016,16 @@ bool TDesenhoGrafico::Atualiza(QSize tamanho)
     if (d->temMontado && t == d->tamanho) {
         if (MesmoDesenho(g, d->montado))
             return false;
-        // Pies told apart only by their colours (the hourly classes of
+        // Pies with the same slices (the hourly classes or the loads of
         // another exam): building the chart's items again costs many times
         // more than painting them.
-        if (g.SoPizzas() && !g.tituloAEsquerda && g.titulo.isEmpty() == d->montado.titulo.isEmpty() &&
-            DiferemSoNasCoresENoTitulo(g, d->montado)) {
-            for (const TDados::TFatia& f : d->fatias)
-                PintaFatia(f.fatia, g.Serie(f.serie), f.ponto);
-            for (const TDados::TAmostraLegenda& a : d->amostrasLegenda) {
-                a.marca->setBrush(a.fatia->brush());
-                a.marca->setPen(a.fatia->pen());
-            }
-            if (g.tituloVisivel && !g.titulo.isEmpty() && g.titulo != d->montado.titulo) {
-                d->chart->setTitle(g.titulo);
-                d->chart->layout()->activate();
-            }
+        if (d->AtualizaPizzas(g)) {
             d->montado = g;
             return true;
         }
     }
-    d->Monta(tamanho);
+    if (!(d->temMontado && t == d->tamanho && d->Reaproveita(g)))
+        d->Monta(tamanho);
     d->montado = *d->grafico;
     d->temMontado = true;
     return true;

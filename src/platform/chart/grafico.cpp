@@ -113,42 +113,51 @@ int TGrafico::QuantidadeSeriesAtivas() const
     return int(std::count_if(m_series.begin(), m_series.end(), [](const TSerieGrafico& s) { return s.ativa; }));
 }
 
-bool MesmoDesenho(const TGrafico& a, const TGrafico& b)
+namespace {
+
+// The chart's own fields (its series aside). For the structure, the axes'
+// ranges and the title's text are left out (a title there or not still
+// counts).
+bool MesmosCampos(const TGrafico& a, const TGrafico& b, bool soEstrutura)
 {
-    return a.titulo == b.titulo && a.tituloVisivel == b.tituloVisivel && a.tituloAEsquerda == b.tituloAEsquerda &&
+    auto eixo = [soEstrutura](TEixoGrafico e) {
+        if (soEstrutura) {
+            e.minimo = e.maximo = 0;
+            e.minimoAutomatico = e.maximoAutomatico = true;
+        }
+        return e;
+    };
+    const bool titulo = soEstrutura ? a.titulo.isEmpty() == b.titulo.isEmpty() : a.titulo == b.titulo;
+    return titulo && a.tituloVisivel == b.tituloVisivel && a.tituloAEsquerda == b.tituloAEsquerda &&
            a.tamanhoFonteTitulo == b.tamanhoFonteTitulo &&
            a.legendaVisivel == b.legendaVisivel && a.margemSuperior == b.margemSuperior &&
            a.margemEsquerda == b.margemEsquerda && a.margemDireita == b.margemDireita &&
-           a.margemInferior == b.margemInferior && a.eixoEsquerdo == b.eixoEsquerdo &&
-           a.eixoInferior == b.eixoInferior && a.bordaVisivel == b.bordaVisivel && a.biselInterno == b.biselInterno &&
-           a.biselExterno == b.biselExterno && a.visivel == b.visivel && a.tamanhoFixo == b.tamanhoFixo &&
-           a.tamanho == b.tamanho && a.fundo == b.fundo && a.QuantidadeSeries() == b.QuantidadeSeries() &&
-           std::equal(a.m_series.begin(), a.m_series.end(), b.m_series.begin());
+           a.margemInferior == b.margemInferior && eixo(a.eixoEsquerdo) == eixo(b.eixoEsquerdo) &&
+           eixo(a.eixoInferior) == eixo(b.eixoInferior) && a.bordaVisivel == b.bordaVisivel &&
+           a.biselInterno == b.biselInterno && a.biselExterno == b.biselExterno && a.visivel == b.visivel &&
+           a.tamanhoFixo == b.tamanhoFixo && a.tamanho == b.tamanho && a.fundo == b.fundo &&
+           a.QuantidadeSeries() == b.QuantidadeSeries();
 }
 
-bool DiferemSoNasCoresENoTitulo(const TGrafico& a, const TGrafico& b)
+} // namespace
+
+bool MesmoDesenho(const TGrafico& a, const TGrafico& b)
 {
-    if (a.m_series.size() != b.m_series.size())
+    return MesmosCampos(a, b, false) && std::equal(a.m_series.begin(), a.m_series.end(), b.m_series.begin());
+}
+
+bool MesmaEstrutura(const TGrafico& a, const TGrafico& b)
+{
+    if (!MesmosCampos(a, b, true))
         return false;
     for (size_t k = 0; k < a.m_series.size(); ++k) {
-        const TSerieGrafico& sa = a.m_series[k];
-        const TSerieGrafico& sb = b.m_series[k];
-        if (!std::equal(sa.Pontos().begin(), sa.Pontos().end(), sb.Pontos().begin(), sb.Pontos().end(),
-                        [](const TPontoGrafico& p, const TPontoGrafico& q) {
-                            return p.x == q.x && p.y == q.y && p.nulo == q.nulo && p.rotulo == q.rotulo;
-                        }))
-            return false;
-        TSerieGrafico ca = sa, cb = sb;
+        TSerieGrafico ca = a.m_series[k], cb = b.m_series[k];
         ca.Limpa();
         cb.Limpa();
         if (!(ca == cb))
             return false;
     }
-    TGrafico ca = a, cb = b;
-    ca.m_series.clear();
-    cb.m_series.clear();
-    cb.titulo = ca.titulo;
-    return MesmoDesenho(ca, cb);
+    return true;
 }
 
 void TGrafico::LimpaSeries(std::initializer_list<int> series)

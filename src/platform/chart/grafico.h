@@ -200,10 +200,7 @@ public:
 
 private:
     friend bool MesmoDesenho(const TGrafico& a, const TGrafico& b);
-// Whether two charts differ at most in their points' colours and the
-// title's text (the same points, labels and every other field).
-bool DiferemSoNasCoresENoTitulo(const TGrafico& a, const TGrafico& b);
-    friend bool DiferemSoNasCoresENoTitulo(const TGrafico& a, const TGrafico& b);
+    friend bool MesmaEstrutura(const TGrafico& a, const TGrafico& b);
     std::vector<TSerieGrafico> m_series;
 };
 
@@ -211,6 +208,10 @@ bool DiferemSoNasCoresENoTitulo(const TGrafico& a, const TGrafico& b);
 // of the chart, its axes and its series but the handlers. (A drawing field
 // added to TGrafico is compared there too.)
 bool MesmoDesenho(const TGrafico& a, const TGrafico& b);
+// Whether two charts differ at most in their series' points, their axes'
+// ranges and the title's text (both with a title or both without): a
+// drawing laid out for one can take the other's values in place.
+bool MesmaEstrutura(const TGrafico& a, const TGrafico& b);
 
 // ---------------------------------------------------------------- copies
 

@@ -30,7 +30,7 @@ TDesenhoGrafico& TVisaoGrafico::Desenho()
         }
         if (montou) {
             ++m_montagens;
-            m_imagem = QPixmap();
+            m_imagemValida = false;
         }
     };
     monta();
@@ -61,9 +61,13 @@ void TVisaoGrafico::paintEvent(QPaintEvent*)
     TDesenhoGrafico& desenho = Desenho();
     const qreal escala = devicePixelRatioF();
     const QSize tamanho = desenho.Tamanho();
-    if (m_imagem.isNull() || m_imagem.size() != tamanho * escala) {
-        m_imagem = QPixmap(tamanho * escala);
-        m_imagem.setDevicePixelRatio(escala);
+    if (!m_imagemValida || m_imagem.isNull() || m_imagem.size() != tamanho * escala) {
+        // The picture's buffer serves again while the size holds.
+        if (m_imagem.size() != tamanho * escala) {
+            m_imagem = QPixmap(tamanho * escala);
+            m_imagem.setDevicePixelRatio(escala);
+        }
+        m_imagemValida = true;
         m_imagem.fill(palette().window().color());
         QPainter p(&m_imagem);
         desenho.Desenha(p, QRectF(QPointF(0, 0), QSizeF(tamanho)));

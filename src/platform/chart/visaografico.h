@@ -52,5 +52,7 @@ private:
     // The size the resize handler last saw.
     QSize m_tamanhoAjustado;
     QPixmap m_imagem;
+    // The picture shows the drawing as it is now.
+    bool m_imagemValida = false;
     int m_montagens = 0;
 };

@@ -5,6 +5,7 @@
 #include <ibase.h>
 
 #include <QDateTime>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -459,15 +460,18 @@ bool EBancoDeDados::ChaveDuplicada() const
 
 // ---------------------------------------------------------- transaction
 
-TTransacao::TTransacao(TConexao& conexao) : m_conexao(conexao)
+TTransacao::TTransacao(TConexao& conexao, bool soLeitura) : m_conexao(conexao)
 {
     if (!conexao.Aberta())
         throw EBancoDeDados(QStringLiteral("A conexão com a base de dados não está aberta."));
-    static char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-                         isc_tpb_nowait};
+    static char escrita[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                             isc_tpb_nowait};
+    static char leitura[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                             isc_tpb_nowait};
+    char* tpb = soLeitura ? leitura : escrita;
     ISC_STATUS_ARRAY st;
     isc_start_transaction(st, &m_handle, 1, static_cast<isc_db_handle*>(conexao.Handle()),
-                          short(sizeof tpb), tpb);
+                          short(soLeitura ? sizeof leitura : sizeof escrita), tpb);
     Confere(st);
 }
 
@@ -479,12 +483,19 @@ TTransacao::~TTransacao()
     }
 }
 
+namespace {
+std::atomic<quint64> g_confirmacoes{0};
+}
+
 void TTransacao::Confirma()
 {
     ISC_STATUS_ARRAY st;
     isc_commit_transaction(st, &m_handle);
     Confere(st);
+    g_confirmacoes.fetch_add(1, std::memory_order_relaxed);
 }
+
+quint64 ConfirmacoesFeitas() { return g_confirmacoes.load(std::memory_order_relaxed); }
 
 void TTransacao::Desfaz()
 {
@@ -493,6 +504,24 @@ void TTransacao::Desfaz()
     ISC_STATUS_ARRAY st;
     isc_rollback_transaction(st, &m_handle);
     Confere(st);
+}
+
+// ------------------------------------------------------------ parameter
+
+void TParametro::AjustaValor(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        AjustaNulo();
+    else if (v.typeId() == QMetaType::QString)
+        AjustaTexto(v.toString());
+    else if (v.typeId() == QMetaType::QByteArray)
+        AjustaBytes(v.toByteArray());
+    else if (v.typeId() == QMetaType::QDateTime)
+        AjustaDataHora(datahora::DeQDateTime(v.toDateTime()));
+    else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        AjustaDouble(v.toDouble());
+    else
+        AjustaInteiro(v.toLongLong());
 }
 
 // ----------------------------------------------------------- connection
@@ -751,18 +780,39 @@ int TConsulta::Roda()
 {
     if (!m_conexao.Aberta())
         throw EBancoDeDados(QStringLiteral("A conexão com a base de dados não está aberta."));
-    m_linhas.clear();
-    m_colunas.clear();
-    m_linha = 0;
-
-    std::unique_ptr<TTransacao> propria;
     TTransacao* tr = m_transacao;
     if (!tr)
         tr = m_conexao.EmTransacao() ? m_conexao.TransacaoAtual() : nullptr;
-    if (!tr) {
-        propria = std::make_unique<TTransacao>(m_conexao);
-        tr = propria.get();
+    if (tr)
+        return RodaEm(*tr);
+    // A read on its own goes in a read-only transaction: the engine marks
+    // it committed from the start, so its commit writes nothing and waits
+    // for no disk. A select that writes after all (a procedure) goes again
+    // in a transaction that may write.
+    const QString inicio = m_sqlPosicional.trimmed();
+    if (inicio.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive)) {
+        try {
+            TTransacao propria(m_conexao, true);
+            const int r = RodaEm(propria);
+            propria.Confirma();
+            return r;
+        } catch (const EBancoDeDados& e) {
+            if (e.Codigo() != isc_read_only_trans)
+                throw;
+        }
     }
+    TTransacao propria(m_conexao);
+    const int r = RodaEm(propria);
+    propria.Confirma();
+    return r;
+}
+
+int TConsulta::RodaEm(TTransacao& transacao)
+{
+    m_linhas.clear();
+    m_colunas.clear();
+    m_linha = 0;
+    TTransacao* tr = &transacao;
     auto* dbh = static_cast<isc_db_handle*>(m_conexao.Handle());
     auto* trh = static_cast<isc_tr_handle*>(tr->Handle());
 
@@ -841,8 +891,6 @@ int TConsulta::Roda()
         Confere(st);
         afetadas = LinhasAfetadas(cmd.h());
     }
-    if (propria)
-        propria->Confirma();
     return afetadas;
 }
 

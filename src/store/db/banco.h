@@ -3,7 +3,8 @@
 // Connection charset WIN1252; text converted with our code page table.
 // Transactions are read committed, no wait. A statement runs inside the
 // connection's open transaction, or else in one of its own that commits
-// at once. Parameters are written ":NAME" and matched without regard to case.
+// at once (read-only for a select). Parameters are written ":NAME" and
+// matched without regard to case.
 #include "platform/datahora.h"
 
 #include <QByteArray>
@@ -34,9 +35,10 @@ private:
 class TConexao;
 
 // A transaction on a connection. Rolls back on destruction unless committed.
+// A read-only one writes nothing when it ends.
 class TTransacao {
 public:
-    explicit TTransacao(TConexao& conexao);
+    explicit TTransacao(TConexao& conexao, bool soLeitura = false);
     ~TTransacao();
     TTransacao(const TTransacao&) = delete;
     TTransacao& operator=(const TTransacao&) = delete;
@@ -49,6 +51,10 @@ private:
     TConexao& m_conexao;
     unsigned int m_handle = 0;
 };
+
+// Commits made in this process so far, statements' own included: each one
+// waits for the disk, so a save is meant to make few.
+quint64 ConfirmacoesFeitas();
 
 class TConexao {
 public:
@@ -132,6 +138,9 @@ public:
     void AjustaBytes(const QByteArray& v) { m_tipo = Tipo::Bytes; m_bytes = v; }
     void AjustaDataHora(TDateTime v) { m_tipo = Tipo::DataHora; m_double = v; }
     void AjustaBool(bool v) { AjustaInteiro(v ? 1 : 0); }
+    // A value as a row gave it (TCampo::Valor): null, text, bytes,
+    // date-time, floating-point or integer.
+    void AjustaValor(const QVariant& v);
     Tipo PegaTipo() const { return m_tipo; }
     qint64 Inteiro() const { return m_inteiro; }
     double Double() const { return m_double; }
@@ -175,6 +184,7 @@ public:
 
 private:
     int Roda();
+    int RodaEm(TTransacao& transacao);
 
     TConexao& m_conexao;
     TTransacao* m_transacao;

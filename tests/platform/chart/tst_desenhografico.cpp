@@ -80,6 +80,9 @@ private slots:
     void relogioDaPizza();
     void pizzaAlteradaComoNova_data();
     void pizzaAlteradaComoNova();
+    void xyAlteradoComoNovo_data();
+    void xyAlteradoComoNovo();
+    void linhasEPontosComoOQtCharts();
     void hachuradoOuGradiente_data();
     void hachuradoOuGradiente();
     void visaoRelataMouse();
@@ -396,6 +399,114 @@ void TstDesenhoGrafico::tiquesMenores()
     }
     for (double v : {2.5, 12.5, 32.5})
         QVERIFY(!Tinta(com.imagem, coluna(v), y));
+}
+
+namespace {
+
+// What tells one variant of a chart of every XY kind from another.
+struct TVariante {
+    double desvio = 0;       // added to every Y
+    double fimX = 30;        // the bottom axis' fixed end
+    QString titulo = QStringLiteral("Tendência");
+    bool corNoMeio = false;  // a point coloured apart (the runs change colour there)
+    bool nuloNoMeio = false; // a null point (one run more)
+    QColor corDosPontos = Qt::darkGreen;
+};
+
+// Two stacked areas and bars, then a line with a gap, a dashed line, a
+// stair and dots (the layer draws those last ones itself), with a title, a
+// legend and minor ticks.
+TGrafico Variado(const TVariante& v)
+{
+    TGrafico g;
+    g.tamanho = QSize(640, 360);
+    g.titulo = v.titulo;
+    g.eixoInferior.AjustaFaixa(0, v.fimX);
+    g.eixoInferior.tiquesMenores = 1;
+    g.eixoEsquerdo.titulo = QStringLiteral("mmHg");
+    TSerieGrafico& base = g.NovaSerie(TTipoSerie::Area, QStringLiteral("Base"), QColor(200, 160, 0));
+    base.transparente = true;
+    g.NovaSerie(TTipoSerie::Area, QStringLiteral("Faixa"), QColor(200, 160, 0)).empilhada = true;
+    g.NovaSerie(TTipoSerie::Barras, QStringLiteral("Barras"), QColor(0, 0, 160));
+    g.NovaSerie(TTipoSerie::Linha, QStringLiteral("PAS"), Qt::red).espessura = 2;
+    g.NovaSerie(TTipoSerie::Linha, QStringLiteral("PAM"), Qt::darkMagenta).estilo = Qt::DashLine;
+    g.NovaSerie(TTipoSerie::Escada, QStringLiteral("Limite"), QColor(255, 128, 128));
+    g.NovaSerie(TTipoSerie::Pontos, QStringLiteral("Pontos"), v.corDosPontos);
+    for (int i = 0; i < 30; ++i) {
+        const double y = 60 + 25 * std::sin(i / 3.0) + v.desvio;
+        g.Serie(0).AdicionaXY(i, 40 + v.desvio);
+        g.Serie(1).AdicionaXY(i, 10 + i % 7);
+        if (i % 5 == 0)
+            g.Serie(2).AdicionaXY(i, 20 + i + v.desvio);
+        if (v.nuloNoMeio && i == 15)
+            g.Serie(3).AdicionaNuloXY(i);
+        else
+            g.Serie(3).AdicionaXY(i, y + 40, QString(), v.corNoMeio && i == 15 ? QColor(Qt::blue) : QColor());
+        g.Serie(4).AdicionaXY(i, y + 20);
+        g.Serie(5).AdicionaXY(i, i < 15 ? 135 : 120);
+        g.Serie(6).AdicionaXY(i + 0.5, y);
+    }
+    return g;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TVariante)
+
+void TstDesenhoGrafico::xyAlteradoComoNovo_data()
+{
+    QTest::addColumn<TVariante>("variante");
+    TVariante v;
+    v.desvio = 17;
+    QTest::newRow("outros valores (outra faixa e outros rótulos à esquerda)") << v;
+    v = TVariante();
+    v.fimX = 45;
+    QTest::newRow("outra faixa fixa embaixo") << v;
+    v = TVariante();
+    v.titulo = QStringLiteral("Outro título, mais longo");
+    QTest::newRow("outro título") << v;
+    v = TVariante();
+    v.corNoMeio = true;
+    QTest::newRow("um ponto de outra cor") << v;
+    v = TVariante();
+    v.nuloNoMeio = true;
+    QTest::newRow("um nulo a mais") << v;
+    v = TVariante();
+    v.corDosPontos = Qt::darkCyan;
+    QTest::newRow("pontos de outra cor") << v;
+}
+
+void TstDesenhoGrafico::xyAlteradoComoNovo()
+{
+    // A drawing brought up to date, in place or built again, paints what a
+    // new one of the changed model paints, and finds its points there.
+    QFETCH(TVariante, variante);
+    TGrafico g = Variado(TVariante());
+    TDesenhoGrafico d(g);
+    const QImage antes = Pintura(d, g.tamanho);
+    g = Variado(variante);
+    QVERIFY(d.Atualiza());
+    TGrafico novo = g;
+    const TDesenhoGrafico nova(novo);
+    const QImage esperada = Pintura(nova, g.tamanho);
+    QVERIFY(esperada != antes);
+    QCOMPARE(Pintura(d, g.tamanho), esperada);
+    QCOMPARE(d.AreaPlotagem(), nova.AreaPlotagem());
+    QCOMPARE(d.PosicaoPonto(3, 20), nova.PosicaoPonto(3, 20));
+    QVERIFY(!d.Atualiza());
+}
+
+void TstDesenhoGrafico::linhasEPontosComoOQtCharts()
+{
+    // The layer draws lines and dots with the last series itself; a series
+    // with value marks is left to Qt Charts, and so is everything before
+    // it. The same chart, with an empty marked series at the end, paints
+    // the same picture.
+    TGrafico g = Variado(TVariante());
+    g.legendaVisivel = false;
+    TGrafico comQt = g;
+    comQt.NovaSerie(TTipoSerie::Pontos, QString(), Qt::black).marcasVisiveis = true;
+    QCOMPARE(Pintura(TDesenhoGrafico(g), g.tamanho), Pintura(TDesenhoGrafico(comQt), g.tamanho));
 }
 
 QTEST_MAIN(TstDesenhoGrafico)
