@@ -152,6 +152,9 @@ TpFrmPopupGraficoMedidas::~TpFrmPopupGraficoMedidas()
 
 TpFrmPopupResumo::TpFrmPopupResumo(QWidget* owner) : QWidget(owner, Qt::Dialog)
 {
+    // It shows while the pointer rests on a side group: the field being
+    // typed in keeps the keys and is not left under the user's hands.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     if (!pFrmPopupResumo)
         pFrmPopupResumo = this;
     setObjectName(QStringLiteral("TpFrmPopupResumo"));
