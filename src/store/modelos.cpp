@@ -314,20 +314,6 @@ QVariant TModeloConsulta::headerData(int secao, Qt::Orientation orientacao, int 
 
 // ------------------------------------------------------------------ phrases
 
-namespace {
-void PoeValor(db::TParametro& p, const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        p.AjustaNulo();
-    else if (v.typeId() == QMetaType::QByteArray)
-        p.AjustaBytes(v.toByteArray());
-    else if (v.typeId() == QMetaType::QString)
-        p.AjustaTexto(v.toString());
-    else
-        p.AjustaInteiro(v.toLongLong());
-}
-} // namespace
-
 void TModeloFrases::LinhasRecarregadas()
 {
     m_estados.assign(size_t(Quantidade()), Lida);
@@ -393,7 +379,7 @@ void TModeloFrases::AplicaAtualizacoes()
                                              "TITULO=:TITULO, TEXTO=:TEXTO WHERE ID=:ID"),
                         &t);
         for (const char* campo : {"ID", "IDSUPERGRUPO", "IDGRUPO", "TITULO", "TEXTO"})
-            PoeValor(q.Param(QLatin1String(campo)), Valor(linha, QLatin1String(campo)));
+            q.Param(QLatin1String(campo)).AjustaValor(Valor(linha, QLatin1String(campo)));
         const int linhas = q.Executa();
         if (estado == Alterada)
             entidades::ConfereLinhaAtualizada(linhas, QStringLiteral("A frase"));

@@ -308,9 +308,12 @@ bool TControladorPacientesExames::CriaDoPedido(const QString& nome, const QStrin
     // An order passes the register's checks, and its kind is known and its
     // exam possible, before anything is stored: a refused order leaves
     // PACIENTES as it was, whatever box then shows why.
-    ConferePedidoDoIntegrador(nome, sexo, nascimento, prontuario, tipoExame);
+    const bool perguntado = ConferePedidoDoIntegrador(nome, sexo, nascimento, prontuario, tipoExame);
     const int tipo = TipoDoNovoExame(tipoExame);
-    ConfereTipoDoPedido(tipo);
+    // A kind the order carried was checked above; the one the user chose is
+    // checked now.
+    if (perguntado)
+        ConfereTipoDoPedido(tipo);
     std::unique_ptr<TPaciente> paciente = PacienteDoPedido(nome, sexo, nascimento, prontuario);
     m_paciente.reset();
     bool novo = true;
