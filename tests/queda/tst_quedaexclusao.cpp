@@ -17,7 +17,6 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
-#include <QThread>
 
 #include <csignal>
 
@@ -136,7 +135,7 @@ void TstQuedaExclusao::exclusoesInterrompidas()
         const int apagas = t.Conta(QStringLiteral("apaga "));
         while (BytesEscritos(pid) - inicio < parteEscrita && t.Conta(QStringLiteral("apaga ")) == apagas &&
                !prazo.hasExpired()) {
-            QThread::yieldCurrentThread();
+            t.processo.waitForReadyRead(0); // a look at the pipe, no wait
             t.Le();
         }
         ::kill(pid_t(pid), SIGKILL);
