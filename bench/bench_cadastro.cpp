@@ -507,8 +507,10 @@ int NovoExameParaExcluir(int t)
         db::TConsulta q(e.conexao, QStringLiteral("update BASEID set ID = ID + :N where CLASSE = :CLASSE returning ID"));
         q.Param(QStringLiteral("N")).AjustaInteiro(quantos);
         q.Param(QStringLiteral("CLASSE")).AjustaTexto(QLatin1String(classe));
-        q.Abre();
-        return int(q.Campo(0).ComoInteiro()) - quantos + 1;
+        q.Executa();
+        if (q.Vazia() || q.Campo(QStringLiteral("ID")).Nulo())
+            Falha(QStringLiteral("sem contador ") + QLatin1String(classe));
+        return int(q.Campo(QStringLiteral("ID")).ComoInteiro()) - quantos + 1;
     };
     const int exame = proximo("EXAMES", 1), medida = proximo("MEDIDAS", kLeiturasPorExame),
               estatistica = proximo("ESTATISTICAS", 3), media = proximo("MEDIAHORARIA", 2);

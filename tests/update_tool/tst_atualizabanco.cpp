@@ -540,17 +540,20 @@ void TstAtualizaBanco::filhosSemExameRemovidos()
                             .arg(exame));
     // What each table holds: by a scan of the whole table and through the
     // IDEXAME index.
+    auto leitura = [&](const QString& sql) {
+        QStringList r;
+        db::TConsulta q(c, sql);
+        for (q.Abre(); !q.Eof(); q.Proximo())
+            r << QStringLiteral("%1:%2").arg(q.Campo(0).ComoInteiro()).arg(q.Campo(1).ComoInteiro());
+        r.sort();
+        return r.join(u' ');
+    };
     auto linhas = [&](const char* tabela) {
         const QString t = QLatin1String(tabela);
-        return bancos::Valor(c, QStringLiteral("SELECT LIST(ID || ':' || IDEXAME, ' ') FROM (SELECT ID, IDEXAME FROM %1 "
-                                               "F ORDER BY ID PLAN (F NATURAL))")
-                                    .arg(t))
-                   .toString() +
-               QStringLiteral(" / ") +
-               bancos::Valor(c, QStringLiteral("SELECT LIST(ID || ':' || IDEXAME, ' ') FROM (SELECT ID, IDEXAME FROM %1 "
-                                               "WHERE IDEXAME BETWEEN 0 AND 100 ORDER BY ID)")
-                                    .arg(t))
-                   .toString();
+        return leitura(QStringLiteral("SELECT ID, IDEXAME FROM %1 F PLAN (F NATURAL)").arg(t)) + QStringLiteral(" / ") +
+               leitura(QStringLiteral("SELECT ID, IDEXAME FROM %1 F WHERE F.IDEXAME BETWEEN 0 AND 100 "
+                                      "PLAN (F INDEX (IDX_%1_IDEXAME))")
+                           .arg(t));
     };
     // The same with the rows of exams 7 and 8 left out.
     auto semOsApagados = [](const QString& texto) {
