@@ -91,11 +91,9 @@ void TstQuedaExclusao::initTestCase()
     m_banco = m_amb->Arquivo(QStringLiteral("exclusoes.gdb"));
     QVERIFY(QFile::copy(CaminhoBancoModelo(), m_banco));
     QFile::setPermissions(m_banco, QFile::ReadOwner | QFile::WriteOwner);
-    // Each commit waits for the disk, as in the program's own files.
-    QProcess gfix;
-    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("sync"), m_banco});
-    QVERIFY(gfix.waitForFinished(60000));
-    QCOMPARE(gfix.exitCode(), 0);
+    // Writes are not forced to the disk, as in every test database: a killed
+    // process loses only what it had not yet handed to the system, forced
+    // writes or not.
     db::TConexao c;
     c.Abre(m_banco);
     for (const char* sql : {"INSERT INTO PACIENTES (ID, NOME, SEXO) VALUES (1, 'Paciente da queda', 'F')",
@@ -157,7 +155,7 @@ void TstQuedaExclusao::exclusoesInterrompidas()
         db::TConexao c;
         c.Abre(m_banco);
         const QStringList regras = queda::RegrasQuebradas(c);
-        QVERIFY2(regras.isEmpty(), qPrintable(ciclo + regras.join(u'; ')));
+        QVERIFY2(regras.isEmpty(), qPrintable(ciclo + regras.join(QStringLiteral("; "))));
         const QList<int> presentes = queda::IdsDosExames(c);
         // The delete the kill cut short was either committed or undone whole.
         QSet<int> sumidos = apagados;
@@ -166,11 +164,12 @@ void TstQuedaExclusao::exclusoesInterrompidas()
         for (int id : std::as_const(sumidos)) {
             QVERIFY2(!presentes.contains(id), qPrintable(ciclo + QStringLiteral("o exame %1 voltou").arg(id)));
             for (const char* tabela : {"MEDIDAS", "ESTATISTICAS", "MEDIAHORARIA"})
-                for (const QString& plano : {QStringLiteral("INDEX (IDX_%1_IDEXAME)"), QStringLiteral("NATURAL")}) {
+                for (const QString& plano : {QStringLiteral("INDEX (IDX_%1_IDEXAME)").arg(QLatin1String(tabela)),
+                                             QStringLiteral("NATURAL")}) {
                     const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 F WHERE F.IDEXAME = %2 PLAN (F %3)")
                                             .arg(QLatin1String(tabela))
                                             .arg(id)
-                                            .arg(plano.arg(QLatin1String(tabela)));
+                                            .arg(plano);
                     QVERIFY2(queda::Numero(c, sql) == 0, qPrintable(ciclo + sql));
                 }
         }

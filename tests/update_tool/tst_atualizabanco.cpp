@@ -385,12 +385,15 @@ void TstAtualizaBanco::bancoSomenteLeitura()
                               "Erro ao atualizar as tabelas USUARIOS", "Erro ao atualizar a tabela Pacientes.",
                               "Não foi possível atualizar o banco de frases do Pressoria.",
                               "Não foi possível criar campos novos na tabela Exames.",
-                              "Erro ao criar os índices da tabela Pacientes.",
-                              "Erro ao remover medidas, estatísticas e médias horárias sem exame."})
+                              "Erro ao criar os índices da tabela Pacientes."})
         QVERIFY2(r.linhas.contains(QString::fromUtf8(linha)), linha);
     for (const QString& l : r.linhas)
         QVERIFY2(!l.contains(QStringLiteral("sucesso")), qPrintable(l));
-    QVERIFY(r.linhas.last().startsWith(QStringLiteral("   "))); // the last step's failure and its reason
+    // The indexes' failure and its reason; nothing lacks its exam, so the
+    // removal of children has nothing to write.
+    const int indices = r.linhas.indexOf(QString::fromUtf8("Erro ao criar os índices da tabela Pacientes."));
+    QVERIFY(r.linhas.value(indices + 1).startsWith(QStringLiteral("   ")));
+    QCOMPARE(r.linhas.last(), QString::fromUtf8("Nenhuma medida, estatística ou média horária sem exame."));
     // Nothing was converted: the name column and the passwords as they were.
     QVERIFY(r.linhas.contains(QStringLiteral("Erro ao converter o campo DCM_PATIENTNAME da tabela Exames.")));
     QVERIFY(r.linhas.contains(QStringLiteral("Erro ao proteger as senhas da tabela Usuarios.")));
