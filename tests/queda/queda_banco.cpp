@@ -82,7 +82,8 @@ int TrabalhaExclusoes(const QString& banco, quint32 semente)
     for (;;) {
         QList<int> ids = IdsDosExames(c.dm.pSQLConnection);
         while (ids.size() < 2 || (ids.size() < 6 && g.bounded(2) == 0)) {
-            auto e = NovoExame(c, g, 50 + g.bounded(250), 400);
+            // Large enough that a delete outlasts the parent's look at the pipe.
+            auto e = NovoExame(c, g, 200 + g.bounded(377));
             e->Grava();
             Linha(QStringLiteral("insere %1").arg(e->PegaID()));
             ids << e->PegaID();

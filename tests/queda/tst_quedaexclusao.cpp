@@ -1,7 +1,7 @@
 // Exams deleted while the process is killed: a worker (the crash loop's
 // own, in its delete mode) saves and deletes exams through the exam storage
 // on a file in the engine mode the program ships, and is killed with
-// SIGKILL in the middle of a delete, fifty times. After every kill gfix
+// SIGKILL until fifty kills landed inside a delete. After every kill gfix
 // finds no error in the file, and no reading, statistic or hourly mean of
 // a deleted exam is reachable, neither through the IDEXAME index nor by a
 // scan of the table.
@@ -110,16 +110,20 @@ void TstQuedaExclusao::exclusoesInterrompidas()
     QRandomGenerator g(49);
     QSet<int> apagados;
     int noMeio = 0; // kills that came before the delete under way was reported
-    for (int morte = 1; morte <= kMortes; ++morte) {
-        const QString ciclo = QStringLiteral("morte %1: ").arg(morte);
+    int mortes = 0;
+    // Until fifty kills landed inside a delete (a kill may come after the
+    // delete ended: the file is checked then too).
+    while (noMeio < kMortes) {
+        QVERIFY2(++mortes <= 3 * kMortes, qPrintable(QStringLiteral("%1 mortes no meio de uma exclusão").arg(noMeio)));
+        const QString ciclo = QStringLiteral("morte %1: ").arg(mortes);
         TTrabalhador t;
         t.processo.setProcessEnvironment(m_env);
         t.processo.start(QStringLiteral(PRESSORIA_QUEDA_BANCO),
                          {QStringLiteral("--exclui"), m_banco, QString::number(g.generate())});
-        // The kill comes during the n-th delete, once it has written a random
-        // share of its pages (or when it ended first).
+        // The kill comes during the n-th delete: at once, or once it has
+        // written a random share of its pages (or when it ended first).
         const int n = 1 + g.bounded(3);
-        const qint64 parteEscrita = g.bounded(96 * 1024);
+        const qint64 parteEscrita = g.bounded(2) ? 0 : 1 + g.bounded(64 * 1024);
         QDeadlineTimer prazo(60000);
         while (t.Conta(QStringLiteral("apagando ")) < n && t.processo.state() != QProcess::NotRunning &&
                !prazo.hasExpired()) {
@@ -175,9 +179,7 @@ void TstQuedaExclusao::exclusoesInterrompidas()
         }
         c.Fecha();
     }
-    qInfo("%d de %d mortes no meio de uma exclusão; %d exames excluídos", noMeio, kMortes, int(apagados.size()));
-    // Most kills land inside a delete, not after it.
-    QVERIFY2(noMeio >= kMortes / 2, qPrintable(QString::number(noMeio)));
+    qInfo("%d de %d mortes no meio de uma exclusão; %d exames excluídos", noMeio, mortes, int(apagados.size()));
 }
 
 QTEST_GUILESS_MAIN(TstQuedaExclusao)
