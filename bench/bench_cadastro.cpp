@@ -467,6 +467,200 @@ BENCHMARK(NovoPaciente)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(EditaPaciente)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(PedidoIntegrador)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// ------------------------------------------------------------ deleting an exam
+// "Excluir Exame" of a 100-reading exam (with three periods' statistics and
+// two days' hourly means) of the patient at nine tenths of the list, from
+// the click until the register shows the patient again, against its floor:
+// the same deletes sent straight through the IDEXAME indexes in one
+// transaction. At each size path and floor run in alternation, the sizes
+// in turn, the order rotating at every repetition. Counters: ms_* (path)
+// and piso_ms_* per size; razao and razao_mediana: the path at the largest
+// size over the smallest; razao_piso: the same for the floor.
+#include "intercalado.h"
+
+namespace {
+
+struct TExclusaoPorTamanho {
+    db::TConexao conexao; // the floor's own, held open as the program's is
+    int paciente = 0;     // the patient whose exams are deleted
+};
+std::array<TExclusaoPorTamanho, kTamanhos.size()> g_exclusao;
+
+TExclusaoPorTamanho& Exclusao(int t)
+{
+    TExclusaoPorTamanho& e = g_exclusao[size_t(t)];
+    if (!e.conexao.Aberta()) {
+        e.conexao.Abre(B().programa->Ambiente().PastaDados() + QStringLiteral("DB/") + B().Tamanho(t).arquivo);
+        db::TConsulta q(e.conexao, QStringLiteral("select ID from PACIENTES where NOME = :NOME"));
+        q.Param(QStringLiteral("NOME")).AjustaTexto(B().Tamanho(t).alvo);
+        q.Abre();
+        e.paciente = int(q.Campo(0).ComoInteiro());
+    }
+    return e;
+}
+
+// A new exam of the patient with its children, committed; its ID.
+int NovoExameParaExcluir(int t)
+{
+    TExclusaoPorTamanho& e = Exclusao(t);
+    auto proximo = [&](const char* classe, int quantos) {
+        db::TConsulta q(e.conexao, QStringLiteral("update BASEID set ID = ID + :N where CLASSE = :CLASSE returning ID"));
+        q.Param(QStringLiteral("N")).AjustaInteiro(quantos);
+        q.Param(QStringLiteral("CLASSE")).AjustaTexto(QLatin1String(classe));
+        q.Executa();
+        if (q.Vazia() || q.Campo(QStringLiteral("ID")).Nulo())
+            Falha(QStringLiteral("sem contador ") + QLatin1String(classe));
+        return int(q.Campo(QStringLiteral("ID")).ComoInteiro()) - quantos + 1;
+    };
+    const int exame = proximo("EXAMES", 1), medida = proximo("MEDIDAS", kLeiturasPorExame),
+              estatistica = proximo("ESTATISTICAS", 3), media = proximo("MEDIAHORARIA", 2);
+    db::TTransacao tr(e.conexao);
+    ExecutaBloco(e.conexao, tr, QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE J INTEGER = 0; BEGIN "
+        "INSERT INTO EXAMES (ID, IDPACIENTE, IDPROTOCOLO, IDRESPONSAVEL, DATAEXAME, DATAFINALEXAME, TIPOEXAME, "
+        "STATUSEXAME, TOTALMEDIDAS) VALUES (%1, %2, 2, 1, TIMESTAMP '2025-03-01 10:00', TIMESTAMP '2025-03-02 10:00', "
+        "0, 2, %3); "
+        "WHILE (J < %3) DO BEGIN "
+        "INSERT INTO MEDIDAS (ID, IDEXAME, DATAHORA, PAS, PAD, MAP, PP, FC, MAM, CONSULTORIO, ARRITMIA, ESTATISTICAS, "
+        "OBS, TIPO) VALUES (%4 + :J, %1, DATEADD(:J * 15 MINUTE TO TIMESTAMP '2025-03-01 10:00'), "
+        "110 + MOD(:J * 7, 40), 70 + MOD(:J * 3, 20), 90, 40, 72, 0, 0, 0, 1, '', 'M'); J = J + 1; END "
+        "J = 0; WHILE (J < 3) DO BEGIN "
+        "INSERT INTO ESTATISTICAS (ID, IDEXAME, NOME, NRODEMEDIDAS) VALUES (%5 + :J, %1, 'Periodo ' || :J, 30); "
+        "J = J + 1; END "
+        "INSERT INTO MEDIAHORARIA (ID, IDEXAME, DIA) VALUES (%6, %1, DATE '2025-03-01'); "
+        "INSERT INTO MEDIAHORARIA (ID, IDEXAME, DIA) VALUES (%6 + 1, %1, DATE '2025-03-02'); END")
+                                    .arg(exame)
+                                    .arg(e.paciente)
+                                    .arg(kLeiturasPorExame)
+                                    .arg(medida)
+                                    .arg(estatistica)
+                                    .arg(media));
+    tr.Confirma();
+    return exame;
+}
+
+bool ExameExiste(int t, int exame)
+{
+    db::TConsulta q(Exclusao(t).conexao,
+                    QStringLiteral("select (select count(*) from EXAMES where ID = :ID) + "
+                                   "(select count(*) from MEDIDAS where IDEXAME = :ID) from RDB$DATABASE"));
+    q.Param(QStringLiteral("ID")).AjustaInteiro(exame);
+    q.Abre();
+    return q.Campo(0).ComoInteiro() > 0;
+}
+
+int g_exameAExcluir = 0;
+
+TLadoBench CaminhoExcluiExame(int t)
+{
+    return {[t] {
+                B().Usa(t);
+                B().Cadastro();
+                g_exameAExcluir = NovoExameParaExcluir(t);
+                Tecla(B().programa->Cadastro()->pEditLocalizarNomePaciente, B().Tamanho(t).alvo);
+                pDataModule->pSQLClientDataSetPacientesAfterScroll();
+                if (B().PacienteAtual() != B().Tamanho(t).alvo ||
+                    pDataModule->pSQLClientDataSetExames.Localiza(QStringLiteral("ID"), g_exameAExcluir) < 0)
+                    Falha(QStringLiteral("o exame a excluir não está na grade"));
+                B().Pinta();
+                B().programa->mensagens.Responde(BotaoSim);
+            },
+            [] {
+                if (!B().programa->Clica("pBotaoExcluirExame"))
+                    Falha(QStringLiteral("\"Excluir Exame\" desabilitado"));
+                B().Pinta();
+            },
+            [t] {
+                if (ExameExiste(t, g_exameAExcluir) || B().PacienteAtual() != B().Tamanho(t).alvo)
+                    Falha(QStringLiteral("o exame não foi excluído"));
+            }};
+}
+
+TLadoBench PisoExcluiExame(int t)
+{
+    return {[t] { g_exameAExcluir = NovoExameParaExcluir(t); },
+            [t] {
+                db::TConexao& c = Exclusao(t).conexao;
+                db::TTransacao tr(c);
+                for (const char* sql : {"delete from MEDIAHORARIA where IDEXAME = :ID",
+                                        "delete from ESTATISTICAS where IDEXAME = :ID",
+                                        "delete from MEDIDAS where IDEXAME = :ID", "delete from EXAMES where ID = :ID"}) {
+                    db::TConsulta q(c, QString::fromLatin1(sql), &tr);
+                    q.Param(QStringLiteral("ID")).AjustaInteiro(g_exameAExcluir);
+                    q.Executa();
+                }
+                tr.Confirma();
+            },
+            [t] {
+                if (ExameExiste(t, g_exameAExcluir))
+                    Falha(QStringLiteral("o piso não excluiu o exame"));
+            }};
+}
+
+void ExcluiExame(benchmark::State& estado)
+{
+    // The floor's connections are closed before the program's databases.
+    struct TFecha {
+        ~TFecha()
+        {
+            for (TExclusaoPorTamanho& e : g_exclusao)
+                if (e.conexao.Aberta())
+                    e.conexao.Fecha();
+        }
+    } fecha;
+    constexpr int n = int(kTamanhos.size());
+    std::array<std::vector<double>, kTamanhos.size()> caminho, piso;
+    try {
+        for (int t = 0; t < n; ++t) {
+            MedeLadoBench(CaminhoExcluiExame(t));
+            MedeLadoBench(PisoExcluiExame(t));
+        }
+        int primeiro = 0;
+        bool caminhoPrimeiro = true;
+        for (auto _ : estado) {
+            for (int k = 0; k < n; ++k) {
+                const int t = (primeiro + k) % n;
+                if (caminhoPrimeiro) {
+                    caminho[size_t(t)].push_back(MedeLadoBench(CaminhoExcluiExame(t)));
+                    piso[size_t(t)].push_back(MedeLadoBench(PisoExcluiExame(t)));
+                } else {
+                    piso[size_t(t)].push_back(MedeLadoBench(PisoExcluiExame(t)));
+                    caminho[size_t(t)].push_back(MedeLadoBench(CaminhoExcluiExame(t)));
+                }
+            }
+            primeiro = (primeiro + 1) % n;
+            caminhoPrimeiro = !caminhoPrimeiro;
+            estado.SetIterationTime(caminho[n - 1].back());
+        }
+    } catch (const std::exception& e) {
+        estado.SkipWithError(e.what());
+        return;
+    }
+    auto media = [](const std::vector<double>& v) {
+        double soma = 0;
+        for (double x : v)
+            soma += x;
+        return soma / double(v.size());
+    };
+    for (int t = 0; t < n; ++t) {
+        const std::string tamanho = std::to_string(kTamanhos[size_t(t)]);
+        estado.counters["ms_" + tamanho] = media(caminho[size_t(t)]) * 1000;
+        estado.counters["piso_ms_" + tamanho] = media(piso[size_t(t)]) * 1000;
+    }
+    std::vector<double> razoes;
+    for (size_t i = 0; i < caminho[0].size(); ++i)
+        razoes.push_back(caminho[n - 1][i] / caminho[0][i]);
+    std::sort(razoes.begin(), razoes.end());
+    const size_t m = razoes.size();
+    estado.counters["razao"] = media(caminho[n - 1]) / media(caminho[0]);
+    estado.counters["razao_mediana"] = m % 2 ? razoes[m / 2] : (razoes[m / 2 - 1] + razoes[m / 2]) / 2;
+    estado.counters["razao_piso"] = media(piso[n - 1]) / media(piso[0]);
+}
+
+} // namespace
+
+BENCHMARK(ExcluiExame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -344,12 +344,11 @@ void TExameMRPAPersistente::Exclui(int id)
 {
     TOperacaoDeExame op{QStringLiteral("Erro ao excluir o exame: "), {}, {}};
     op.Executa([&] {
-        // The children are found by reading the whole table, not through the
-        // IDEXAME index: an index left incomplete by a crash would leave rows
-        // behind that come back later in table scans.
-        for (const char* sql : {"DELETE FROM MEDIAHORARIA WHERE IDEXAME=:IDEXAME PLAN (MEDIAHORARIA NATURAL)",
-                                "DELETE FROM ESTATISTICAS WHERE IDEXAME=:IDEXAME PLAN (ESTATISTICAS NATURAL)",
-                                "DELETE FROM MEDIDAS WHERE IDEXAME=:IDEXAME PLAN (MEDIDAS NATURAL)"}) {
+        // Through the IDEXAME indexes: the cost is the exam's own rows, not
+        // every reading stored.
+        for (const char* sql : {"DELETE FROM MEDIAHORARIA WHERE IDEXAME=:IDEXAME",
+                                "DELETE FROM ESTATISTICAS WHERE IDEXAME=:IDEXAME",
+                                "DELETE FROM MEDIDAS WHERE IDEXAME=:IDEXAME"}) {
             TConsulta q(pDataModule->pSQLConnection, QString::fromLatin1(sql));
             q.Param(QStringLiteral("IDEXAME")).AjustaInteiro(id);
             q.Executa();

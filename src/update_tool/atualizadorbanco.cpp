@@ -252,6 +252,7 @@ void TAtualizadorBanco::AtualizaBancoDeDados()
     PassoNomePacienteDicom();
     PassoSenhasProtegidas();
     PassoIndicesPacientes();
+    PassoFilhosSemExame();
 }
 
 void TAtualizadorBanco::Passos1a19()

@@ -33,7 +33,8 @@ public:
     TAtualizadorBanco(db::TConexao& conexao, QString pastaFrases, TSaida saida);
 
     // Steps 1 to 39 in their order, then the conversions of stored
-    // values and the patients' indexes; the lines go to the output.
+    // values, the patients' indexes and the removal of exam children left
+    // without their exam; the lines go to the output.
     void AtualizaBancoDeDados();
     // 0 while no step failed.
     int PegaErro() const { return m_erro; }
@@ -107,6 +108,8 @@ private:
     // The indexes the register's list and the duplicate check of patients
     // read by (a database made before them has none).
     void PassoIndicesPacientes();
+    // Readings, statistics and hourly means whose exam no longer exists.
+    void PassoFilhosSemExame();
 
     // Phrase library helpers.
     // Runs 'trabalho' in a transaction of the connection: committed when it

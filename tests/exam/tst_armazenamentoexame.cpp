@@ -80,8 +80,8 @@ private slots:
     void excluiPacienteComExames();
     void valorDanificadoRecusaACarga_data();
     void valorDanificadoRecusaACarga();
-    void excluiFilhosSemIndice_data();
-    void excluiFilhosSemIndice();
+    void excluiFilhosPeloIndice_data();
+    void excluiFilhosPeloIndice();
     void medicoSolicitanteNaLarguraDaColuna_data();
     void medicoSolicitanteNaLarguraDaColuna();
     void nomeDicomComoVeio_data();
@@ -478,7 +478,7 @@ void TstArmazenamentoExame::valorDanificadoRecusaACarga()
     QVERIFY(!m_amb->Conexao().EmTransacao());
 }
 
-void TstArmazenamentoExame::excluiFilhosSemIndice_data()
+void TstArmazenamentoExame::excluiFilhosPeloIndice_data()
 {
     QTest::addColumn<QString>("tabela");
     QTest::newRow("medidas") << "MEDIDAS";
@@ -486,31 +486,39 @@ void TstArmazenamentoExame::excluiFilhosSemIndice_data()
     QTest::newRow("medias horarias") << "MEDIAHORARIA";
 }
 
-void TstArmazenamentoExame::excluiFilhosSemIndice()
+void TstArmazenamentoExame::excluiFilhosPeloIndice()
 {
-    // Rows a crash left outside the IDEXAME index are still found: the
-    // delete reads every row of the table (the engine counts them as
-    // sequential reads of this attachment).
+    // The delete reaches the exam's children through the IDEXAME index and
+    // reads no other row: its cost does not grow with the rows stored (the
+    // engine counts this attachment's reads of the table).
     QFETCH(QString, tabela);
-    auto leiturasSequenciais = [&] {
+    auto leituras = [&](const char* coluna) {
         return m_amb->Valor(QStringLiteral(
-                                "SELECT COALESCE(SUM(R.MON$RECORD_SEQ_READS), 0) FROM MON$TABLE_STATS T "
+                                "SELECT COALESCE(SUM(R.%1), 0) FROM MON$TABLE_STATS T "
                                 "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID "
                                 "JOIN MON$ATTACHMENTS A ON A.MON$STAT_ID = T.MON$STAT_ID "
-                                "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND T.MON$TABLE_NAME = '%1'")
-                                .arg(tabela))
+                                "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND T.MON$TABLE_NAME = '%2'")
+                                .arg(QLatin1String(coluna), tabela))
             .toLongLong();
     };
     auto e = NovoExame();
     e->Grava();
     auto outro = NovoExame();
     outro->Grava();
-    const int linhas = m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDEXAME > 0").arg(tabela));
-    const qint64 antes = leiturasSequenciais();
+    const int proprias =
+        m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDEXAME = %2").arg(tabela).arg(e->PegaID()));
+    const int outras =
+        m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDEXAME = %2").arg(tabela).arg(outro->PegaID()));
+    QVERIFY(proprias > 0 && outras > 0);
+    const qint64 sequenciaisAntes = leituras("MON$RECORD_SEQ_READS");
+    const qint64 indexadasAntes = leituras("MON$RECORD_IDX_READS");
     e->Apaga();
-    QVERIFY2(leiturasSequenciais() - antes >= linhas, qPrintable(QString::number(leiturasSequenciais() - antes)));
+    QCOMPARE(leituras("MON$RECORD_SEQ_READS") - sequenciaisAntes, 0);
+    QCOMPARE(leituras("MON$RECORD_IDX_READS") - indexadasAntes, qint64(proprias));
     QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDEXAME = %2").arg(tabela).arg(e->PegaID())),
              0);
+    QCOMPARE(m_amb->Conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDEXAME = %2").arg(tabela).arg(outro->PegaID())),
+             outras);
 }
 
 void TstArmazenamentoExame::medicoSolicitanteNaLarguraDaColuna_data()

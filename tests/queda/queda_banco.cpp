@@ -4,7 +4,8 @@
 // the file is validated with "gfix -v -full" and checked by our own rules
 // (no half exam, no orphan child found by a table scan, counters never
 // behind, committed work kept, deleted exams gone). Long: not part of the
-// default test run (see the README for the command).
+// default test run (see the README for the command). With "--exclui BANCO
+// SEMENTE" it is the worker of the crash test of deletes.
 //
 //   queda_banco [--ciclos N] [--modo Super|SuperClassic|Classic] [--ajuste CHAVE=VALOR ...]
 //               [--semente S] [--pasta DIR] [--sem-config] [--espera-maxima MS]
@@ -12,22 +13,15 @@
 // The engine configuration is a firebird.conf in a folder of its own,
 // reached through the FIREBIRD variable as the program's own configuration
 // is. Exit status 0 when every cycle left a sound file.
-#include "exam/examemrpa.h"
-#include "store/configuracao.h"
+#include "quedacomum.h"
+
 #include "store/criabanco.h"
-#include "store/datamodule.h"
-#include "store/medida.h"
-#include "store/paciente.h"
-#include "store/protocolo.h"
-#include "store/solvira.h"
 #include "store/usuario.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -38,70 +32,9 @@
 
 namespace {
 
-void Linha(const QString& texto)
-{
-    std::printf("%s\n", qPrintable(texto));
-    std::fflush(stdout);
-}
+using namespace queda;
 
-// ------------------------------------------------------------ worker
-
-struct TContexto {
-    TpDataModule dm;
-    int PrimeiroId(const QString& sql)
-    {
-        db::TConsulta q(dm.pSQLConnection, sql);
-        q.Abre();
-        return int(q.Campo(0).ComoInteiro());
-    }
-    std::unique_ptr<TSolvira> solvira;
-    TPaciente paciente;
-    TUsuario* usuario = nullptr;
-
-    explicit TContexto(const QString& banco)
-    {
-        dm.pSQLConnection.Abre(banco);
-        solvira = std::make_unique<TSolvira>();
-        auto* protocolo = new TProtocoloMRPA;
-        protocolo->Recupera(2);
-        solvira->PegaConfiguracao()->Protocolos.Adiciona(protocolo);
-        usuario = new TUsuario;
-        usuario->Recupera(PrimeiroId(QStringLiteral("SELECT MIN(ID) FROM USUARIOS")));
-        solvira->PegaConfiguracao()->Usuarios.Adiciona(usuario);
-        paciente.Recupera(PrimeiroId(QStringLiteral("SELECT MIN(ID) FROM PACIENTES")));
-    }
-};
-
-std::unique_ptr<TExameMRPA> NovoExame(TContexto& c, QRandomGenerator& g)
-{
-    auto e = std::make_unique<TExameMRPA>();
-    const TDateTime inicio = datahora::CodificaData(2026, 1, 10) + datahora::CodificaHora(10, 0);
-    e->AjustaPaciente(&c.paciente);
-    e->AjustaResponsavel(c.usuario);
-    e->AjustaDataExame(inicio);
-    e->AjustaProtocolo(c.solvira->PegaConfiguracao()->PegaProtocoloPorId(2));
-    e->AjustaDataFinalExame(inicio + 2.0);
-    QByteArray onda(3088, '\0');
-    for (int i = 0; i < onda.size(); ++i)
-        onda[i] = char(g.bounded(256));
-    for (int i = 0; i < 576; ++i) {
-        const int pas = 100 + g.bounded(60), pad = 60 + g.bounded(30);
-        e->AdicionaMedida(inicio + i * 5 / 1440.0, pas, pad, 70, (pas + 2 * pad) / 3, pas - pad, false, false, false,
-                          true, QString(), QStringLiteral("M"), onda);
-    }
-    e->Recalcula();
-    return e;
-}
-
-QList<int> IdsDosExames(db::TConexao& c)
-{
-    QList<int> ids;
-    db::TConsulta q(c, QStringLiteral("SELECT ID FROM EXAMES ORDER BY ID"));
-    q.Abre();
-    for (; !q.Eof(); q.Proximo())
-        ids << int(q.Campo(0).ComoInteiro());
-    return ids;
-}
+// ------------------------------------------------------------ workers
 
 // Saves, updates and deletes until killed; prints one line per committed
 // operation ("insere ID", "atualiza ID", "apaga ID").
@@ -138,14 +71,33 @@ int Trabalha(const QString& banco, quint32 semente)
     }
 }
 
-// ------------------------------------------------------------ checker
-
-qint64 Numero(db::TConexao& c, const QString& sql)
+// Saves an exam and deletes one, over and over until killed; prints
+// "insere ID" after each committed save, "apagando ID" before each delete
+// and "apaga ID" once it committed. Keeps between 2 and 6 exams.
+int TrabalhaExclusoes(const QString& banco, quint32 semente)
 {
-    db::TConsulta q(c, sql);
-    q.Abre();
-    return q.Eof() ? 0 : q.Campo(0).ComoInteiro();
+    TContexto c(banco);
+    QRandomGenerator g(semente);
+    Linha(QStringLiteral("pronto"));
+    for (;;) {
+        QList<int> ids = IdsDosExames(c.dm.pSQLConnection);
+        while (ids.size() < 2 || (ids.size() < 6 && g.bounded(2) == 0)) {
+            // Large enough that a delete outlasts the parent's look at the pipe.
+            auto e = NovoExame(c, g, 200 + g.bounded(377));
+            e->Grava();
+            Linha(QStringLiteral("insere %1").arg(e->PegaID()));
+            ids << e->PegaID();
+        }
+        TExameMRPA e;
+        const int id = ids.at(g.bounded(int(ids.size())));
+        e.AjustaID(id);
+        Linha(QStringLiteral("apagando %1").arg(id));
+        e.Apaga();
+        Linha(QStringLiteral("apaga %1").arg(id));
+    }
 }
+
+// ------------------------------------------------------------ checker
 
 // Prints "exame ID" for every exam, then "falha TEXT" for each broken rule.
 int Confere(const QString& banco)
@@ -161,48 +113,8 @@ int Confere(const QString& banco)
     try {
         for (int id : IdsDosExames(c))
             Linha(QStringLiteral("exame %1").arg(id));
-        // Children found by a table scan (no index) must belong to a stored exam.
-        for (const char* tabela : {"MEDIDAS", "ESTATISTICAS", "MEDIAHORARIA"}) {
-            const qint64 orfaos = Numero(
-                c, QStringLiteral("SELECT COUNT(*) FROM %1 F WHERE NOT EXISTS (SELECT 1 FROM EXAMES E WHERE E.ID = "
-                                  "F.IDEXAME) PLAN (F NATURAL)")
-                       .arg(QLatin1String(tabela)));
-            if (orfaos > 0)
-                Linha(QStringLiteral("falha %1 linhas de %2 sem exame").arg(orfaos).arg(QLatin1String(tabela)));
-            const qint64 varredura =
-                Numero(c, QStringLiteral("SELECT COUNT(*) FROM %1 F PLAN (F NATURAL)").arg(QLatin1String(tabela)));
-            const qint64 indice = Numero(
-                c, QStringLiteral("SELECT COUNT(*) FROM %1 F WHERE F.IDEXAME >= -2147483648").arg(QLatin1String(tabela)));
-            if (varredura != indice)
-                Linha(QStringLiteral("falha %1: %2 linhas pela tabela, %3 pelo índice IDEXAME")
-                          .arg(QLatin1String(tabela))
-                          .arg(varredura)
-                          .arg(indice));
-        }
-        // A stored exam is whole: as many readings as its total.
-        const qint64 partidos = Numero(c, QStringLiteral("SELECT COUNT(*) FROM EXAMES E WHERE E.TOTALMEDIDAS <> "
-                                                         "(SELECT COUNT(*) FROM MEDIDAS M WHERE M.IDEXAME = E.ID)"));
-        if (partidos > 0)
-            Linha(QStringLiteral("falha %1 exames pela metade").arg(partidos));
-        for (const char* tabela : {"EXAMES", "MEDIDAS", "ESTATISTICAS", "MEDIAHORARIA"}) {
-            const qint64 repetidos = Numero(
-                c, QStringLiteral("SELECT COUNT(*) FROM (SELECT ID FROM %1 GROUP BY ID HAVING COUNT(*) > 1)")
-                       .arg(QLatin1String(tabela)));
-            if (repetidos > 0)
-                Linha(QStringLiteral("falha %1 identificadores repetidos em %2").arg(repetidos).arg(QLatin1String(tabela)));
-            const QString classe = QLatin1String(tabela);
-            db::TConsulta q(c, QStringLiteral("SELECT ID FROM BASEID WHERE CLASSE = :CLASSE"));
-            q.Param(QStringLiteral("CLASSE")).AjustaTexto(classe);
-            q.Abre();
-            const qint64 contador = q.Eof() ? 0 : q.Campo(0).ComoInteiro();
-            const qint64 maior =
-                Numero(c, QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM %1").arg(QLatin1String(tabela)));
-            if (contador < maior)
-                Linha(QStringLiteral("falha contador %1 em %2, abaixo do maior identificador %3")
-                          .arg(classe)
-                          .arg(contador)
-                          .arg(maior));
-        }
+        for (const QString& f : RegrasQuebradas(c))
+            Linha(QStringLiteral("falha ") + f);
     } catch (const std::exception& e) {
         Linha(QStringLiteral("falha erro ao conferir: %1").arg(QString::fromStdString(e.what()).simplified()));
     }
@@ -327,19 +239,9 @@ int Laco(const TOpcoes& o)
             }
         }
 
-        QProcess gfix;
-        gfix.setProcessEnvironment(env);
-        gfix.setProcessChannelMode(QProcess::MergedChannels);
-        // Read-only validation (-n): orphan pages and the like are warnings
-        // (space lost, nothing wrong); errors are damage.
-        gfix.start(QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-n"), banco});
-        gfix.waitForFinished(600000);
-        const QString saidaGfix = QString::fromUtf8(gfix.readAll()).trimmed();
-        QString semTitulo = saidaGfix;
-        semTitulo.remove(QStringLiteral("Summary of validation errors"));
-        const bool gfixOk = gfix.exitStatus() == QProcess::NormalExit &&
-                            !semTitulo.contains(QStringLiteral("error"), Qt::CaseInsensitive) &&
-                            !semTitulo.contains(QStringLiteral("corrupt"), Qt::CaseInsensitive);
+        const TValidacao validacao = ValidaComGfix(env, banco);
+        const QString saidaGfix = validacao.saida;
+        const bool gfixOk = validacao.ok;
         if (!saidaGfix.isEmpty())
             ++ciclosAvisos;
 
@@ -418,6 +320,8 @@ int main(int argc, char** argv)
     }
     if (a.value(1) == QLatin1String("--trabalha"))
         return Trabalha(a.value(2), a.value(3).toUInt());
+    if (a.value(1) == QLatin1String("--exclui"))
+        return TrabalhaExclusoes(a.value(2), a.value(3).toUInt());
     if (a.value(1) == QLatin1String("--confere"))
         return Confere(a.value(2));
 

@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <iterator>
+
 using bancos::TOrigem;
 Q_DECLARE_METATYPE(bancos::TOrigem)
 
@@ -39,7 +41,7 @@ QStringList Acoes(const QStringList& linhas)
         if (l.startsWith(QStringLiteral("Acrescentando")) || l.startsWith(QStringLiteral("Criando")) ||
             l.startsWith(QStringLiteral("Aumentando")) || l.startsWith(QStringLiteral("Medidas foram")) ||
             l.startsWith(QStringLiteral("Classificando")) || l.startsWith(QStringLiteral("Convertendo")) ||
-            l.startsWith(QStringLiteral("Protegendo")))
+            l.startsWith(QStringLiteral("Protegendo")) || l.startsWith(QStringLiteral("Removid")))
             r << l;
     return r;
 }
@@ -94,6 +96,8 @@ private slots:
     void senhasEmTextoProtegidas();
     void nomeDicomEmUtf8_data();
     void nomeDicomEmUtf8();
+    void filhosSemExameRemovidos_data();
+    void filhosSemExameRemovidos();
 
 private:
     QString NovoBanco(TOrigem origem);
@@ -355,7 +359,7 @@ void TstAtualizaBanco::comandoQueFalhaNaoParaAExecucao()
     QVERIFY(r.linhas.indexOf(QString::fromUtf8("período de sono atualizado com sucesso.")) > i);
     QCOMPARE(r.linhas.count(falhaFrases), 2);
     QVERIFY(r.linhas.indexOf(QStringLiteral("Aumentando tamanho do campo MEDICOSOLICITANTE na tabela Exames...")) > i);
-    QCOMPARE(r.linhas.last(), QString::fromUtf8("Índices da tabela Pacientes criados com sucesso."));
+    QCOMPARE(r.linhas.last(), QString::fromUtf8("Nenhuma medida, estatística ou média horária sem exame."));
     QCOMPARE(bancos::Valor(c, QStringLiteral("SELECT COUNT(*) FROM FRASES")).toInt(), 0);
 }
 
@@ -385,7 +389,11 @@ void TstAtualizaBanco::bancoSomenteLeitura()
         QVERIFY2(r.linhas.contains(QString::fromUtf8(linha)), linha);
     for (const QString& l : r.linhas)
         QVERIFY2(!l.contains(QStringLiteral("sucesso")), qPrintable(l));
-    QVERIFY(r.linhas.last().startsWith(QStringLiteral("   "))); // the last step's failure and its reason
+    // The indexes' failure and its reason; nothing lacks its exam, so the
+    // removal of children has nothing to write.
+    const int indices = r.linhas.indexOf(QString::fromUtf8("Erro ao criar os índices da tabela Pacientes."));
+    QVERIFY(r.linhas.value(indices + 1).startsWith(QStringLiteral("   ")));
+    QCOMPARE(r.linhas.last(), QString::fromUtf8("Nenhuma medida, estatística ou média horária sem exame."));
     // Nothing was converted: the name column and the passwords as they were.
     QVERIFY(r.linhas.contains(QStringLiteral("Erro ao converter o campo DCM_PATIENTNAME da tabela Exames.")));
     QVERIFY(r.linhas.contains(QStringLiteral("Erro ao proteger as senhas da tabela Usuarios.")));
@@ -413,8 +421,9 @@ void TstAtualizaBanco::catalogoInacessivelNaoEhPresenca()
             ++falhas;
     }
     // One failure line for each of steps 1 to 38, one per column of step 39,
-    // one for each conversion, one for the patients' indexes.
-    QCOMPARE(falhas, 38 + 9 + 2 + 1);
+    // one for each conversion, one for the patients' indexes, one for the
+    // children without their exam.
+    QCOMPARE(falhas, 38 + 9 + 2 + 1 + 1);
 }
 
 void TstAtualizaBanco::senhasEmTextoProtegidas()
@@ -498,6 +507,101 @@ void TstAtualizaBanco::nomeDicomEmUtf8()
         const db::TCampo nome = q.Campo(0);
         QCOMPARE(nome.Nulo() ? QStringLiteral("-") : QString::fromUtf8(nome.ComoBytes()), esperados.at(id - 1));
     }
+}
+
+void TstAtualizaBanco::filhosSemExameRemovidos_data()
+{
+    QTest::addColumn<bool>("interrompida"); // a first run fails on the last table
+    QTest::newRow("uma execução") << false;
+    QTest::newRow("interrompida e retomada") << true;
+}
+
+void TstAtualizaBanco::filhosSemExameRemovidos()
+{
+    // Exams 1 and 2 are stored; 7 and 8 are gone and left their readings,
+    // statistics and hourly means behind.
+    QFETCH(bool, interrompida);
+    db::TConexao c;
+    c.Abre(NovoBanco(TOrigem::Atual));
+    auto executa = [&](const QString& sql) {
+        db::TConsulta q(c, sql);
+        q.Executa();
+    };
+    const struct {
+        const char* tabela;
+        int porExame;
+    } filhos[] = {{"MEDIDAS", 3}, {"ESTATISTICAS", 2}, {"MEDIAHORARIA", 1}};
+    for (int exame : {1, 2})
+        executa(QStringLiteral("INSERT INTO EXAMES (ID, IDPACIENTE, TIPOEXAME) VALUES (%1, 1, 0)").arg(exame));
+    int id = 100;
+    for (const auto& f : filhos)
+        for (int exame : {1, 2, 7, 8})
+            for (int i = 0; i < f.porExame; ++i)
+                executa(QStringLiteral("INSERT INTO %1 (ID, IDEXAME) VALUES (%2, %3)")
+                            .arg(QLatin1String(f.tabela))
+                            .arg(++id)
+                            .arg(exame));
+    // What each table holds: by a scan of the whole table and through the
+    // IDEXAME index.
+    auto leitura = [&](const QString& sql) {
+        QStringList r;
+        db::TConsulta q(c, sql);
+        for (q.Abre(); !q.Eof(); q.Proximo())
+            r << QStringLiteral("%1:%2").arg(q.Campo(0).ComoInteiro()).arg(q.Campo(1).ComoInteiro());
+        r.sort();
+        return r.join(u' ');
+    };
+    auto linhas = [&](const char* tabela) {
+        const QString t = QLatin1String(tabela);
+        return leitura(QStringLiteral("SELECT ID, IDEXAME FROM %1 F PLAN (F NATURAL)").arg(t)) + QStringLiteral(" / ") +
+               leitura(QStringLiteral("SELECT ID, IDEXAME FROM %1 F WHERE F.IDEXAME BETWEEN 0 AND 100 "
+                                      "PLAN (F INDEX (IDX_%1_IDEXAME))")
+                           .arg(t));
+    };
+    // The same with the rows of exams 7 and 8 left out.
+    auto semOsApagados = [](const QString& texto) {
+        QStringList ficam;
+        for (const QString& linha : texto.split(u' '))
+            if (!linha.endsWith(QStringLiteral(":7")) && !linha.endsWith(QStringLiteral(":8")))
+                ficam << linha;
+        return ficam.join(u' ');
+    };
+    QStringList antes, depois;
+    for (const auto& f : filhos) {
+        antes << linhas(f.tabela);
+        depois << semOsApagados(antes.last());
+        QVERIFY(antes.last().count(QStringLiteral(":7")) == 2 * f.porExame);
+    }
+
+    if (interrompida) {
+        executa(QStringLiteral("CREATE EXCEPTION E_SEM_EXCLUSAO 'exclusão recusada'"));
+        executa(QStringLiteral("CREATE TRIGGER T_SEM_EXCLUSAO FOR MEDIAHORARIA BEFORE DELETE AS BEGIN "
+                               "EXCEPTION E_SEM_EXCLUSAO; END"));
+        const TResultado r = Atualiza(c);
+        QCOMPARE(r.erro, 1);
+        const int i = r.linhas.indexOf(QString::fromUtf8("Erro ao remover medidas, estatísticas e médias horárias sem exame."));
+        QVERIFY2(i > 0 && r.linhas.value(i + 1).contains(QString::fromUtf8("exclusão recusada")),
+                 qPrintable(r.linhas.join(u'\n')));
+        // All three or none: the readings and statistics are still there.
+        for (size_t k = 0; k < std::size(filhos); ++k)
+            QCOMPARE(linhas(filhos[k].tabela), antes.at(int(k)));
+        executa(QStringLiteral("DROP TRIGGER T_SEM_EXCLUSAO"));
+        executa(QStringLiteral("DROP EXCEPTION E_SEM_EXCLUSAO"));
+    }
+
+    const TResultado r = Atualiza(c);
+    QVERIFY2(r.erro == 0, qPrintable(r.linhas.join(u'\n')));
+    QVERIFY2(r.linhas.contains(QString::fromUtf8("Removidas 6 medidas, 4 estatísticas e 2 médias horárias sem exame.")),
+             qPrintable(r.linhas.join(u'\n')));
+    for (size_t k = 0; k < std::size(filhos); ++k)
+        QCOMPARE(linhas(filhos[k].tabela), depois.at(int(k)));
+
+    // A second run finds nothing to remove and changes nothing.
+    const TResultado segunda = Atualiza(c);
+    QCOMPARE(segunda.erro, 0);
+    QCOMPARE(segunda.linhas.last(), QString::fromUtf8("Nenhuma medida, estatística ou média horária sem exame."));
+    for (size_t k = 0; k < std::size(filhos); ++k)
+        QCOMPARE(linhas(filhos[k].tabela), depois.at(int(k)));
 }
 
 QTEST_MAIN(TstAtualizaBanco)

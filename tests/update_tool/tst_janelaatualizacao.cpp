@@ -141,7 +141,7 @@ void TstJanelaAtualizacao::execucaoAutomatica()
     QCOMPARE(Mensagens()[0].titulo, QStringLiteral("Update"));
     QCOMPARE(Mensagens()[0].icone, TIconeMensagem::Informacao);
     // The box comes at the end of the update, before the closing line.
-    QCOMPARE(memoNaCaixa.last(), QString::fromUtf8("Índices da tabela Pacientes criados com sucesso."));
+    QCOMPARE(memoNaCaixa.last(), QString::fromUtf8("Nenhuma medida, estatística ou média horária sem exame."));
     QVERIFY(!janela.isVisible());
     QCOMPARE(janela.btnConfirma->text(), QStringLiteral("&OK"));
     const QStringList log = LinhasDoLog();
