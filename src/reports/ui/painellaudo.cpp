@@ -190,6 +190,10 @@ TPainelLaudo::TPainelLaudo(TpDataModule& dm, QWidget* pai) : QWidget(pai), m_tro
     pArvoreFrases->setHeaderHidden(true);
     pArvoreFrases->setEditTriggers(QAbstractItemView::NoEditTriggers);
     pArvoreFrases->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Titles of one library often begin alike ("MAPA - Descenso do sono
+    // ..."): in a narrow tree they are shortened in the middle, so that
+    // their ends still tell them apart.
+    pArvoreFrases->setTextElideMode(Qt::ElideMiddle);
     pRichEditLaudo = new TEditorLaudoWidget(*this, pArvoreFrases, this);
     pRichEditLaudo->setObjectName(QStringLiteral("pRichEditLaudo"));
     pRichEditLaudo->setAcceptRichText(true);
