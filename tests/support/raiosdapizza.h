@@ -19,9 +19,10 @@ inline int Distancia(QRgb a, QRgb b)
 // The angles (whole degrees, 0 at three o'clock, clockwise on screen) of
 // the radii of a pie centred on 'centro', at most 'raio' pixels wide, that
 // are drawn over: between 30 % and 85 % of the radius, at least three
-// quarters of their pixels differ from both those 6 degrees to either side.
-// Where all three show the background 'fundo' (outside a smaller pie, or
-// between the lines of a hatch) nothing is counted.
+// quarters of their pixels differ from all those 3, 6 and 9 degrees to
+// either side (a hatch line that happens to run through the centre meets
+// the background between the hatch's other lines). Where all of them show
+// the background 'fundo' (outside a smaller pie) nothing is counted.
 inline QList<int> RaiosRiscados(const QImage& img, QPointF centro, double raio, QColor fundo)
 {
     const QRgb f = fundo.rgb();
@@ -37,11 +38,17 @@ inline QList<int> RaiosRiscados(const QImage& img, QPointF centro, double raio, 
         for (double g : {double(graus), graus + 0.5}) {
             int amostras = 0, diferentes = 0;
             for (double r = 0.3 * raio; r <= 0.85 * raio; r += 1.0) {
-                const QRgb aqui = pixel(g, r), antes = pixel(g - 6, r), depois = pixel(g + 6, r);
-                if (Distancia(aqui, f) <= 10 && Distancia(antes, f) <= 10 && Distancia(depois, f) <= 10)
+                const QRgb aqui = pixel(g, r);
+                bool soFundo = Distancia(aqui, f) <= 10, diferente = true;
+                for (double desvio : {-9.0, -6.0, -3.0, 3.0, 6.0, 9.0}) {
+                    const QRgb vizinho = pixel(g + desvio, r);
+                    soFundo = soFundo && Distancia(vizinho, f) <= 10;
+                    diferente = diferente && Distancia(aqui, vizinho) > 10;
+                }
+                if (soFundo)
                     continue;
                 ++amostras;
-                if (Distancia(aqui, antes) > 10 && Distancia(aqui, depois) > 10)
+                if (diferente)
                     ++diferentes;
             }
             if (amostras >= 8 && diferentes * 4 >= amostras * 3) {

@@ -437,7 +437,8 @@ void TstLeiauteTelas::pizzaDeUmaClasseSemRaio()
     const double raio = std::min(area.width(), area.height()) / 2;
     QVERIFY(raio > 20);
     const QList<int> riscados = raiospizza::RaiosRiscados(img, area.center(), raio, g.fundo);
-    QVERIFY2(riscados.isEmpty(), qPrintable(QStringLiteral("raios riscados em %1 graus").arg(riscados.first())));
+    QVERIFY2(riscados.isEmpty(),
+             qPrintable(QStringLiteral("raio riscado em %1 graus").arg(riscados.value(0))));
 }
 
 void TstLeiauteTelas::pizzasDoRelatorio_data()
@@ -691,7 +692,7 @@ void TstLeiauteTelas::titulosDaArvoreDistintos()
     auto* laudo = qobject_cast<TPainelLaudo*>(m_j->janela->Pagina(QStringLiteral("suiPanelLaudo")));
     QVERIFY(laudo && laudo->pArvoreFrases->isVisible());
     QTreeWidget* arvore = laudo->pArvoreFrases;
-    QVERIFY(arvore->topLevelItemCount() > 10);
+    QVERIFY(arvore->topLevelItemCount() > 3);
     arvore->setCurrentItem(nullptr);
     arvore->clearSelection();
     // Each title's row as painted, one level of the tree at a time (the

@@ -315,7 +315,7 @@ void TstDesenhoGrafico::raiosSoEntreFatias_data()
     QTest::newRow("uma fatia hachurada, rótulo e legenda") << true << true << QList<double>{0, 1} << 0;
     // Slices side by side keep the line between them.
     QTest::newRow("duas fatias") << false << false << QList<double>{1, 1} << 2;
-    QTest::newRow("duas fatias hachuradas") << true << false << QList<double>{1, 3} << 2;
+    QTest::newRow("três fatias, rótulos e legenda") << false << true << QList<double>{1, 3, 2} << 3;
 }
 
 void TstDesenhoGrafico::raiosSoEntreFatias()
