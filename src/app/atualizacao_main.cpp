@@ -5,6 +5,7 @@
 #include "update_tool/ui/frmatualizacao.h"
 #include "platform/mensagens.h"
 #include "platform/pastas.h"
+#include "platform/sinaistermino.h"
 #include "store/db/motor.h"
 
 #include <QApplication>
@@ -27,7 +28,19 @@ int CaixaDeMensagem(const QString& texto, const QString& titulo, TIconeMensagem 
 
 int main(int argc, char** argv)
 {
+    // Before any thread starts (the engine's): every thread inherits the block.
+    TSinaisTermino::Bloqueia();
     QApplication app(argc, argv);
+    // SIGTERM, SIGINT and SIGHUP end the tool as they end Pressoria. A run
+    // holds the main thread: it stops at its next log line, what it had not
+    // committed rolled back and its log saved.
+    TSinaisTermino sinais;
+    QObject::connect(&sinais, &TSinaisTermino::Recebido, [](int sinal) {
+        if (!atualizador::pFrmPrincipal)
+            db::EncerraPorSinal(TAtualizacao::LinhaEncerramento(sinal), nullptr);
+        TAtualizacao& a = atualizador::pFrmPrincipal->Atualizacao();
+        db::EncerraPorSinal(a.InterrompePorSinal(sinal), &a.Conexao());
+    });
     // Before anything opens the database.
     db::UsaConfiguracaoDoMotor(pastas::PastaPrograma());
     traducoes::InstalaPortugues(app);
@@ -43,6 +56,7 @@ int main(int argc, char** argv)
     }
     atualizador::TpFrmPrincipal janela(automatico);
     atualizador::pFrmPrincipal = &janela;
+    janela.AposCadaLinha = [&sinais] { sinais.Confere(); };
     janela.show();
     return app.exec();
 }

@@ -154,18 +154,7 @@ void TPrograma::EncerraPorSinal(int sinal)
                         : QStringLiteral(": o novo exame não foi salvo.");
     else
         linha += u'.';
-    std::fprintf(stderr, "%s\n", linha.toLocal8Bit().constData());
-    std::fflush(stderr);
-    // The connection's own transaction is rolled back and the file detached;
-    // whatever else is attached (a statement under way up the stack) goes
-    // with the engine's shutdown.
-    try {
-        if (m_dataModule)
-            m_dataModule->pSQLConnection.Fecha();
-    } catch (const std::exception&) {
-    }
-    db::DesligaMotor(3000);
-    ::_exit(0);
+    db::EncerraPorSinal(linha, m_dataModule ? &m_dataModule->pSQLConnection : nullptr);
 }
 
 std::unique_ptr<TPrograma> MontaPrograma(const TSubstitutosPrograma& substitutos)

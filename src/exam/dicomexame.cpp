@@ -71,6 +71,15 @@ void ConvertePesoAlturaWorklist(const QString& textoPeso, float& peso, const QSt
     peso = float(novoPeso);
 }
 
+QString NomeDicomDoCadastro(const QString& nome)
+{
+    QString r = nome;
+    for (QChar& c : r)
+        if (c == u'\\' || c == u'^' || c == u'=')
+            c = u' ';
+    return r;
+}
+
 void AjustaParametroNomeDicom(db::TParametro& parametro, const QString& nome) { parametro.AjustaBytes(nome.toUtf8()); }
 
 QString NomeDicomDoCampo(const db::TCampo& campo) { return QString::fromUtf8(campo.ComoBytes()); }

@@ -31,6 +31,11 @@ void GeraStudyInstanceUID(TExameMRPA& exame);
 // that is no number raises std::runtime_error and changes neither number.
 void ConvertePesoAlturaWorklist(const QString& textoPeso, float& peso, const QString& textoAltura, float& altura);
 
+// The Patient's Name of an exam made without a worklist, from the register's
+// name: its "\", "^" and "=" (the value, component and group separators of
+// a DICOM person name) become blanks, so the archive reads one whole name.
+QString NomeDicomDoCadastro(const QString& nome);
+
 // EXAMES.DCM_PATIENTNAME keeps the worklist's name as UTF-8 bytes, with no
 // code page of its own: it may hold letters the database's code page lacks
 // ("DVOŘÁK"), and goes on to the archive as it came.

@@ -63,6 +63,13 @@ QString TSinaisTermino::Nome(int sinal)
     }
 }
 
+void TSinaisTermino::Confere()
+{
+    unsigned char b = 0;
+    if (g_par[1] >= 0 && ::recv(g_par[1], &b, 1, MSG_DONTWAIT) == 1)
+        emit Recebido(int(b));
+}
+
 void TSinaisTermino::Le()
 {
     unsigned char b = 0;

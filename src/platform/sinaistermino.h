@@ -19,6 +19,10 @@ public:
     // Delivers what Bloqueia's thread takes; after QCoreApplication.
     explicit TSinaisTermino(QObject* pai = nullptr);
 
+    // Delivers a signal already taken without waiting for the event loop:
+    // for a long run on the main thread, called between its pieces of work.
+    void Confere();
+
     // "SIGTERM", "SIGINT", "SIGHUP".
     static QString Nome(int sinal);
 

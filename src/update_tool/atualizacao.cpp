@@ -6,6 +6,7 @@
 #include "platform/cp1252.h"
 #include "platform/mensagens.h"
 #include "platform/pastas.h"
+#include "platform/sinaistermino.h"
 #include "store/solvira.h"
 
 #include <QFile>
@@ -91,14 +92,48 @@ void TAtualizacao::IniciaExecucao()
 
 void TAtualizacao::AtualizaBancoDeDados()
 {
+    m_fase = TFase::Passos;
     TAtualizadorBanco atualizador(m_conexao, m_pastaFrases, [this](const QString& l) { AdicionaLinha(l); });
     atualizador.AtualizaBancoDeDados();
     if (atualizador.PegaErro() > 0)
         m_erro = atualizador.PegaErro();
+    m_fase = TFase::PassosFeitos;
+}
+
+QString TAtualizacao::InterrompePorSinal(int sinal)
+{
+    const QString nome = TSinaisTermino::Nome(sinal);
+    QString terminal = LinhaEncerramento(sinal);
+    switch (m_fase) {
+    case TFase::Parada:
+        return terminal;
+    case TFase::Passos:
+        terminal = QString::fromUtf16(u"Atualização interrompida por %1: os passos que faltam serão executados "
+                                      u"na próxima vez.")
+                       .arg(nome);
+        AdicionaLinha(QString());
+        AdicionaLinha(terminal);
+        break;
+    case TFase::PassosFeitos:
+        ConcluiExecucao();
+        break;
+    }
+    try {
+        GravaLog();
+    } catch (const std::exception& e) {
+        terminal += u'\n' + QString::fromStdString(e.what());
+    }
+    return terminal;
+}
+
+QString TAtualizacao::LinhaEncerramento(int sinal)
+{
+    return QStringLiteral("PressoriaUpdate encerrado por %1.").arg(TSinaisTermino::Nome(sinal));
 }
 
 void TAtualizacao::ConcluiExecucao()
 {
+    m_fase = TFase::Parada;
     AdicionaLinha(QString());
     AdicionaLinha(m_erro <= 0 ? QString::fromUtf16(u"Processo Concluído com sucesso.")
                               : QStringLiteral("Processo encerrado com erro(s), verifique."));

@@ -49,6 +49,15 @@ public:
     // End of a run: an empty line and the closing line.
     void ConcluiExecucao();
 
+    // An end signal: a run whose steps are under way gets the line that it
+    // was stopped and that the remaining steps run next time (each step
+    // leaves the database as the next run can take it up); a run whose
+    // steps are all done gets its closing line. The log is saved (as far as
+    // it can be) and the line for the terminal is answered.
+    QString InterrompePorSinal(int sinal);
+    // The terminal's line when the tool ends by a signal outside a run.
+    static QString LinhaEncerramento(int sinal);
+
     int PegaErro() const { return m_erro; }
     const QStringList& PegaLinhas() const { return m_linhas; }
     void AdicionaLinha(const QString& linha);
@@ -65,6 +74,7 @@ private:
     TSaida m_saida;
     QStringList m_linhas;
     int m_erro = 0;
+    enum class TFase { Parada, Passos, PassosFeitos } m_fase = TFase::Parada;
 };
 
 // The command line: the whole text after the program's name, when not

@@ -490,7 +490,7 @@ void TControladorPacientesExames::NovoExame(int tipo)
         mrpa->AjustaDcmExameDicom(1);
         mrpa->AjustaDcmAccessionNumber(
             datahora::ParaQDateTime(datahora::Agora()).toString(QStringLiteral("yyyyMMdd_HHmmss")));
-        mrpa->AjustaDcmPatientName(m_paciente->PegaNome());
+        mrpa->AjustaDcmPatientName(NomeDicomDoCadastro(m_paciente->PegaNome()));
         mrpa->AjustaDcmPatientId(m_paciente->PegaProntuario());
         mrpa->AjustaDcmStudyInstanceUID(QStringLiteral("Exame sem worklist"));
         // A Code String: stored as it goes out, in upper case.

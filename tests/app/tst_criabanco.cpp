@@ -1,8 +1,10 @@
 // The database creation tool's command line: the options in any order
 // around one file name; anything else gives the usage and creates nothing.
+// A run that fails leaves the folder as it found it.
 #include "ambiente.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QtTest>
 
@@ -11,6 +13,8 @@ class TstCriaBanco : public QObject {
 private slots:
     void linhasDeComando_data();
     void linhasDeComando();
+    void falhaNaoDeixaNada_data();
+    void falhaNaoDeixaNada();
 };
 
 void TstCriaBanco::linhasDeComando_data()
@@ -67,6 +71,68 @@ void TstCriaBanco::linhasDeComando()
         QVERIFY(f.open(QIODevice::ReadOnly));
         const bool substituido = f.readAll() != anterior;
         QCOMPARE(substituido, saida == 0);
+    }
+}
+
+void TstCriaBanco::falhaNaoDeixaNada_data()
+{
+    QTest::addColumn<QString>("destino");
+    QTest::addColumn<QString>("existente"); // "pasta", "arquivo" or nothing
+    QTest::addColumn<bool>("motorFalha");   // the engine cannot start
+    QTest::newRow("pasta, --substitui") << "B.GDB" << "pasta" << false;
+    QTest::newRow("pasta com barra, --substitui") << "B.GDB/" << "pasta" << false;
+    QTest::newRow("arquivo antigo, o motor falha") << "B.GDB" << "arquivo" << true;
+    QTest::newRow("pastas novas, o motor falha") << "nova/sub/B.GDB" << "" << true;
+}
+
+void TstCriaBanco::falhaNaoDeixaNada()
+{
+    QFETCH(QString, destino);
+    QFETCH(QString, existente);
+    QFETCH(bool, motorFalha);
+    TAmbienteTeste amb;
+    const QString pasta = amb.Arquivo(QStringLiteral("criacao"));
+    QVERIFY(QDir().mkpath(pasta));
+    const QByteArray anterior = "não é um banco";
+    if (existente == QLatin1String("pasta")) {
+        QVERIFY(QDir().mkpath(pasta + QStringLiteral("/B.GDB")));
+    } else if (existente == QLatin1String("arquivo")) {
+        QFile f(pasta + QStringLiteral("/B.GDB"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(anterior);
+    }
+    const auto conteudo = [&pasta] {
+        QStringList r;
+        QDirIterator i(pasta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+        while (i.hasNext())
+            r << i.next().mid(pasta.size());
+        r.sort();
+        return r;
+    };
+    const QStringList antes = conteudo();
+
+    QProcess p;
+    p.setWorkingDirectory(pasta);
+    if (motorFalha) {
+        // The engine's lock folder would lie under a plain file.
+        QFile bloqueio(amb.Arquivo(QStringLiteral("bloqueio")));
+        QVERIFY(bloqueio.open(QIODevice::WriteOnly));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), bloqueio.fileName() + QStringLiteral("/trava"));
+        p.setProcessEnvironment(env);
+    }
+    p.start(QStringLiteral(PRESSORIA_CRIABANCO), {QStringLiteral("--substitui"), QStringLiteral("--sem-frases"), destino});
+    QVERIFY(p.waitForFinished(120000));
+    const QString erro = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p.exitCode() == 1, qPrintable(erro));
+    QVERIFY(!erro.isEmpty());
+    QCOMPARE(conteudo(), antes);
+    if (existente == QLatin1String("arquivo")) {
+        QFile f(pasta + QStringLiteral("/B.GDB"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), anterior);
     }
 }
 

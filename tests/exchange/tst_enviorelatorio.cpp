@@ -6,6 +6,7 @@
 #include "../reports/ambienterelatorio.h"
 #include "reports/enviodicomrelatorio.h"
 #include "platform/registro.h"
+#include "settings/selecaotipoexame.h"
 #include "servidoresdicom.h"
 #include "workflow/controladorpacientesexames.h"
 
@@ -87,6 +88,8 @@ private slots:
     void pacienteEModalidadeNoArquivo_data();
     void pacienteEModalidadeNoArquivo();
     void uidDeExameSemWorklist();
+    void nomeDoPacienteNoArquivo_data();
+    void nomeDoPacienteNoArquivo();
     void falhaMostraOMotivo_data();
     void falhaMostraOMotivo();
 };
@@ -411,6 +414,49 @@ void TstEnvioRelatorio::uidDeExameSemWorklist()
     gravado.Recupera(e.PegaID());
     QCOMPARE(gravado.PegaDcmStudyInstanceUID(), uid);
     QCOMPARE(gravado.PegaDcmStatusExame(), 2);
+}
+
+void TstEnvioRelatorio::nomeDoPacienteNoArquivo_data()
+{
+    // A name from the register is one whole person name: the separators of
+    // a DICOM name in it go as blanks; the worklist's own name goes on as it
+    // came. Either way the stored object validates.
+    QTest::addColumn<bool>("worklist");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("enviado");
+    QTest::newRow("cadastro com \\ ^ =") << false << QStringLiteral("Souza\\Maria^Ana=Luz^B^C^D^E")
+                                      << QStringLiteral("Souza Maria Ana Luz B C D E");
+    QTest::newRow("cadastro comum") << false << QStringLiteral("Maria Aparecida Souza")
+                                    << QStringLiteral("Maria Aparecida Souza");
+    QTest::newRow("worklist") << true << QStringLiteral("SOUZA^MARIA APARECIDA") << QStringLiteral("SOUZA^MARIA APARECIDA");
+}
+
+void TstEnvioRelatorio::nomeDoPacienteNoArquivo()
+{
+    QFETCH(bool, worklist);
+    QFETCH(QString, nome);
+    QFETCH(QString, enviado);
+    TCenario c;
+    QString nomeDoExame = nome;
+    if (!worklist) {
+        // A new exam of a registered patient, as the exams page makes it.
+        c.Config()->DicomDisponivel = true;
+        AjustaEscolheTipoExame([](int) { return int(ExameMAPA); });
+        QVERIFY(c.NovoPaciente(nome) > 0);
+        c.Pacientes().NovoExame(ExameMAPA);
+        AjustaEscolheTipoExame({});
+        auto* novo = dynamic_cast<TExameMRPA*>(c.Pacientes().PegaExameAtual());
+        QVERIFY(novo);
+        nomeDoExame = novo->PegaDcmPatientName();
+    }
+    c.Config()->AjustaEncapsulamentoDicom(1);
+    c.Exame().AjustaDcmPatientName(nomeDoExame);
+    QVERIFY(c.Relatorio().EnviaDicom(&c.painel));
+    const QStringList recebidos = c.loja.Recebidos();
+    QCOMPARE(recebidos.size(), 1);
+    QCOMPARE(dicomteste::Valor(dicomteste::Dump(recebidos.first()), "PatientName"), enviado);
+    const QStringList erros = dicomteste::ErrosDciodvfy(recebidos.first());
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
 }
 
 void TstEnvioRelatorio::falhaMostraOMotivo_data()

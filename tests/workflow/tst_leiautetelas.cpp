@@ -9,6 +9,7 @@
 // editor wider than the phrase tree and the variable list.
 #include "capturastela.h"
 #include "programateste.h"
+#include "raiosdapizza.h"
 #include "relogioteste.h"
 
 #include "exam/examemrpa.h"
@@ -20,6 +21,7 @@
 #include "shell/ui/popups.h"
 #include "store/configuracao.h"
 #include "store/solvira.h"
+#include "update_tool/atualizadorbanco.h"
 #include "workflow/controladorexame.h"
 #include "workflow/controladorpacientesexames.h"
 #include "workflow/graficosexame.h"
@@ -196,12 +198,16 @@ private slots:
     void tendenciasLegiveis_data();
     void tendenciasLegiveis();
     void pizzasEMiniaturasInteiras();
+    void pizzaDeUmaClasseSemRaio_data();
+    void pizzaDeUmaClasseSemRaio();
     void pizzasDoRelatorio_data();
     void pizzasDoRelatorio();
     void gradesSemBarra_data();
     void gradesSemBarra();
     void editorDeLaudoMaisLargo_data();
     void editorDeLaudoMaisLargo();
+    void titulosDaArvoreDistintos_data();
+    void titulosDaArvoreDistintos();
 
 private:
     // A new patient with a stored MAPA exam of 80 readings over two days,
@@ -400,6 +406,39 @@ void TstLeiauteTelas::pizzasEMiniaturasInteiras()
         for (const QString& titulo : m.titulos)
             QVERIFY2(textos.contains(titulo), qPrintable(titulo + QStringLiteral(": ") + textos.join(u'|')));
     }
+}
+
+void TstLeiauteTelas::pizzaDeUmaClasseSemRaio_data()
+{
+    QTest::addColumn<int>("largura");
+    QTest::newRow("1024") << 1024;
+    QTest::newRow("1366") << 1366;
+}
+
+void TstLeiauteTelas::pizzaDeUmaClasseSemRaio()
+{
+    // Every pulse reading of the sample is normal: the FP pie on F3 is one
+    // whole disc, with no line out from its centre.
+    QFETCH(int, largura);
+    Tamanho(largura);
+    QVERIFY(ExameComLeituras(QStringLiteral("Lara Moura")) > 0);
+    MostraAba("pTabSheetGraficos");
+    m_j->janela->MostraGrafico(4);
+    Assenta();
+    const TGrafico& g = G().ChartCargaFC;
+    int fatias = 0;
+    for (const TPontoGrafico& p : g.Serie(0).Pontos())
+        fatias += p.y > 0 ? 1 : 0;
+    QCOMPARE(fatias, 1);
+    TVisaoGrafico* v = Visao(g);
+    QVERIFY(v->isVisible());
+    const QImage img = v->grab().toImage();
+    const QRectF area = v->Geometria().AreaPlotagem();
+    const double raio = std::min(area.width(), area.height()) / 2;
+    QVERIFY(raio > 20);
+    const QList<int> riscados = raiospizza::RaiosRiscados(img, area.center(), raio, g.fundo);
+    QVERIFY2(riscados.isEmpty(),
+             qPrintable(QStringLiteral("raio riscado em %1 graus").arg(riscados.value(0))));
 }
 
 void TstLeiauteTelas::pizzasDoRelatorio_data()
@@ -631,6 +670,67 @@ void TstLeiauteTelas::editorDeLaudoMaisLargo()
             QVERIFY2(texto.height() <= celula.height() && texto.width() <= celula.width(),
                      qPrintable(QStringLiteral("%1 (%2 x %3)").arg(item->text()).arg(celula.width()).arg(celula.height())));
         }
+}
+
+void TstLeiauteTelas::titulosDaArvoreDistintos_data()
+{
+    QTest::addColumn<int>("largura");
+    QTest::newRow("1024") << 1024;
+    QTest::newRow("1366") << 1366;
+}
+
+void TstLeiauteTelas::titulosDaArvoreDistintos()
+{
+    // The shipped phrase library, whose groups and phrases often begin
+    // alike: every title reads apart from the others as the tree paints it.
+    QFETCH(int, largura);
+    TAtualizadorBanco(m_j->Banco().Conexao(), QStringLiteral(PRESSORIA_RECURSOS "/Frases/"), {}).AtualizaFrases();
+    Tamanho(largura);
+    QVERIFY(ExameComLeituras(QStringLiteral("Lara Moura")) > 0);
+    QVERIFY(m_j->Clica("pBotaoLaudo"));
+    Assenta();
+    auto* laudo = qobject_cast<TPainelLaudo*>(m_j->janela->Pagina(QStringLiteral("suiPanelLaudo")));
+    QVERIFY(laudo && laudo->pArvoreFrases->isVisible());
+    QTreeWidget* arvore = laudo->pArvoreFrases;
+    QVERIFY(arvore->topLevelItemCount() > 3);
+    arvore->setCurrentItem(nullptr);
+    arvore->clearSelection();
+    // Each title's row as painted, one level of the tree at a time (the
+    // rows of one level begin at the same place).
+    auto linhas = [&](const QList<QTreeWidgetItem*>& itens) {
+        QStringList titulos;
+        QList<QImage> imagens;
+        for (QTreeWidgetItem* item : itens) {
+            arvore->scrollToItem(item);
+            Assenta();
+            const QRect r = arvore->visualItemRect(item);
+            QVERIFY(r.isValid() && arvore->viewport()->rect().contains(r));
+            titulos << item->text(0);
+            imagens << arvore->viewport()->grab(r).toImage();
+        }
+        for (qsizetype i = 0; i < itens.size(); ++i)
+            for (qsizetype j = i + 1; j < itens.size(); ++j)
+                if (titulos[i] != titulos[j])
+                    QVERIFY2(imagens[i] != imagens[j], qPrintable(titulos[i] + QStringLiteral(" | ") + titulos[j]));
+    };
+    QList<QTreeWidgetItem*> grupos;
+    for (int i = 0; i < arvore->topLevelItemCount(); ++i) {
+        grupos << arvore->topLevelItem(i);
+        grupos.last()->setExpanded(false);
+    }
+    linhas(grupos);
+    if (QTest::currentTestFailed())
+        return;
+    for (QTreeWidgetItem* g : grupos) {
+        g->setExpanded(true);
+        QList<QTreeWidgetItem*> frases;
+        for (int i = 0; i < g->childCount(); ++i)
+            frases << g->child(i);
+        linhas(frases);
+        g->setExpanded(false);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 QTEST_MAIN(TstLeiauteTelas)

@@ -61,6 +61,16 @@ QImage Ponto(const QColor& cor, int lado)
     return img;
 }
 
+// The one slice drawn of a pie that has no other: it is the whole disc.
+bool FatiaUnica(const TSerieGrafico& s)
+{
+    int fatias = 0;
+    for (const TPontoGrafico& pt : s.Pontos())
+        if (!pt.nulo && pt.y > 0)
+            ++fatias;
+    return fatias == 1;
+}
+
 // A slice's fill and rim from its point's colour.
 void PintaFatia(QPieSlice* fatia, const TSerieGrafico& s, int i)
 {
@@ -77,6 +87,10 @@ void PintaFatia(QPieSlice* fatia, const TSerieGrafico& s, int i)
         fatia->setBrush(c == QColor(Qt::white) ? QBrush(c) : QBrush(gr));
         fatia->setPen(QPen(c.darker(110), 0));
     }
+    // A slice's outline runs out from the centre and back: on a whole disc
+    // that is a stray radius, so the lone slice goes without it.
+    if (FatiaUnica(s))
+        fatia->setPen(Qt::NoPen);
 }
 
 // Category labels must differ: equal texts get invisible marks.

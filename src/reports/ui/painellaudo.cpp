@@ -44,6 +44,12 @@ public:
         setDropIndicatorShown(false);
         setDragDropMode(QAbstractItemView::DragDrop);
         setItemDelegate(new TDelegadoTitulo(*this));
+        // Titles of one library often begin alike ("MAPA - Descenso do sono
+        // ..."): in a narrow tree they wrap onto more lines of their row
+        // instead of being cut, so that they still read apart.
+        setWordWrap(true);
+        setUniformRowHeights(false);
+        setTextElideMode(Qt::ElideMiddle);
     }
 
 private:
@@ -54,6 +60,16 @@ private:
     class TDelegadoTitulo : public QStyledItemDelegate {
     public:
         explicit TDelegadoTitulo(TArvoreFrasesWidget& arvore) : QStyledItemDelegate(&arvore), m_arvore(arvore) {}
+        // A row as tall as its title wrapped in the room its level leaves.
+        QSize sizeHint(const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override
+        {
+            int nivel = m_arvore.rootIsDecorated() ? 1 : 0;
+            for (QModelIndex p = indice.parent(); p.isValid(); p = p.parent())
+                ++nivel;
+            QStyleOptionViewItem o = opcao;
+            o.rect = QRect(0, 0, std::max(1, m_arvore.viewport()->width() - m_arvore.indentation() * nivel), 1);
+            return QStyledItemDelegate::sizeHint(o, indice);
+        }
         void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& indice) const override
         {
             const auto* campo = qobject_cast<QLineEdit*>(editor);
@@ -68,6 +84,13 @@ private:
 public:
 
 protected:
+    // Another width wraps the titles anew.
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QTreeWidget::resizeEvent(e);
+        scheduleDelayedItemsLayout();
+    }
+
     void startDrag(Qt::DropActions) override
     {
         TControladorLaudo* c = m_pagina.Controlador();

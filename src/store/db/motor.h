@@ -19,4 +19,12 @@ QString UsaConfiguracaoDoMotor(const QString& pastaPrograma);
 // ends without unwinding (an end signal); true when the engine stopped.
 bool DesligaMotor(unsigned prazoMs);
 
+class TConexao;
+
+// How a program ends on an end signal: 'linha' on stderr, the connection's
+// own transaction rolled back and its file detached (whatever else is
+// attached goes with the engine's shutdown), then the process ends with 0
+// without unwinding.
+[[noreturn]] void EncerraPorSinal(const QString& linha, TConexao* conexao);
+
 } // namespace db

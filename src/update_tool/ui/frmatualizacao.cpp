@@ -86,7 +86,11 @@ TpFrmPrincipal::TpFrmPrincipal(bool automatico, QWidget* parent)
     connect(SpeedButton1, &QToolButton::clicked, this, &TpFrmPrincipal::SpeedButton1Click);
     connect(EdtLocalGDB, &QLineEdit::textChanged, this, &TpFrmPrincipal::EdtLocalGDBChange);
     connect(btnConfirma, &QPushButton::clicked, this, &TpFrmPrincipal::btnConfirmaClick);
-    m_atualizacao.AjustaSaida([this](const QString& linha) { pMemo->appendPlainText(linha); });
+    m_atualizacao.AjustaSaida([this](const QString& linha) {
+        pMemo->appendPlainText(linha);
+        if (AposCadaLinha)
+            AposCadaLinha();
+    });
 }
 
 TpFrmPrincipal::~TpFrmPrincipal()

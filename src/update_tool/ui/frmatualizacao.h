@@ -26,6 +26,9 @@ public:
     // Replaces the open-file dialog of SpeedButton1 (answers the chosen
     // path, or an empty text when the user cancels).
     void AjustaEscolhaArquivo(std::function<QString()> escolhe) { m_escolheArquivo = std::move(escolhe); }
+    // Called after each log line: a run holds the main thread, and what
+    // must not wait for its end (an end signal) is looked at here.
+    std::function<void()> AposCadaLinha;
 
     QLineEdit* EdtLocalGDB = nullptr;
     QToolButton* SpeedButton1 = nullptr;

@@ -3,6 +3,7 @@
 // left-aligned title and minor ticks.
 #include "platform/chart/desenhografico.h"
 #include "platform/chart/visaografico.h"
+#include "raiosdapizza.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -85,6 +86,8 @@ private slots:
     void linhasEPontosComoOQtCharts();
     void hachuradoOuGradiente_data();
     void hachuradoOuGradiente();
+    void raiosSoEntreFatias_data();
+    void raiosSoEntreFatias();
     void visaoRelataMouse();
     void copiaMantemCliqueDaMiniatura();
     void tituloAEsquerda();
@@ -297,6 +300,57 @@ void TstDesenhoGrafico::hachuradoOuGradiente()
         QCOMPARE(brancos, 0);
         QVERIFY(tons > 5);
     }
+}
+
+void TstDesenhoGrafico::raiosSoEntreFatias_data()
+{
+    QTest::addColumn<bool>("hachurado");
+    QTest::addColumn<bool>("rotulos");
+    QTest::addColumn<QList<double>>("valores");
+    QTest::addColumn<int>("riscos"); // lines drawn from the centre
+    // A load pie of one class only (a null and a zero are no slices).
+    QTest::newRow("uma fatia") << false << false << QList<double>{1} << 0;
+    QTest::newRow("uma fatia, rótulo e legenda") << false << true << QList<double>{0, 1, 0} << 0;
+    QTest::newRow("uma fatia hachurada") << true << false << QList<double>{1} << 0;
+    QTest::newRow("uma fatia hachurada, rótulo e legenda") << true << true << QList<double>{0, 1} << 0;
+    // Slices side by side keep the line between them.
+    QTest::newRow("duas fatias") << false << false << QList<double>{1, 1} << 2;
+    QTest::newRow("três fatias, rótulos e legenda") << false << true << QList<double>{1, 3, 2} << 3;
+}
+
+void TstDesenhoGrafico::raiosSoEntreFatias()
+{
+    QFETCH(bool, hachurado);
+    QFETCH(bool, rotulos);
+    QFETCH(QList<double>, valores);
+    QFETCH(int, riscos);
+    TGrafico g;
+    g.tamanho = QSize(300, 240);
+    g.legendaVisivel = rotulos;
+    TSerieGrafico& s = g.NovaSerie(TTipoSerie::Pizza);
+    s.marcasVisiveis = rotulos;
+    s.hachurado = hachurado;
+    const QColor cores[] = {QColor(200, 0, 0), QColor(0, 160, 0), QColor(0, 0, 200)};
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        s.Adiciona(valores[i], QStringLiteral("Classe %1").arg(i), cores[i % 3]);
+    TDesenhoGrafico d(g);
+    const QImage img = Pintura(d, g.tamanho);
+    const QRectF area = d.AreaPlotagem();
+    // The pie fills the shorter side of its area.
+    const QPointF centro = area.center();
+    const double raio = std::min(area.width(), area.height()) / 2;
+    const QList<int> riscados = raiospizza::RaiosRiscados(img, centro, raio, Qt::white);
+    // A line a degree or two wide counts once.
+    int linhas = 0;
+    for (qsizetype i = 0; i < riscados.size(); ++i)
+        if (i == 0 || riscados[i] - riscados[i - 1] > 3)
+            ++linhas;
+    if (linhas > 1 && riscados.first() <= 3 && riscados.last() >= 356)
+        --linhas;
+    QString angulos;
+    for (int a : riscados)
+        angulos += QString::number(a) + u' ';
+    QVERIFY2(linhas == riscos, qPrintable(angulos));
 }
 
 void TstDesenhoGrafico::visaoRelataMouse()
