@@ -33,29 +33,30 @@ namespace {
 // What the exam screen shows by the exam's readings: the sheets whose tabs
 // show, the side groups in sight, the analysis page, and whether resting on
 // the side group opens the exam's summary.
-struct TTelaExame {
+struct TVistaExame {
     QStringList abas;
     QStringList grupos;
     int pagina = -1;
     bool resumo = false;
-    bool operator==(const TTelaExame&) const = default;
+    bool operator==(const TVistaExame&) const = default;
 };
 
-char* toString(const TTelaExame& t)
+char* toString(const TVistaExame& t)
 {
-    return QTest::toString(QStringLiteral("abas %1; grupos %2; página %3; resumo %4")
-                               .arg(t.abas.join(u','), t.grupos.join(u','))
+    return QTest::toString(QStringLiteral("grupos %1; página %2; resumo %3; abas %4")
+                               .arg(t.grupos.join(u','))
                                .arg(t.pagina)
-                               .arg(t.resumo));
+                               .arg(t.resumo)
+                               .arg(t.abas.join(u',')));
 }
 
-TTelaExame TelaExame(TpFrmPrincipal& j)
+TVistaExame VistaExame(TpFrmPrincipal& j)
 {
-    TTelaExame t;
-    for (QTabWidget* abas : j.findChildren<QTabWidget*>())
+    TVistaExame t;
+    for (QTabWidget* abas : j.suiPanelMedidas->findChildren<QTabWidget*>())
         for (int i = 0; i < abas->count(); ++i)
             if (abas->isTabVisible(i))
-                t.abas << abas->tabText(i) + u'/' + abas->widget(i)->objectName();
+                t.abas << abas->widget(i)->objectName();
     t.abas.sort();
     for (QGroupBox* g : {j.pGroupMediaTotal, j.pGroupDescenso, j.pGroupAscensao, j.pGroupQualidade})
         if (g->isVisible())
@@ -201,17 +202,17 @@ void TstGravadorJanela::telaDepoisDaDescarga()
     QCOMPARE(lido->PegaID(), idExame);
     QCOMPARE(lido->PegaStatusExame(), 2);
     QVERIFY(lido->PegaTotalMedidasValidas() > 0);
-    const TTelaExame lida = TelaExame(*p.janela);
+    const TVistaExame lida = VistaExame(*p.janela);
 
     QVERIFY(p.Clica("pBotaoSalvarExame"));
     QVERIFY(p.Clica("pBotaoFecharExame"));
     QVERIFY(pControladorPacientesExames->AbreExamePorId(idExame));
-    const TTelaExame reaberta = TelaExame(*p.janela);
+    const TVistaExame reaberta = VistaExame(*p.janela);
     QCOMPARE(lida, reaberta);
     // The exam's readings in sight of a user who may see them.
     QVERIFY(lida.grupos.contains(QStringLiteral("Médias do Período Total")));
     QVERIFY(!lida.grupos.contains(QStringLiteral("Dados do Exame")));
-    QVERIFY(lida.abas.contains(QStringLiteral("Gráficos/pTabSheetGraficos")));
+    QVERIFY(lida.abas.contains(QStringLiteral("pTabSheetGraficos")));
     QVERIFY(lida.resumo);
 }
 

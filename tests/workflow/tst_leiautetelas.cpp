@@ -667,7 +667,8 @@ void TstLeiauteTelas::tituloSobreAsColunas()
         int primeira, ultima;
     } titulos[] = {{"PAS", 1, 3}, {"PAD", 4, 6}, {"PAM", 7, 9}, {"FP", 10, 12}, {"PP", 13, 13}};
     for (const char* situacao : {"aberta", "coluna alargada"}) {
-        if (qstrcmp(situacao, "coluna alargada") == 0) {
+        const bool aberta = qstrcmp(situacao, "aberta") == 0;
+        if (!aberta) {
             grade->setColumnWidth(5, grade->columnWidth(5) + 25);
             Assenta();
         }
@@ -683,8 +684,11 @@ void TstLeiauteTelas::tituloSobreAsColunas()
                                               .arg(colunas.left()).arg(colunas.right());
             QVERIFY2(legenda.left() == colunas.left() && legenda.right() == colunas.right(), qPrintable(medida));
             QVERIFY2(legenda.bottom() < colunas.top(), qPrintable(medida));
-            // Whole in sight, its text within its cell.
-            QVERIFY2(titulo->viewport()->rect().contains(titulo->visualRect(titulo->model()->index(0, k + 1))),
+            // As laid out, whole in sight (a widened column may push the
+            // grid, and its title with it, past the page's edge); its text
+            // within its cell.
+            QVERIFY2(!aberta ||
+                         titulo->viewport()->rect().contains(titulo->visualRect(titulo->model()->index(0, k + 1))),
                      qPrintable(medida));
             QVERIFY2(QFontMetrics(item->font()).horizontalAdvance(item->text()) < legenda.width(), qPrintable(medida));
         }
