@@ -82,6 +82,7 @@ void Registra(const TSubstitutosPrograma& substitutos)
     // drop-down, from the ports present (or a test's).
     AjustaFontePortas(substitutos.portas);
     RegistraListasPortasAmbiente();
+    AjustaFabricaTransporteMicrolife(substitutos.transporteMicrolife);
 }
 
 // The ITB picture under the report text's variable list; the exam's

@@ -5,6 +5,7 @@
 // signals, the event loop) and calls MontaPrograma; the window and
 // end-to-end tests call it too, so the window they drive is the window
 // users get.
+#include "recorders/microlife3ac1pctransporte.h"
 #include "recorders/portas.h"
 #include "shell/canalauxiliar.h"
 
@@ -26,6 +27,8 @@ struct TSubstitutosPrograma {
     // The ports the recorders may use (a fake recorder's pseudo-terminal);
     // the system's when empty.
     TFontePortas portas;
+    // The home recorder's USB link (a scripted recorder); hidapi's when empty.
+    TFabricaTransporteMicrolife transporteMicrolife;
     // Runs once the program is assembled, before anything else sees it.
     std::function<void(TpFrmPrincipal&)> aoMontar;
 };

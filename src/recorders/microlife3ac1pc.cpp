@@ -19,7 +19,7 @@ const QString kVersao = QStringLiteral("5.0.1.1");
 
 TMICROLIFE3AC1PC::TMICROLIFE3AC1PC(QObject* dono, std::unique_ptr<TTransporteMicrolife> transporte)
     : QObject(dono),
-      m_transporte(transporte ? std::move(transporte) : CriaTransporteHidapi()),
+      m_transporte(transporte ? std::move(transporte) : CriaTransporteMicrolife()),
       m_conexao(new QTimer(this)),
       m_presenca(new TVltTimer(this)),
       m_tickLeitura(new TVltTimer(this)),

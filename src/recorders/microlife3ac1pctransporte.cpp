@@ -81,3 +81,18 @@ private:
 } // namespace
 
 std::unique_ptr<TTransporteMicrolife> CriaTransporteHidapi() { return std::make_unique<TTransporteHidapi>(); }
+
+namespace {
+TFabricaTransporteMicrolife& Fabrica()
+{
+    static TFabricaTransporteMicrolife fabrica;
+    return fabrica;
+}
+} // namespace
+
+void AjustaFabricaTransporteMicrolife(TFabricaTransporteMicrolife fabrica) { Fabrica() = std::move(fabrica); }
+
+std::unique_ptr<TTransporteMicrolife> CriaTransporteMicrolife()
+{
+    return Fabrica() ? Fabrica()() : CriaTransporteHidapi();
+}

@@ -8,6 +8,7 @@
 // Threads: Le runs on the component's read thread while the main thread
 // writes and checks presence; a back end must allow that.
 #include <QByteArray>
+#include <functional>
 #include <memory>
 
 class TTransporteMicrolife {
@@ -36,3 +37,10 @@ public:
 // hidapi (hidraw): hid_init at construction; when it fails Disponivel() is
 // false.
 std::unique_ptr<TTransporteMicrolife> CriaTransporteHidapi();
+
+// The link a home recorder component opens when it is given none: hidapi's,
+// or what the program was handed in its place (a test's scripted recorder).
+// An empty factory goes back to hidapi.
+using TFabricaTransporteMicrolife = std::function<std::unique_ptr<TTransporteMicrolife>()>;
+void AjustaFabricaTransporteMicrolife(TFabricaTransporteMicrolife fabrica);
+std::unique_ptr<TTransporteMicrolife> CriaTransporteMicrolife();

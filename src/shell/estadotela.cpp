@@ -381,32 +381,49 @@ void TModeloEstadoTela::Estado27(const TExameNaTela& e, const TPermissoes& d)
         Habilita({ctl::pBotaoInicializarMonitor, ctl::pMenuItemInicializarMonitor, ctl::pBotaoImprimeDiario,
                   ctl::pMenuItemDiarioMapa, ctl::pMenuItemDiarioMrpa});
         Mostra(ctl::pTabSheetPeriodos, true);
-        const char* const analise[] = {ctl::pTabShetMediaHoraria_Estatisticas, ctl::pTabShetMediaHoraria_Graficos,
-                                       ctl::pTabSheetMedidas, ctl::pTabSheetEvolucao, ctl::pTabSheetEstatisticas,
-                                       ctl::pTabSheetGraficos};
-        if (PaginaGraficosPermitida(e, d)) {
-            for (const char* n : analise)
-                Mostra(n, true);
-            Mostra(ctl::pGroupQualidade, false);
-            m_paginaAtiva = PaginaGraficos;
-            m_amb.Aplica();
-            m_amb.MostraGraficos();
-        } else {
-            for (const char* n : analise)
-                Mostra(n, false);
-            Mostra(ctl::pGroupQualidade, true);
-            if (e.temMedidasValidas && d.VisualizarMedidas)
-                Mostra(ctl::pTabSheetMedidas, true);
-            m_paginaAtiva = PaginaAnamnese;
-        }
-        if (e.tipo == 1)
-            Mostra(ctl::pTabSheetMedidas, true);
+        EscolheAnalise(e, d);
         Mostra(ctl::suiPanelMedidas, true);
         m_amb.Repinta();
     } else if (e.tipo == 2 || e.tipo == 3) {
         Mostra(ctl::suiPanelMedidas, true);
         m_amb.Repinta();
     }
+}
+
+// What an opened exam shows by its readings: the analysis tabs and the
+// charts page when it has readings for the statistics that the user may
+// see, else "Dados do Exame" and its data page.
+void TModeloEstadoTela::EscolheAnalise(const TExameNaTela& e, const TPermissoes& d)
+{
+    const char* const analise[] = {ctl::pTabShetMediaHoraria_Estatisticas, ctl::pTabShetMediaHoraria_Graficos,
+                                   ctl::pTabSheetMedidas, ctl::pTabSheetEvolucao, ctl::pTabSheetEstatisticas,
+                                   ctl::pTabSheetGraficos};
+    if (PaginaGraficosPermitida(e, d)) {
+        for (const char* n : analise)
+            Mostra(n, true);
+        Mostra(ctl::pGroupQualidade, false);
+        m_paginaAtiva = PaginaGraficos;
+        m_amb.Aplica();
+        m_amb.MostraGraficos();
+    } else {
+        for (const char* n : analise)
+            Mostra(n, false);
+        Mostra(ctl::pGroupQualidade, true);
+        if (e.temMedidasValidas && d.VisualizarMedidas)
+            Mostra(ctl::pTabSheetMedidas, true);
+        m_paginaAtiva = PaginaAnamnese;
+    }
+    if (e.tipo == 1)
+        Mostra(ctl::pTabSheetMedidas, true);
+}
+
+void TModeloEstadoTela::RefazEscolhaAnalise()
+{
+    const TExameNaTela e = m_amb.PegaExame();
+    if (!e.aberto || !TipoGravador(e.tipo))
+        return;
+    EscolheAnalise(e, m_amb.PegaDireitos());
+    m_amb.Aplica();
 }
 
 void TModeloEstadoTela::Estado30(const TExameNaTela& e, const TPermissoes& d)

@@ -177,6 +177,10 @@ public:
     explicit TModeloEstadoTela(TAmbienteEstadoTela& ambiente);
 
     void AjustaEstadoTela(int estado);
+    // The opened exam's choice by its readings made again on the exam as it
+    // is now, nothing else of the state touched: a recorder's download
+    // opens its exam before the first reading arrives.
+    void RefazEscolhaAnalise();
 
     int EstadoTela() const { return m_estadoTela; }
     int PaginaAnaliseSalva() const { return m_paginaAnaliseSalva; }
@@ -223,6 +227,7 @@ private:
     void Estado15(const TExameNaTela& e, const TPermissoes& d);
     void Estado25(const TExameNaTela& e, const TPermissoes& d);
     void Estado27(const TExameNaTela& e, const TPermissoes& d);
+    void EscolheAnalise(const TExameNaTela& e, const TPermissoes& d);
     void Estado30(const TExameNaTela& e, const TPermissoes& d);
     void Estado40(const TExameNaTela& e, const TPermissoes& d);
     void EstadoSalvamento(const TExameNaTela& e, bool modificado);

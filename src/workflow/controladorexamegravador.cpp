@@ -312,6 +312,11 @@ void TControladorExame::AjustaFirmware(const QString& firmware)
 void TControladorExame::TerminouLeituraGravador()
 {
     AtualizaExame();
+    // The download opened its exam before any reading came: the tabs and
+    // side groups that opening chose by the readings are chosen again on
+    // those read, as the exam shows when it is opened next.
+    if (pJanelaFluxo)
+        pJanelaFluxo->RefazEscolhaAnalise();
     EstadoTela(estados::ExameModificado);
     if (PodeVisualizarMedidas() && !Remota())
         MostraAbaAnalise(TemMedidasValidas() ? QStringLiteral("pTabSheetGraficos") : QStringLiteral("pTabSheetMedidas"));

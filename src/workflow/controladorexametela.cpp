@@ -470,7 +470,8 @@ void TControladorExame::AjustaTelaPorTipoExame()
 
 void TControladorExame::AplicaLeiauteTela()
 {
-    for (const char* nome : {paginas::DadosExame, paginas::MedidasITB, paginas::Periodos, paginas::Graficos})
+    for (const char* nome :
+         {paginas::DadosExame, paginas::MedidasITB, paginas::Periodos, paginas::Graficos, paginas::Estatisticas})
         if (auto* t = Pagina<TTelaLeiaute>(nome))
             t->AjustaLeiauteTela(LeiauteTela);
 }

@@ -43,6 +43,10 @@ public:
 
     virtual int EstadoTela() const = 0;
     virtual void AjustaEstadoTela(int estado) = 0;
+    // What the opened exam shows by its readings (the analysis tabs,
+    // "Dados do Exame" or the statistics groups, the page shown) chosen again
+    // on the exam as it is now; nothing else of the screen state changes.
+    virtual void RefazEscolhaAnalise() {}
     // The window's caption ("Pressoria - " + the patient's name).
     virtual void AjustaLegendaJanela(const QString& legenda) = 0;
     // The caption of the exam panel suiPanelMedidas (whether it is stored).

@@ -208,6 +208,8 @@ private slots:
     void editorDeLaudoMaisLargo();
     void titulosDaArvoreDistintos_data();
     void titulosDaArvoreDistintos();
+    void tituloSobreAsColunas_data();
+    void tituloSobreAsColunas();
 
 private:
     // A new patient with a stored MAPA exam of 80 readings over two days,
@@ -730,6 +732,66 @@ void TstLeiauteTelas::titulosDaArvoreDistintos()
         g->setExpanded(false);
         if (QTest::currentTestFailed())
             return;
+    }
+}
+
+// ---------------------------------------------------------------- title row
+
+void TstLeiauteTelas::tituloSobreAsColunas_data()
+{
+    QTest::addColumn<int>("largura");
+    for (int largura : {1366, 1024})
+        QTest::addRow("%d", largura) << largura;
+}
+
+void TstLeiauteTelas::tituloSobreAsColunas()
+{
+    // "Estatísticas › Resumo": each value's name right above its columns of
+    // the period grid, as they are and after one of them widens.
+    QFETCH(int, largura);
+    Tamanho(largura);
+    QVERIFY(ExameComLeituras(QStringLiteral("Lara Moura")) > 0);
+    MostraAba("pTabSheetEstatisticas");
+    MostraAba("suiTabSheetResumo");
+    QTableWidget* grade = m_j->Pagina<TPaginaEstatisticas>("pTabSheetEstatisticas")->pGridEstatisticasResumo;
+    auto* titulo = qobject_cast<QTableWidget*>(m_j->janela->Widget(QStringLiteral("pGridTituloEstatisticas")));
+    QVERIFY(titulo && titulo->isVisible() && grade->isVisible());
+    QCOMPARE(grade->columnCount(), 14);
+    QCOMPARE(m_j->janela->width(), largura);
+    auto naJanela = [this](QTableWidget* g, int coluna) {
+        const QRect r = g->visualRect(g->model()->index(0, coluna));
+        return QRect(g->viewport()->mapTo(m_j->janela, r.topLeft()), r.size());
+    };
+    const struct {
+        const char* legenda;
+        int primeira, ultima;
+    } titulos[] = {{"PAS", 1, 3}, {"PAD", 4, 6}, {"PAM", 7, 9}, {"FP", 10, 12}, {"PP", 13, 13}};
+    for (const char* situacao : {"aberta", "coluna alargada"}) {
+        const bool aberta = qstrcmp(situacao, "aberta") == 0;
+        if (!aberta) {
+            grade->setColumnWidth(5, grade->columnWidth(5) + 25);
+            Assenta();
+        }
+        for (int k = 0; k < 5; ++k) {
+            const auto& t = titulos[k];
+            const QString onde = QStringLiteral("%1, %2").arg(QLatin1String(situacao), QLatin1String(t.legenda));
+            QTableWidgetItem* item = titulo->item(0, k + 1);
+            QVERIFY2(item && item->text() == QLatin1String(t.legenda), qPrintable(onde));
+            const QRect legenda = naJanela(titulo, k + 1);
+            const QRect colunas = naJanela(grade, t.primeira).united(naJanela(grade, t.ultima));
+            const QString medida = onde + QStringLiteral(": legenda %1 a %2, colunas %3 a %4")
+                                              .arg(legenda.left()).arg(legenda.right())
+                                              .arg(colunas.left()).arg(colunas.right());
+            QVERIFY2(legenda.left() == colunas.left() && legenda.right() == colunas.right(), qPrintable(medida));
+            QVERIFY2(legenda.bottom() < colunas.top(), qPrintable(medida));
+            // As laid out, whole in sight (a widened column may push the
+            // grid, and its title with it, past the page's edge); its text
+            // within its cell.
+            QVERIFY2(!aberta ||
+                         titulo->viewport()->rect().contains(titulo->visualRect(titulo->model()->index(0, k + 1))),
+                     qPrintable(medida));
+            QVERIFY2(QFontMetrics(item->font()).horizontalAdvance(item->text()) < legenda.width(), qPrintable(medida));
+        }
     }
 }
 

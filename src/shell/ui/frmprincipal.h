@@ -92,6 +92,7 @@ public:
     int& TipoEnvioIntegrador() { return m_integrador->Eventos().TipoEnvioIntegrador; }
 
     void AjustaEstadoTela(int estado) override;
+    void RefazEscolhaAnalise() override { m_modelo.RefazEscolhaAnalise(); }
     const TModeloEstadoTela& ModeloEstadoTela() const { return m_modelo; }
 
     // The start sequence of the first show. The program runs it from the

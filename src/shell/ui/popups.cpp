@@ -221,16 +221,7 @@ TpFrmPopupResumo::TpFrmPopupResumo(QWidget* owner) : QWidget(owner, Qt::Dialog)
 
 void TpFrmPopupResumo::AjustaTamanho()
 {
-    // The title row over the period grid: its blank over "Períodos", each
-    // pressure's name over its three columns, PP over its mean.
-    QTableWidget* t = pGridTituloEstatisticas;
-    QTableWidget* e = pGridEstatisticasResumo;
-    if (t->columnCount() == 6 && e->columnCount() == 14) {
-        t->setColumnWidth(0, e->columnWidth(0));
-        for (int k = 1; k <= 4; ++k)
-            t->setColumnWidth(k, e->columnWidth(3 * k - 2) + e->columnWidth(3 * k - 1) + e->columnWidth(3 * k));
-        t->setColumnWidth(5, e->columnWidth(13));
-    }
+    AlinhaTituloEstatisticas(pGridTituloEstatisticas, pGridEstatisticasResumo);
     for (QTableWidget* g : {pGridTituloEstatisticas, pGridEstatisticasResumo, pGridDescensoAcenso, pGridCargaPressorica})
         AjustaGradeAoConteudo(g);
     adjustSize();

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -81,6 +82,29 @@ void AjustaGradeAoConteudo(QTableWidget* g)
     g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g->setFixedSize(TamanhoConteudoGrade(g));
+}
+
+void AlinhaTituloEstatisticas(QTableWidget* t, const QTableWidget* e)
+{
+    if (t->columnCount() != 6 || e->columnCount() != 14)
+        return;
+    t->setColumnWidth(0, e->columnWidth(0));
+    for (int k = 1; k <= 4; ++k)
+        t->setColumnWidth(k, e->columnWidth(3 * k - 2) + e->columnWidth(3 * k - 1) + e->columnWidth(3 * k));
+    t->setColumnWidth(5, e->columnWidth(13));
+    for (int k = 0; k < 6 && t->rowCount() > 0; ++k)
+        if (QTableWidgetItem* item = t->item(0, k))
+            item->setTextAlignment(Qt::AlignCenter);
+}
+
+void AcompanhaTituloEstatisticas(QTableWidget* t, QTableWidget* e)
+{
+    auto alinha = [t, e] { AlinhaTituloEstatisticas(t, e); };
+    QObject::connect(e->horizontalHeader(), &QHeaderView::sectionResized, t, alinha);
+    QObject::connect(e->model(), &QAbstractItemModel::columnsInserted, t, alinha);
+    QObject::connect(e->horizontalScrollBar(), &QScrollBar::valueChanged, t->horizontalScrollBar(),
+                     &QScrollBar::setValue);
+    alinha();
 }
 
 bool TFiltroDigitos::Aceita(const QString& texto)

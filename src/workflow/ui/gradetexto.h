@@ -22,6 +22,16 @@ QSize TamanhoConteudoGrade(const QTableWidget* grade);
 // whose rows are known (dipping, loads of a pop-up).
 void AjustaGradeAoConteudo(QTableWidget* grade);
 
+// The title row (pGridTituloEstatisticas: a blank and "PAS", "PAD", "PAM",
+// "FP", "PP") over the period grid of a summary (pGridEstatisticasResumo:
+// "Períodos", maximum, mean and minimum of four values, the mean PP): the
+// blank over "Períodos", each name centred over its three columns, PP over
+// its mean. Nothing for grids of other shapes.
+void AlinhaTituloEstatisticas(QTableWidget* titulo, const QTableWidget* estatisticas);
+// The same, kept as the period grid's columns change width and as it
+// scrolls sideways.
+void AcompanhaTituloEstatisticas(QTableWidget* titulo, QTableWidget* estatisticas);
+
 // Lets through only digits and backspace typed into the edits it watches;
 // keys that type no printable character (arrows, tab, Ctrl+C) pass.
 class TFiltroDigitos : public QObject {

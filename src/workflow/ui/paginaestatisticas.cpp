@@ -141,11 +141,25 @@ void TPaginaEstatisticas::ConstroiResumo(QWidget* aba)
     auto* estat = new QGroupBox(QStringLiteral("Máximos, médias e mínimos por período"), aba);
     auto* le = new QVBoxLayout(estat);
     le->setContentsMargins(4, 4, 4, 4);
+    le->setSpacing(0);
+    // Which triple is which value: one row of names over the grid's columns.
+    pGridTituloEstatisticas = CriaGradeTexto(estat, "pGridTituloEstatisticas");
+    Registra("pGridTituloEstatisticas", pGridTituloEstatisticas);
+    m_moldura.RegistraControle("pGridTituloEstatisticas", pGridTituloEstatisticas);
+    pGridTituloEstatisticas->setRowCount(1);
+    pGridTituloEstatisticas->setColumnCount(6);
+    pGridTituloEstatisticas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pGridTituloEstatisticas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pGridTituloEstatisticas->setFocusPolicy(Qt::NoFocus);
+    pGridTituloEstatisticas->setSelectionMode(QAbstractItemView::NoSelection);
+    pGridTituloEstatisticas->setFixedHeight(TamanhoConteudoGrade(pGridTituloEstatisticas).height());
+    le->addWidget(pGridTituloEstatisticas);
     pGridEstatisticasResumo = CriaGradeTexto(estat, "pGridEstatisticasResumo");
     Registra("pGridEstatisticasResumo", pGridEstatisticasResumo);
     // Known to the main window, which paints its highlighted cells.
     m_moldura.RegistraControle("pGridEstatisticasResumo", pGridEstatisticasResumo);
     le->addWidget(pGridEstatisticasResumo);
+    AcompanhaTituloEstatisticas(pGridTituloEstatisticas, pGridEstatisticasResumo);
     l->addWidget(estat, 1);
     auto* cargas = new QGroupBox(QStringLiteral("Cargas Pressóricas"), aba);
     auto* lc = new QVBoxLayout(cargas);
@@ -356,6 +370,15 @@ void TPaginaEstatisticas::MostraGradesPeriodos(const TGradesPeriodos& g)
                                std::pair{"PPMediaPeriodoTotal", g.ppMediaTotal}})
         if (auto* r = qobject_cast<QLabel*>(m_controles.value(QLatin1String(nome))))
             r->setText(valor.isEmpty() ? QString() : valor + QStringLiteral(" mmHg"));
+}
+
+void TPaginaEstatisticas::AjustaLeiauteTela(const TLeiauteTela& leiaute)
+{
+    // Exams without periods leave the row as it is (their page is hidden).
+    if (leiaute.titulosEstatisticas.isEmpty())
+        return;
+    PreencheGradeTexto(pGridTituloEstatisticas, {leiaute.titulosEstatisticas, {}, {}});
+    AlinhaTituloEstatisticas(pGridTituloEstatisticas, pGridEstatisticasResumo);
 }
 
 void TPaginaEstatisticas::pComboBoxPeriodoEstatisticaChange(int indice)

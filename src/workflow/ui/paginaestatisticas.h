@@ -17,7 +17,10 @@ class QLabel;
 class QTableWidget;
 class TMolduraFluxo;
 
-class TPaginaEstatisticas : public QWidget, public TTelaEstatisticas, public TTelaGradesPeriodos {
+class TPaginaEstatisticas : public QWidget,
+                            public TTelaEstatisticas,
+                            public TTelaGradesPeriodos,
+                            public TTelaLeiaute {
     Q_OBJECT
 public:
     // The five inner sheets, in their order.
@@ -29,6 +32,8 @@ public:
 
     void MostraEstatisticas(const TConteudoEstatisticas& conteudo) override;
     void MostraGradesPeriodos(const TGradesPeriodos& grades) override;
+    // The title row of the period grid, by the exam's kind.
+    void AjustaLeiauteTela(const TLeiauteTela& leiaute) override;
 
     // The contents of inner sheet 'i' (0 to 4).
     QWidget* Aba(int i) const { return m_abas.at(i); }
@@ -44,6 +49,7 @@ public:
     QTableWidget* pStringGridEstatisticaPrincipal = nullptr;
     QTableWidget* pStringGridMediaHoraria = nullptr;
     QTableWidget* pGridDescensoAcenso = nullptr;
+    QTableWidget* pGridTituloEstatisticas = nullptr;
     QTableWidget* pGridEstatisticasResumo = nullptr;
     QTableWidget* pGridCargaPressorica = nullptr;
 
