@@ -1,0 +1,25 @@
+#pragma once
+// The guard every user's action runs in: an error it raises (a database
+// call, a file, a parser) is shown in a box and goes no further, so the
+// program keeps running. What the action had begun is undone by its own
+// transaction.
+#include "platform/mensagens.h"
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <utility>
+
+void ExecutaComando(const std::function<void()>& comando, const QString& titulo = QStringLiteral("Atenção"),
+                    TIconeMensagem icone = TIconeMensagem::Exclamacao);
+
+// A slot that runs 'f' (with the signal's arguments) inside the guard.
+template <class F>
+auto SobGuarda(F f)
+{
+    return [f = std::move(f)](auto&&... argumentos) { ExecutaComando([&] { f(argumentos...); }); };
+}
+
+// What an exception carries as a message ("Erro desconhecido." when it is
+// not ours).
+QString TextoExcecao(std::exception_ptr excecao);
