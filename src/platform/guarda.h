@@ -6,6 +6,7 @@
 #include "platform/mensagens.h"
 
 #include <QString>
+#include <concepts>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -13,11 +14,14 @@
 void ExecutaComando(const std::function<void()>& comando, const QString& titulo = QStringLiteral("Atenção"),
                     TIconeMensagem icone = TIconeMensagem::Exclamacao);
 
-// A slot that runs 'f' (with the signal's arguments) inside the guard.
+// A slot that runs 'f' (with as many of the signal's arguments as it
+// takes) inside the guard.
 template <class F>
 auto SobGuarda(F f)
 {
-    return [f = std::move(f)](auto&&... argumentos) { ExecutaComando([&] { f(argumentos...); }); };
+    return [f = std::move(f)]<class... A>(A&&... argumentos)
+        requires std::invocable<const F&, A&...>
+    { ExecutaComando([&] { f(argumentos...); }); };
 }
 
 // What an exception carries as a message ("Erro desconhecido." when it is

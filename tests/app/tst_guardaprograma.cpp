@@ -150,16 +150,20 @@ private slots:
     // program still running.
     void erroDoBancoNaAcao_data()
     {
+        // The caption tells the place's own guard from the last resort's
+        // ("Pressoria"); a refused order's reason comes after its answer.
         QTest::addColumn<QString>("lugar");
-        QTest::newRow("caixa de busca") << QStringLiteral("busca");
-        QTest::newRow("seleção na grade") << QStringLiteral("grade");
-        QTest::newRow("botão de diálogo") << QStringLiteral("dialogo");
-        QTest::newRow("temporizador") << QStringLiteral("temporizador");
-        QTest::newRow("integrador") << QStringLiteral("integrador");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("caixa de busca") << QStringLiteral("busca") << QStringLiteral("Atenção");
+        QTest::newRow("seleção na grade") << QStringLiteral("grade") << QStringLiteral("Atenção");
+        QTest::newRow("botão de diálogo") << QStringLiteral("dialogo") << QStringLiteral("Atenção");
+        QTest::newRow("temporizador") << QStringLiteral("temporizador") << QStringLiteral("Atenção");
+        QTest::newRow("integrador") << QStringLiteral("integrador") << QStringLiteral("Erro");
     }
     void erroDoBancoNaAcao()
     {
         QFETCH(QString, lugar);
+        QFETCH(QString, titulo);
         // A patient far down the register: the grid holds the rows around
         // it, and those before it come when the grid reaches its top.
         QTest::keyClicks(Busca(QStringLiteral("pEditLocalizarNomePaciente")), QStringLiteral("Paciente 140"));
@@ -187,16 +191,19 @@ private slots:
             fecha();
             Grade()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
         } else {
+            // Orders are taken at the home screen only.
+            QVERIFY(m_j->Clica("suiButtonOkCadastro"));
             fecha();
             QCOMPARE(Conversa(m_porta, {Pedido()}), QByteArray("NOK"));
-            QCOMPARE(m_j->janela->EstadoTela(), 0);
         }
         QTRY_VERIFY(!m_j->mensagens.Textos().isEmpty());
+        QCOMPARE(m_j->mensagens.Mensagens().last().titulo, titulo);
         QVERIFY2(m_j->mensagens.UltimoTexto().contains(kConexaoFechada), qPrintable(m_j->mensagens.UltimoTexto()));
         QCOMPARE(Selecionado() == antes, lugar != QLatin1String("grade"));
         QVERIFY(m_j->janela->isVisible());
         // The window still takes the user's actions.
-        QVERIFY(m_j->Clica("suiButtonOkCadastro"));
+        if (m_j->janela->EstadoTela() != 0)
+            QVERIFY(m_j->Clica("suiButtonOkCadastro"));
         QCOMPARE(m_j->janela->EstadoTela(), 0);
     }
 
