@@ -1,5 +1,6 @@
 // Pressoria: one instance per user, start checks, splash, the program
 // assembled, then the event loop until the main window closes.
+#include "app/aplicacao.h"
 #include "app/programa.h"
 #include "platform/mensagens.h"
 #include "platform/pastas.h"
@@ -38,7 +39,7 @@ int main(int argc, char** argv)
     }
     // Before any thread starts: every thread inherits the block.
     TSinaisTermino::Bloqueia();
-    QApplication app(argc, argv);
+    TAplicacao app(argc, argv);
     TSinaisTermino sinais;
     db::UsaConfiguracaoDoMotor(pastas::PastaPrograma());
     PreparaAplicacao(app);

@@ -1,5 +1,6 @@
 #include "exchange/integradoreventos.h"
 
+#include "platform/guarda.h"
 #include "platform/mensagens.h"
 #include "store/configuracao.h"
 
@@ -41,8 +42,9 @@ TEventosIntegrador::TEventosIntegrador(TJanelaIntegrador& janela, QObject* pai)
     m_integrador.AlteraPortaLocal(12341);
     m_integrador.AlteraIPServer(QStringLiteral("127.0.0.1"));
     connect(&m_integrador, &TIntegrador::Status, this,
-            [this](int, QTcpSocket* cliente) { pIntegradorStatus(cliente); });
-    connect(&m_integrador, &TIntegrador::Exame, this, &TEventosIntegrador::pIntegradorExame);
+            [this](int, QTcpSocket* cliente) { Recusando(cliente, [this, cliente] { pIntegradorStatus(cliente); }); });
+    connect(&m_integrador, &TIntegrador::Exame, this,
+            [this](QTcpSocket* cliente) { Recusando(cliente, [this, cliente] { pIntegradorExame(cliente); }); });
     connect(&m_integrador, &TIntegrador::MensagemRecebida, this, [this] { pIntegradorMensagemRecebida(); });
     connect(&m_integrador, &TIntegrador::ClientConnected, this, [this] { pIntegradorClientConnected(); });
     connect(&m_integrador, &TIntegrador::ServerConnected, this,
@@ -128,6 +130,17 @@ void TEventosIntegrador::pIntegradorExame(QTcpSocket* cliente)
     Responde(guarda, false);
 }
 
+void TEventosIntegrador::Recusando(QTcpSocket* cliente, const std::function<void()>& trata)
+{
+    QPointer<QTcpSocket> guarda(cliente);
+    try {
+        trata();
+    } catch (...) {
+        Responde(guarda, false);
+        Aviso(TAvisoIntegrador::PedidoRecusado, {}, TextoExcecao(std::current_exception()));
+    }
+}
+
 void TEventosIntegrador::Cumpre(const TCamposIntegrador& pedido, const std::function<bool()>& aceito)
 {
     try {
@@ -135,8 +148,8 @@ void TEventosIntegrador::Cumpre(const TCamposIntegrador& pedido, const std::func
             m_receptor->CriaPacienteExameDoIntegrador(pedido.Nome, pedido.Sexo, pedido.DataNascimento,
                                                       pedido.PacientId, pedido.AccessionNumber, pedido.TipoExame,
                                                       aceito);
-    } catch (const std::exception& e) {
-        MostraRecusa(QString::fromStdString(e.what()));
+    } catch (...) {
+        MostraRecusa(TextoExcecao(std::current_exception()));
     }
     m_pedidoEmCurso = false;
     emit PedidoConcluido();

@@ -109,6 +109,10 @@ private:
     bool Responde(QTcpSocket* cliente, bool aceito);
     // The accepted order's patient and exam; 'aceito' as the receptor takes it.
     void Cumpre(const TCamposIntegrador& pedido, const std::function<bool()>& aceito);
+    // A request whose handling fails in any way is refused: "NOK" to its
+    // client and the reason on the status panel (no box inside a socket's
+    // event).
+    void Recusando(QTcpSocket* cliente, const std::function<void()>& trata);
     // Why an order was refused: an "Erro" box shown once the socket's event
     // is over, one at a time; while it is open, further reasons go to the
     // status panel. Any peer can send orders, so they never pile up boxes.

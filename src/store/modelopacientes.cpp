@@ -153,6 +153,9 @@ void PoeValor(db::TParametro& p, TTipoColuna tipo, const QVariant& v)
 
 bool Nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
+// The width of a text column in the schema, in the code page's bytes.
+qsizetype TamanhoTexto(int coluna) { return kColunas[size_t(coluna)].nome == QLatin1String("NOME") ? 100 : 64; }
+
 } // namespace
 
 // A search as a condition of the statement (fixed text, values as
@@ -322,6 +325,10 @@ std::optional<TModeloPacientes::TFiltro> TModeloPacientes::Filtro(int coluna, co
     case TTipoColuna::Texto: break;
     }
     const QString texto = valor.toString();
+    // A text longer than its column starts no stored value (and the
+    // database refuses it as a parameter of the column's type).
+    if (cp1252::Codifica(texto).size() > TamanhoTexto(coluna))
+        return std::nullopt;
     if (busca == TBusca::Exato)
         return TFiltro(c + QStringLiteral(" = :V"),
                        [texto](db::TConsulta& q) { q.Param(QStringLiteral("V")).AjustaTexto(texto); });

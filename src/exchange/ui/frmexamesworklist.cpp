@@ -1,6 +1,7 @@
 #include "exchange/ui/frmexamesworklist.h"
 
 #include "exchange/ui/frmaguardeworklist.h"
+#include "platform/guarda.h"
 #include "store/configuracao.h"
 #include "store/modelos.h"
 
@@ -263,21 +264,21 @@ void TpFrmExamesWorklist::MontaTela()
     connect(pEditSearchStartDate, &QDateEdit::dateChanged, this, [&f](const QDate& d) { f.data = d; });
     for (QLineEdit* e : {pEditSearchName, pEditSearchRegClinico, pEditSearchStudyInstanceUID,
                          pEditSearchAccessionNumber, pComboSearchModality->lineEdit()})
-        connect(e, &QLineEdit::returnPressed, this, &TpFrmExamesWorklist::pButtonWorklistAtualizarClick);
+        connect(e, &QLineEdit::returnPressed, this, SobGuarda([this] { pButtonWorklistAtualizarClick(); }));
+    // What reads the database or the worklist server runs in the guard.
     connect(pButtonWorklistAtualizar, &QPushButton::clicked, this,
-            &TpFrmExamesWorklist::pButtonWorklistAtualizarClick);
-    connect(pStringGridWorklist, &QTableView::doubleClicked, this,
-            &TpFrmExamesWorklist::pStringGridWorklistDblClick);
-    connect(pDBGridAndamento, &QTableView::doubleClicked, this, &TpFrmExamesWorklist::pDBGridAndamentoDblClick);
+            SobGuarda([this] { pButtonWorklistAtualizarClick(); }));
+    connect(pStringGridWorklist, &QTableView::doubleClicked, this, SobGuarda([this] { pStringGridWorklistDblClick(); }));
+    connect(pDBGridAndamento, &QTableView::doubleClicked, this, SobGuarda([this] { pDBGridAndamentoDblClick(); }));
     connect(pDBGridAndamento->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) {
                 if (atual.isValid() && atual.row() != m_andamento.PegaLinhaAtual())
                     m_andamento.AjustaLinhaAtual(atual.row());
             });
-    connect(pButtonAssociarWorklist, &QPushButton::clicked, this, &TpFrmExamesWorklist::pButtonAssociarWorklistClick);
-    connect(pButtonEnviarTodos, &QPushButton::clicked, this, &TpFrmExamesWorklist::pButtonEnviarTodosClick);
+    connect(pButtonAssociarWorklist, &QPushButton::clicked, this, SobGuarda([this] { pButtonAssociarWorklistClick(); }));
+    connect(pButtonEnviarTodos, &QPushButton::clicked, this, SobGuarda([this] { pButtonEnviarTodosClick(); }));
     connect(pButtonRetirarExameDaListaEmAndamento, &QPushButton::clicked, this,
-            &TpFrmExamesWorklist::pButtonRetirarExameDaListaEmAndamentoClick);
+            SobGuarda([this] { pButtonRetirarExameDaListaEmAndamentoClick(); }));
 }
 
 void TpFrmExamesWorklist::showEvent(QShowEvent* evento)
@@ -286,7 +287,7 @@ void TpFrmExamesWorklist::showEvent(QShowEvent* evento)
     if (m_iniciado)
         return;
     m_iniciado = true;
-    m_modelo->Inicia(m_configuracao);
+    ExecutaComando([this] { m_modelo->Inicia(m_configuracao); });
     MostraFiltros();
     pLabelStatusWorklist->setText(QStringLiteral("Status do Servidor:"));
 }

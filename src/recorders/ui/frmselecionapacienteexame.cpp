@@ -1,5 +1,6 @@
 #include "recorders/ui/frmselecionapacienteexame.h"
 
+#include "platform/guarda.h"
 #include "store/datamodule.h"
 
 #include <QCloseEvent>
@@ -112,11 +113,12 @@ public:
                 grade->setCurrentIndex(index(linha, std::max(0, grade->currentIndex().column())));
         };
         connect(this, &TColunasGrade::linhaAtualMudou, grade, mostra);
+        // A patient chosen reads its exams.
         connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& atual) {
+                SobGuarda([this](const QModelIndex& atual) {
                     if (atual.isValid())
                         m_fonte.AjustaLinhaAtual(atual.row());
-                });
+                }));
         mostra();
     }
 
@@ -183,10 +185,10 @@ TpFrmSelecionaPacienteExame::TpFrmSelecionaPacienteExame(QWidget* pai) : QDialog
     m_exames->Liga(pGridExames);
     pDBGridPacientes->setColumnWidth(0, 300);
 
-    connect(suiButtonOk, &QPushButton::clicked, this, &TpFrmSelecionaPacienteExame::suiButtonOkClick);
+    connect(suiButtonOk, &QPushButton::clicked, this, SobGuarda([this] { suiButtonOkClick(); }));
     connect(suiButtonCancelar, &QPushButton::clicked, this, &TpFrmSelecionaPacienteExame::suiButtonCancelarClick);
     connect(pDBGridPacientes->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TpFrmSelecionaPacienteExame::pDBGridPacientesTitleClick);
+            SobGuarda([this](int coluna) { pDBGridPacientesTitleClick(coluna); }));
 }
 
 TpFrmSelecionaPacienteExame::~TpFrmSelecionaPacienteExame() = default;

@@ -1,5 +1,6 @@
 #include "reports/ui/frmbiblioteca.h"
 
+#include "platform/guarda.h"
 #include "store/datamodule.h"
 
 #include <QHBoxLayout>
@@ -88,9 +89,10 @@ TpFrmBiblioteca::TpFrmBiblioteca(TpDataModule& dm, QWidget* pai)
     pBotaoOk = botao("pBotaoOk", QStringLiteral("&Ok"));
     l->addLayout(botoes);
 
-    connect(pBotaoNova, &QPushButton::clicked, this, &TpFrmBiblioteca::pBotaoNovaClick);
-    connect(pBotaoAlterar, &QPushButton::clicked, this, &TpFrmBiblioteca::pBotaoAlterarClick);
-    connect(pBotaoExcluir, &QPushButton::clicked, this, &TpFrmBiblioteca::pBotaoExcluirClick);
+    // A new row takes its identifier from the database.
+    connect(pBotaoNova, &QPushButton::clicked, this, SobGuarda([this] { pBotaoNovaClick(); }));
+    connect(pBotaoAlterar, &QPushButton::clicked, this, SobGuarda([this] { pBotaoAlterarClick(); }));
+    connect(pBotaoExcluir, &QPushButton::clicked, this, SobGuarda([this] { pBotaoExcluirClick(); }));
     connect(pBotaoOk, &QPushButton::clicked, this, &TpFrmBiblioteca::pBotaoOkClick);
     // Enter (or leaving the cell) posts the row being typed.
     connect(pDBGridIndicacoes->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,

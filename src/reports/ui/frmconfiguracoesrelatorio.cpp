@@ -1,5 +1,6 @@
 #include "reports/ui/frmconfiguracoesrelatorio.h"
 
+#include "platform/guarda.h"
 #include "platform/mensagens.h"
 #include "platform/report/designer.h"
 #include "platform/report/exportacao.h"
@@ -182,11 +183,11 @@ TpFrmConfiguracoesRelatorio::TpFrmConfiguracoesRelatorio(QWidget* pai) : QDialog
     connect(pBotaoUmaPagina, &QPushButton::clicked, this, &TpFrmConfiguracoesRelatorio::pBotaoUmaPaginaClick);
     connect(pBtn_Imprimir, &QPushButton::clicked, this, &TpFrmConfiguracoesRelatorio::pBtn_ImprimirClick);
     connect(pBtn_Cancelar, &QPushButton::clicked, this, &TpFrmConfiguracoesRelatorio::pBtn_CancelarClick);
-    connect(pBotaoRelatorioPadrao, &QPushButton::clicked, this,
-            &TpFrmConfiguracoesRelatorio::pBotaoRelatorioPadraoClick);
+    // The sends write files and reach their peers.
+    connect(pBotaoRelatorioPadrao, &QPushButton::clicked, this, SobGuarda([this] { pBotaoRelatorioPadraoClick(); }));
     connect(pBotaoEnviaTelemedicina, &QPushButton::clicked, this,
-            &TpFrmConfiguracoesRelatorio::pBotaoEnviaTelemedicinaClick);
-    connect(pButtonEnviaDicom, &QPushButton::clicked, this, &TpFrmConfiguracoesRelatorio::pButtonEnviaDicomClick);
+            SobGuarda([this] { pBotaoEnviaTelemedicinaClick(); }));
+    connect(pButtonEnviaDicom, &QPushButton::clicked, this, SobGuarda([this] { pButtonEnviaDicomClick(); }));
     // F12 whatever control has the focus.
     auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
     f12->setContext(Qt::WindowShortcut);

@@ -1,10 +1,11 @@
 #include "reports/ui/painellaudo.h"
 
+#include "platform/guarda.h"
 #include "platform/mensagens.h"
 #include "platform/rtf/ui/barraformatacao.h"
 #include "reports/controladorlaudo.h"
-#include "reports/ui/editortextoqt.h"
 #include "reports/ui/barralaudo.h"
+#include "reports/ui/editortextoqt.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -415,11 +416,7 @@ void TPainelLaudo::Executa(const std::function<void(TControladorLaudo&)>& acao)
     TControladorLaudo* c = Controlador();
     if (!c)
         return;
-    try {
-        acao(*c);
-    } catch (const std::exception& e) {
-        MostraMensagem(QString::fromStdString(e.what()), QStringLiteral("Pressoria"), TIconeMensagem::Erro);
-    }
+    ExecutaComando([&] { acao(*c); }, QStringLiteral("Pressoria"), TIconeMensagem::Erro);
 }
 
 // ---------------------------------------------------------------- page

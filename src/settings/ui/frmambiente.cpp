@@ -1,6 +1,7 @@
 #include "settings/ui/frmambiente.h"
 
 #include "platform/cor.h"
+#include "platform/guarda.h"
 #include "platform/mensagens.h"
 #include "platform/rtf/rtf.h"
 #include "platform/rtf/ui/barraformatacao.h"
@@ -456,10 +457,10 @@ QWidget* TpFrmAmbiente::PaginaDiarios()
         visualizar->setToolTip(QStringLiteral("Visualizar Diário"));
         // Enabled once the program hands the diary print over (FormShow).
         visualizar->setEnabled(false);
-        connect(visualizar, &QPushButton::clicked, this, [this, &editor, sufixo] {
-            if (VisualizaDiario)
-                VisualizaDiario(sufixo.isEmpty() ? 1 : 0, rtf::GravaRtf(*editor->document()));
-        });
+        connect(visualizar, &QPushButton::clicked, this, SobGuarda([this, &editor, sufixo] {
+                    if (VisualizaDiario)
+                        VisualizaDiario(sufixo.isEmpty() ? 1 : 0, rtf::GravaRtf(*editor->document()));
+                }));
         auto* topo = new QHBoxLayout;
         topo->addWidget(barra);
         topo->addStretch();

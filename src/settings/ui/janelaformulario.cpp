@@ -1,39 +1,28 @@
 #include "settings/ui/janelaformulario.h"
 
-#include "platform/mensagens.h"
+#include "platform/guarda.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QShowEvent>
 
-namespace {
-void MostraErro(const std::exception& e)
-{
-    MostraMensagem(QString::fromStdString(e.what()), QStringLiteral("Erro"), TIconeMensagem::Erro);
-}
-} // namespace
-
 void TJanelaFormulario::Trata(const std::function<void()>& handler)
 {
     Le();
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        MostraErro(e);
-    }
+    ExecutaComando(handler, QStringLiteral("Erro"), TIconeMensagem::Erro);
     Mostra();
 }
 
 void TJanelaFormulario::TrataOk(const std::function<bool()>& handler)
 {
     Le();
-    try {
-        if (handler())
-            accept();
-    } catch (const std::exception& e) {
-        MostraErro(e);
-    }
+    ExecutaComando(
+        [&] {
+            if (handler())
+                accept();
+        },
+        QStringLiteral("Erro"), TIconeMensagem::Erro);
 }
 
 void TJanelaFormulario::showEvent(QShowEvent* evento)

@@ -1,5 +1,6 @@
 #include "shell/ui/frmprincipal.h"
 
+#include "platform/guarda.h"
 #include "platform/mensagens.h"
 #include "settings/controladorconfiguracao.h"
 #include "shell/ui/customversao.h"
@@ -384,11 +385,7 @@ void TpFrmPrincipal::Executa(const QString& nome)
     const auto it = m_acoesLigadas.constFind(nome);
     if (it == m_acoesLigadas.cend())
         return; // disabled anyway
-    try {
-        (*it)();
-    } catch (const std::exception& e) {
-        MostraMensagem(QString::fromStdString(e.what()), QStringLiteral("Erro"), TIconeMensagem::Erro);
-    }
+    ExecutaComando(*it, QStringLiteral("Erro"), TIconeMensagem::Erro);
 }
 
 // ------------------------------------------------------------------ screen states

@@ -1,5 +1,6 @@
 #include "shell/ui/gravadorprincipal.h"
 
+#include "platform/guarda.h"
 #include "shell/estadotela.h"
 #include "shell/ui/frminformacaoexame.h"
 #include "shell/ui/frmprincipal.h"

@@ -1,5 +1,6 @@
 #include "workflow/ui/barraexame.h"
 
+#include "platform/guarda.h"
 #include "workflow/comandosprincipal.h"
 #include "workflow/controladorexame.h"
 #include "workflow/layoutanalise.h"

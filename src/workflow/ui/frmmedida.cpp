@@ -1,5 +1,6 @@
 #include "workflow/ui/frmmedida.h"
 
+#include "platform/guarda.h"
 #include "platform/mensagens.h"
 #include "workflow/controladorexame.h"
 #include "workflow/ui/bibliotecafluxo.h"
@@ -94,15 +95,15 @@ TpFrmMedida::TpFrmMedida(QWidget* owner) : QDialog(owner)
     // The stock notes: the library, then the list read again keeping the
     // typed text.
     suiButton1->setEnabled(bibliotecafluxo::Disponivel());
-    connect(suiButton1, &QPushButton::clicked, this, [this] {
-        if (!bibliotecafluxo::Abre(4, this) || !pControladorExame)
-            return;
-        const QString texto = pComboBoxObsMedida->currentText();
-        pComboBoxObsMedida->clear();
-        pComboBoxObsMedida->addItems(pControladorExame->CarregaListaObsMedida());
-        pComboBoxObsMedida->setCurrentIndex(-1);
-        pComboBoxObsMedida->setEditText(texto);
-    });
+    connect(suiButton1, &QPushButton::clicked, this, SobGuarda([this] {
+                if (!bibliotecafluxo::Abre(4, this) || !pControladorExame)
+                    return;
+                const QString texto = pComboBoxObsMedida->currentText();
+                pComboBoxObsMedida->clear();
+                pComboBoxObsMedida->addItems(pControladorExame->CarregaListaObsMedida());
+                pComboBoxObsMedida->setCurrentIndex(-1);
+                pComboBoxObsMedida->setEditText(texto);
+            }));
     ln->addWidget(suiButton1);
     l->addLayout(ln);
     pCheckBoxVaiParaEstatisticas = new QCheckBox(QStringLiteral("Med. Válida"), this);

@@ -19,7 +19,3 @@ public:
     virtual void LigaAcao(const char* nome, std::function<void()> acao) = 0;
     virtual QWidget* Widget(const QString& nome) const = 0;
 };
-
-// Runs a handler of a page; an error it raises is shown ("Atenção") and
-// goes no further.
-void ExecutaComando(const std::function<void()>& comando);

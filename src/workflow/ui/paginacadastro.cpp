@@ -1,5 +1,6 @@
 #include "workflow/ui/paginacadastro.h"
 
+#include "platform/guarda.h"
 #include "store/datamodule.h"
 #include "store/modelopacientes.h"
 #include "workflow/comandosprincipal.h"
@@ -72,9 +73,10 @@ TPaginaCadastro::TPaginaCadastro(TMolduraFluxo& moldura, QWidget* pai) : QWidget
         busca("pMaskEditLocalizarPacienteDataNasc", QStringLiteral("Data de nascimento"), 1);
     pMaskEditLocalizarPacienteDataNasc->setInputMask(QStringLiteral("99/99/9999"));
     pEditLocalizarPacienteProntuario = busca("pEditLocalizarPacienteProntuario", QStringLiteral("Prontuário"), 2);
-    connect(pEditLocalizarNomePaciente, &QLineEdit::textEdited, this, &comandos::LocalizaPorNome);
-    connect(pMaskEditLocalizarPacienteDataNasc, &QLineEdit::textEdited, this, &comandos::LocalizaPorNascimento);
-    connect(pEditLocalizarPacienteProntuario, &QLineEdit::textEdited, this, &comandos::LocalizaPorProntuario);
+    connect(pEditLocalizarNomePaciente, &QLineEdit::textEdited, this, SobGuarda(&comandos::LocalizaPorNome));
+    connect(pMaskEditLocalizarPacienteDataNasc, &QLineEdit::textEdited, this,
+            SobGuarda(&comandos::LocalizaPorNascimento));
+    connect(pEditLocalizarPacienteProntuario, &QLineEdit::textEdited, this, SobGuarda(&comandos::LocalizaPorProntuario));
 
     auto grade = [&](const char* nome) {
         auto* g = new QTableView(this);
@@ -243,11 +245,12 @@ void TPaginaCadastro::LigaGrade(QTableView* grade, TModeloConsulta* modelo)
             [grade, modelo](const QModelIndex&, int primeira, int ultima) {
                 AlargaColunas(grade, modelo, primeira, ultima);
             });
+    // A patient chosen reads its exams.
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, grade,
-            [modelo](const QModelIndex& atual) {
+            SobGuarda([modelo](const QModelIndex& atual) {
                 if (atual.isValid())
                     modelo->AjustaLinhaAtual(atual.row());
-            });
+            }));
     if (auto* pacientes = qobject_cast<TModeloPacientes*>(modelo))
         LigaBuscaAnteriores(grade, pacientes);
 }

@@ -1,6 +1,7 @@
 #include "workflow/ui/paginadadosexame.h"
 
 #include "platform/datahora.h"
+#include "platform/guarda.h"
 #include "workflow/comandosprincipal.h"
 #include "workflow/controladorexame.h"
 #include "workflow/ui/bibliotecafluxo.h"

@@ -1,5 +1,6 @@
 #include "workflow/ui/paginaestatisticas.h"
 
+#include "platform/guarda.h"
 #include "workflow/controladorexame.h"
 #include "workflow/ui/gradetexto.h"
 #include "workflow/ui/moldurafluxo.h"

@@ -2,6 +2,7 @@
 
 #include "exam/examemrpa.h"
 #include "platform/chart/visaografico.h"
+#include "platform/guarda.h"
 #include "settings/controladorlogin.h"
 #include "store/configuracao.h"
 #include "store/solvira.h"

@@ -1,5 +1,6 @@
 #include "workflow/ui/paginamedidas.h"
 
+#include "platform/guarda.h"
 #include "workflow/controladorexame.h"
 #include "workflow/ui/frmmedida.h"
 #include "workflow/ui/moldurafluxo.h"
@@ -117,21 +118,20 @@ TPaginaMedidas::TPaginaMedidas(TMolduraFluxo& moldura, QWidget* pai)
     m_comandos->ExibeFormulario = [this](TFormularioMedida& f) { return ExibeFormulario(f); };
     m_comandos->Bipa = [] { QApplication::beep(); };
 
-    auto comando = [](std::function<void()> f) { return [f] { ExecutaComando(f); }; };
-    connect(pBotaoNovaMedida, &QPushButton::clicked, this, comando([this] { pBotaoNovaMedidaClick(); }));
-    connect(NovaMedida1, &QAction::triggered, this, comando([this] { pBotaoNovaMedidaClick(); }));
-    connect(pBotaoAlterarMedida, &QPushButton::clicked, this, comando([this] { pBotaoAlterarMedidaClick(); }));
-    connect(pPopupAlterarMedida, &QAction::triggered, this, comando([this] { pBotaoAlterarMedidaClick(); }));
-    connect(pStringGridMedidas, &QTableWidget::cellDoubleClicked, this, comando([this] {
+    connect(pBotaoNovaMedida, &QPushButton::clicked, this, SobGuarda([this] { pBotaoNovaMedidaClick(); }));
+    connect(NovaMedida1, &QAction::triggered, this, SobGuarda([this] { pBotaoNovaMedidaClick(); }));
+    connect(pBotaoAlterarMedida, &QPushButton::clicked, this, SobGuarda([this] { pBotaoAlterarMedidaClick(); }));
+    connect(pPopupAlterarMedida, &QAction::triggered, this, SobGuarda([this] { pBotaoAlterarMedidaClick(); }));
+    connect(pStringGridMedidas, &QTableWidget::cellDoubleClicked, this, SobGuarda([this] {
                 if (pBotaoAlterarMedida->isEnabled())
                     pBotaoAlterarMedidaClick();
             }));
-    connect(pBotaoExcluirMedida, &QPushButton::clicked, this, comando([this] { pBotaoExcluirMedidaClick(); }));
-    connect(pPopupExcluirMedida, &QAction::triggered, this, comando([this] { pBotaoExcluirMedidaClick(); }));
-    connect(suiButton1, &QPushButton::clicked, this, comando([] { pControladorExame->ExcluiMedidasComErro(); }));
+    connect(pBotaoExcluirMedida, &QPushButton::clicked, this, SobGuarda([this] { pBotaoExcluirMedidaClick(); }));
+    connect(pPopupExcluirMedida, &QAction::triggered, this, SobGuarda([this] { pBotaoExcluirMedidaClick(); }));
+    connect(suiButton1, &QPushButton::clicked, this, SobGuarda([] { pControladorExame->ExcluiMedidasComErro(); }));
     connect(pBotao_InsereObsMedidas, &QPushButton::clicked, this,
-            comando([] { pControladorExame->InsereObsMedidasSelecionadas(); }));
-    connect(pMenuItemOnda, &QAction::triggered, this, comando([this] {
+            SobGuarda([] { pControladorExame->InsereObsMedidasSelecionadas(); }));
+    connect(pMenuItemOnda, &QAction::triggered, this, SobGuarda([this] {
                 // Row r of this grid is reading r (its titles are the header).
                 pControladorExame->MostraOndaMedida(pStringGridMedidas->currentRow());
             }));

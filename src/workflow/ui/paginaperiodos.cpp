@@ -1,5 +1,6 @@
 #include "workflow/ui/paginaperiodos.h"
 
+#include "platform/guarda.h"
 #include "workflow/controladorexame.h"
 #include "workflow/ui/gradetexto.h"
 #include "workflow/ui/moldurafluxo.h"
@@ -113,10 +114,9 @@ TPaginaPeriodos::TPaginaPeriodos(TMolduraFluxo& moldura, QWidget* pai) : QWidget
     barra->addStretch();
     l->addLayout(barra);
 
-    auto comando = [](std::function<void()> f) { return [f] { ExecutaComando(f); }; };
-    connect(pBotaoAtualizarPeriodo, &QPushButton::clicked, this, comando([this] { pBotaoAtualizarPeriodoClick(); }));
-    connect(pBotaoExcluirPeriodo, &QPushButton::clicked, this, comando([this] { pBotaoExcluirPeriodoClick(); }));
-    connect(pBotao_Novo_Periodo, &QPushButton::clicked, this, comando([this] { pBotao_Novo_PeriodoClick(); }));
+    connect(pBotaoAtualizarPeriodo, &QPushButton::clicked, this, SobGuarda([this] { pBotaoAtualizarPeriodoClick(); }));
+    connect(pBotaoExcluirPeriodo, &QPushButton::clicked, this, SobGuarda([this] { pBotaoExcluirPeriodoClick(); }));
+    connect(pBotao_Novo_Periodo, &QPushButton::clicked, this, SobGuarda([this] { pBotao_Novo_PeriodoClick(); }));
     connect(pStringGridPeriodos, &QTableWidget::currentCellChanged, this, [this](int linha) {
         ExecutaComando([this, linha] { pStringGridPeriodosSelectCell(linha); });
     });

@@ -1,5 +1,6 @@
 #include "workflow/ui/paginasitbafr.h"
 
+#include "platform/guarda.h"
 #include "workflow/comandosprincipal.h"
 #include "workflow/ui/moldurafluxo.h"
 
