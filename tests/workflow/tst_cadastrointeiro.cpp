@@ -24,11 +24,11 @@ namespace {
 
 constexpr int kPacientes = 2 * TModeloPacientes::kMaximoHavidas + 137;
 
-// Record numbers next to the empty run: a run's value followed by blanks
-// and more, characters below and above the blank.
-const QStringList kProntuariosVizinhos = {QStringLiteral("A"),   QStringLiteral("A 1"), QStringLiteral("A!"),
-                                          QStringLiteral("A  ÿ"), QStringLiteral("Aÿ"),  QStringLiteral(" 7"),
-                                          QStringLiteral("B")};
+// Record numbers around the run of "A": its value followed by blanks and
+// more, the characters next to it, below and above the blank.
+const QStringList kProntuariosVizinhos = {QStringLiteral("A 1"), QStringLiteral("A!"), QStringLiteral("A  ÿ"),
+                                          QStringLiteral("Aÿ"),  QStringLiteral(" 7"), QStringLiteral("@1"),
+                                          QStringLiteral("@"),   QStringLiteral("B"),  QStringLiteral("12")};
 
 } // namespace
 
@@ -78,12 +78,12 @@ void TstCadastroInteiro::initTestCase()
                     &t);
     for (int i = 1; i <= kPacientes; ++i) {
         // IDs out of step with every order; runs longer than a page of one
-        // name, of no birth date, of one birth date, of no record number
-        // (empty and NULL).
+        // name, of no birth date, of one birth date, of one record number and
+        // of none (empty and NULL).
         q.Param(QStringLiteral("ID")).AjustaInteiro((i * 389) % 100003);
         q.Param(QStringLiteral("NOME"))
             .AjustaTexto(i % 4 == 0 ? QStringLiteral("Maria Igual")
-                                    : i % 4 == 1 ? QStringLiteral("Maria Igual %1").arg(i % 7)
+                                    : i % 4 == 1 ? QStringLiteral("Maria Igual%1%2").arg(i % 3 ? " " : "  ").arg(i % 7)
                                                  : QStringLiteral("Nome %1").arg((i * 37) % 500, 3, 10, QLatin1Char('0')));
         if (i % 3 == 0)
             q.Param(QStringLiteral("NASCIMENTO")).AjustaNulo();
@@ -95,10 +95,10 @@ void TstCadastroInteiro::initTestCase()
             q.Param(QStringLiteral("PRONTUARIO")).AjustaTexto(QString());
         else if (i % 5 == 2)
             q.Param(QStringLiteral("PRONTUARIO")).AjustaNulo();
-        else if (i % 10 == 3)
-            q.Param(QStringLiteral("PRONTUARIO")).AjustaTexto(kProntuariosVizinhos[(i / 10) % kProntuariosVizinhos.size()]);
+        else if (i % 5 == 3)
+            q.Param(QStringLiteral("PRONTUARIO")).AjustaTexto(QStringLiteral("A"));
         else
-            q.Param(QStringLiteral("PRONTUARIO")).AjustaTexto(QString::number(i % 97));
+            q.Param(QStringLiteral("PRONTUARIO")).AjustaTexto(kProntuariosVizinhos[(i / 5) % kProntuariosVizinhos.size()]);
         q.Executa();
     }
     t.Confirma();
@@ -167,7 +167,9 @@ void TstCadastroInteiro::Extremos(QTableView* grade, const QList<qint64>& lista)
         const int lugar = int(f * barra->maximum());
         ArrastaBarra(grade, lugar);
         QCOMPARE(Atual(), lista[lugar]);
-        QCOMPARE(grade->model()->index(grade->rowAt(0), 0).row(), Pacientes().PegaLinhaAtual());
+        // On the grid's top (its own bar counts rows from there).
+        QCOMPARE(grade->verticalScrollBar()->value(), Pacientes().PegaLinhaAtual());
+        QVERIFY(grade->viewport()->rect().contains(grade->visualRect(grade->currentIndex())));
         QTRY_COMPARE(barra->value(), lugar);
         ConfereHavidas(lista);
     }

@@ -135,6 +135,8 @@ private:
         int linha = -1;
         Executa([&] { linha = m_modelo->VaiPara(posicao); });
         if (linha >= 0) {
+            // The scroll range first takes the rows read in.
+            m_grade->doItemsLayout();
             m_grade->scrollTo(m_vista->index(linha, 0), QAbstractItemView::PositionAtTop);
             // Rows below the top still to come are read now, as a scroll there would.
             if (m_vista->canFetchMore({}) && linha + Visiveis() > m_vista->rowCount())
@@ -146,6 +148,7 @@ private:
     void MostraAtual(QAbstractItemView::ScrollHint onde)
     {
         const int linha = m_modelo->PegaLinhaAtual();
+        m_grade->doItemsLayout();
         if (linha >= 0 && linha < m_vista->rowCount())
             m_grade->scrollTo(m_vista->index(linha, std::max(0, m_grade->currentIndex().column())), onde);
         Agenda();
