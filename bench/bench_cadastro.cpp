@@ -531,12 +531,17 @@ void TeclaGrade(Qt::Key tecla, Qt::KeyboardModifiers modificadores)
     B().Pinta();
 }
 
-// The register open and shown (its scroll bar set), the grid with the focus.
+// The register open and shown, its scroll bar set (the count is read once
+// the list is shown), the grid with the focus.
 void CadastroMostrado(int t)
 {
     B().Usa(t);
     B().Cadastro();
-    QCoreApplication::processEvents();
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (BarraPacientes()->maximum() == 0 && std::chrono::steady_clock::now() < limite)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (BarraPacientes()->maximum() == 0)
+        Falha(QStringLiteral("a barra do cadastro não abrangeu o registro"));
     GradePacientes()->setFocus();
 }
 
