@@ -537,10 +537,11 @@ void CadastroMostrado(int t)
 {
     B().Usa(t);
     B().Cadastro();
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (BarraPacientes()->maximum() == 0 && std::chrono::steady_clock::now() < limite)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (BarraPacientes()->maximum() == 0)
+    // The count the bar waits for, read here as the event loop reads it
+    // right after the register is painted.
+    const int total = pDataModule->pSQLClientDataSetPacientes.Total();
+    QCoreApplication::processEvents();
+    if (BarraPacientes()->maximum() + BarraPacientes()->pageStep() != total)
         Falha(QStringLiteral("a barra do cadastro não abrangeu o registro"));
     GradePacientes()->setFocus();
 }
