@@ -14,13 +14,22 @@
 // repetitions' own ratios). A path is meant to cost at 100,000 patients at
 // most twice what it costs at 100. The benchmark's own time is the 100,000
 // patients' one.
+//
+// The far end of the register: Ctrl+End and Ctrl+Home on the grid, and its
+// scroll bar's thumb dragged to a place (a different one each time). And a
+// page read deep inside a group of 90,000 equal record numbers (empty) or of
+// 90,000 missing birth dates, and the page that leaves such a group, each
+// in alternation with a page read among distinct names as deep in the list
+// (intercalado.h), on a fourth database of 100,000 patients.
 #include "bancobench.h"
+#include "intercalado.h"
 #include "programateste.h"
 #include "pontaintegrador.h"
 
 #include "platform/cp1252.h"
 #include "platform/registro.h"
 #include "store/datamodule.h"
+#include "store/modelopacientes.h"
 #include "store/solvira.h"
 #include "workflow/controladorexame.h"
 
@@ -30,7 +39,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <ibase.h>
@@ -145,6 +156,31 @@ void Preenche(const QString& arquivo, int pacientes)
     EscritaForcada(arquivo, true);
 }
 
+// 100,000 patients with distinct names; nine in ten with an empty record
+// number and no birth date (the groups), the others with their own.
+constexpr int kPacientesGrupos = 100000;
+
+void PreencheGrupos(const QString& arquivo)
+{
+    EscritaForcada(arquivo, false);
+    {
+        db::TConexao c;
+        c.Abre(arquivo);
+        db::TTransacao t(c);
+        ExecutaBloco(c, t, QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+            "INSERT INTO PACIENTES (ID, NOME, DATANASCIMENTO, SEXO, RG, CPF, PRONTUARIO, ENDERECO, CIDADE, UF, CEP, "
+            "FONETRAB, FONERESIDENCIA) VALUES (:I, 'Paciente ' || LPAD(MOD(:I * 7919, %1), 6, '0'), "
+            "IIF(MOD(:I, 10) = 0, DATEADD(MOD(:I * 37, 29000) DAY TO TIMESTAMP '1940-01-01'), NULL), "
+            "IIF(MOD(:I, 2) = 0, 'M', 'F'), '', '', IIF(MOD(:I, 10) = 0, CAST(100000 + :I AS VARCHAR(20)), ''), "
+            "'Rua das Flores, 10', 'Campinas', 'SP', '13000-000', '', ''); I = I + 1; END END")
+                                .arg(kPacientesGrupos));
+        ExecutaBloco(c, t, QStringLiteral("UPDATE BASEID SET ID = %1 WHERE CLASSE = 'PACIENTES'").arg(kPacientesGrupos));
+        t.Confirma();
+    }
+    EscritaForcada(arquivo, true);
+}
+
 // ------------------------------------------------------------ the program
 
 struct TTamanho {
@@ -196,6 +232,28 @@ public:
             q.Abre();
             t.alvo = q.Campo(0).ComoTexto();
         }
+        {
+            m_grupos.pacientes = kPacientesGrupos;
+            m_grupos.arquivo = QStringLiteral("Grupos%1.GDB").arg(kPacientesGrupos);
+            const QString caminho = programa->Ambiente().PastaDados() + QStringLiteral("DB/") + m_grupos.arquivo;
+            if (!QFile::copy(modelo, caminho))
+                Falha(QStringLiteral("cópia do banco modelo: ") + caminho);
+            QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
+            PreencheGrupos(caminho);
+            m_abertoGrupos.Abre(caminho);
+        }
+    }
+
+    // The program on the database of the groups of equal values.
+    void UsaGrupos()
+    {
+        if (m_atual == kGrupos)
+            return;
+        programa->Ambiente().GravaDbc(QStringLiteral("DB\\") + m_grupos.arquivo);
+        programa->Reinicia({});
+        m_atual = kGrupos;
+        if (programa->janela->EstadoTela() != 0 || !pSolvira || !pSolvira->PegaUsuarioAtual())
+            Falha(QStringLiteral("o programa não chegou ao início com um usuário"));
     }
 
     TTamanho& Tamanho(int i) { return m_tamanhos[size_t(i)]; }
@@ -245,6 +303,9 @@ private:
     quint16 m_porta;
     std::array<TTamanho, 3> m_tamanhos;
     std::array<db::TConexao, 3> m_abertos;
+    static constexpr int kGrupos = -2;
+    TTamanho m_grupos;
+    db::TConexao m_abertoGrupos;
     int m_atual = -1;
 };
 
@@ -457,6 +518,142 @@ void PedidoIntegrador(benchmark::State& s)
              {}});
 }
 
+// ------------------------------------------------------------ the far end
+
+QTableView* GradePacientes() { return B().programa->Cadastro()->pDBGridPacientes; }
+QScrollBar* BarraPacientes() { return GradePacientes()->findChild<QScrollBar*>(QStringLiteral("pBarraPacientes")); }
+
+// A key on the patients grid, until painted with its scroll bar set.
+void TeclaGrade(Qt::Key tecla, Qt::KeyboardModifiers modificadores)
+{
+    QTest::keyClick(GradePacientes(), tecla, modificadores);
+    QCoreApplication::processEvents();
+    B().Pinta();
+}
+
+// The register open and shown, its scroll bar set (the count is read once
+// the list is shown), the grid with the focus.
+void CadastroMostrado(int t)
+{
+    B().Usa(t);
+    B().Cadastro();
+    // The count the bar waits for, read here as the event loop reads it
+    // right after the register is painted.
+    const int total = pDataModule->pSQLClientDataSetPacientes.Total();
+    QCoreApplication::processEvents();
+    if (BarraPacientes()->maximum() + BarraPacientes()->pageStep() != total)
+        Falha(QStringLiteral("a barra do cadastro não abrangeu o registro"));
+    GradePacientes()->setFocus();
+}
+
+QString UltimoNome()
+{
+    db::TConsulta q(pDataModule->pSQLConnection,
+                    QStringLiteral("select first 1 NOME from PACIENTES order by NOME desc, ID desc"));
+    q.Abre();
+    return q.Campo(0).ComoTexto();
+}
+
+void CtrlFim(benchmark::State& s)
+{
+    static std::array<QString, 3> ultimos;
+    Mede(s, {[](int t) {
+                 CadastroMostrado(t);
+                 if (ultimos[size_t(t)].isEmpty())
+                     ultimos[size_t(t)] = UltimoNome();
+             },
+             [](int t) {
+                 TeclaGrade(Qt::Key_End, Qt::ControlModifier);
+                 if (B().PacienteAtual() != ultimos[size_t(t)] || BarraPacientes()->value() != BarraPacientes()->maximum())
+                     Falha(QStringLiteral("Ctrl+End não chegou ao último paciente"));
+             },
+             {},
+             {}});
+}
+
+void CtrlInicio(benchmark::State& s)
+{
+    Mede(s, {[](int t) {
+                 CadastroMostrado(t);
+                 TeclaGrade(Qt::Key_End, Qt::ControlModifier);
+             },
+             [](int) {
+                 TeclaGrade(Qt::Key_Home, Qt::ControlModifier);
+                 if (pDataModule->pSQLClientDataSetPacientes.PegaLinhaAtual() != 0 || BarraPacientes()->value() != 0)
+                     Falha(QStringLiteral("Ctrl+Home não chegou ao primeiro paciente"));
+             },
+             {},
+             {}});
+}
+
+// The thumb dragged to a place of the track, another one at each repetition.
+void ArrastaBarra(benchmark::State& s)
+{
+    static const std::array<double, 7> kLugares{0.5, 0.93, 0.07, 0.71, 0.29, 0.999, 0.45};
+    static std::array<int, 3> vez{};
+    Mede(s, {[](int t) { CadastroMostrado(t); },
+             [](int t) {
+                 QScrollBar* barra = BarraPacientes();
+                 const int lugar = int(kLugares[size_t(vez[size_t(t)]++ % kLugares.size())] * barra->maximum());
+                 barra->setSliderDown(true);
+                 barra->setSliderPosition(lugar);
+                 barra->setSliderDown(false);
+                 QCoreApplication::processEvents();
+                 B().Pinta();
+                 if (barra->value() != lugar)
+                     Falha(QStringLiteral("a barra não ficou no lugar"));
+             },
+             {},
+             {}});
+}
+
+// A page read as the grid reaches the last row held (fetchMore), the list
+// ordered by 'ordem' and placed at 'lugar' first (untimed).
+TLadoBench LadoPagina(const QString& ordem, int lugar)
+{
+    return {[ordem, lugar] {
+                B().UsaGrupos();
+                if (B().programa->janela->EstadoTela() != 5)
+                    B().Cadastro();
+                TModeloPacientes& m = pDataModule->pSQLClientDataSetPacientes;
+                if (m.PegaOrdem() != ordem)
+                    m.OrdenaPor(ordem);
+                m.VaiPara(lugar);
+                QCoreApplication::processEvents();
+            },
+            [] {
+                TModeloPacientes& m = pDataModule->pSQLClientDataSetPacientes;
+                const int antes = m.Quantidade();
+                QScrollBar* propria = GradePacientes()->verticalScrollBar();
+                propria->setValue(propria->maximum());
+                B().Pinta();
+                if (m.Quantidade() <= antes && !m.canFetchMore({}))
+                    Falha(QStringLiteral("a página não foi lida"));
+            },
+            {}};
+}
+
+constexpr int kNoGrupo = kPacientesGrupos * 45 / 100;       // deep inside the group of 90,000
+constexpr int kFimDoGrupo = kPacientesGrupos * 9 / 10 - 120; // the next page leaves it
+
+void PaginaNoGrupoVazio(benchmark::State& s)
+{
+    Intercala(s, LadoPagina(QStringLiteral("PRONTUARIO"), kNoGrupo), LadoPagina(QStringLiteral("NOME"), kNoGrupo));
+}
+void PaginaNoGrupoNulo(benchmark::State& s)
+{
+    Intercala(s, LadoPagina(QStringLiteral("DATANASCIMENTO"), kNoGrupo), LadoPagina(QStringLiteral("NOME"), kNoGrupo));
+}
+void PaginaSaindoDoGrupoVazio(benchmark::State& s)
+{
+    Intercala(s, LadoPagina(QStringLiteral("PRONTUARIO"), kFimDoGrupo), LadoPagina(QStringLiteral("NOME"), kFimDoGrupo));
+}
+void PaginaSaindoDoGrupoNulo(benchmark::State& s)
+{
+    Intercala(s, LadoPagina(QStringLiteral("DATANASCIMENTO"), kFimDoGrupo),
+              LadoPagina(QStringLiteral("NOME"), kFimDoGrupo));
+}
+
 } // namespace
 
 BENCHMARK(Inicia)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -466,6 +663,13 @@ BENCHMARK(LocalizaDigitando)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 BENCHMARK(NovoPaciente)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(EditaPaciente)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(PedidoIntegrador)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(CtrlFim)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(CtrlInicio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ArrastaBarra)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(14);
+BENCHMARK(PaginaNoGrupoVazio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(PaginaNoGrupoNulo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(PaginaSaindoDoGrupoVazio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(PaginaSaindoDoGrupoNulo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // ------------------------------------------------------------ deleting an exam
 // "Excluir Exame" of a 100-reading exam (with three periods' statistics and

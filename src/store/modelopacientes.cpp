@@ -156,6 +156,15 @@ bool Nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 // The width of a text column in the schema, in the code page's bytes.
 qsizetype TamanhoTexto(int coluna) { return kColunas[size_t(coluna)].nome == QLatin1String("NOME") ? 100 : 64; }
 
+// Bytes of the code page as a text, when they are all characters of it.
+std::optional<QVariant> Texto(const QByteArray& bytes)
+{
+    const QString t = cp1252::Decodifica(bytes);
+    if (cp1252::Codifica(t) != bytes)
+        return std::nullopt;
+    return QVariant(t);
+}
+
 } // namespace
 
 // A search as a condition of the statement (fixed text, values as
@@ -199,7 +208,8 @@ bool TModeloPacientes::OrdenaPor(const QString& coluna)
 }
 
 std::vector<TModeloConsulta::TLinha> TModeloPacientes::Le(const QString& condicao, bool paraTras, int quantidade,
-                                                          const TLinha* referencia)
+                                                          const TLinha* referencia,
+                                                          const std::function<void(db::TConsulta&)>& parametros)
 {
     QString sql = kSelecao;
     if (!condicao.isEmpty())
@@ -215,6 +225,8 @@ std::vector<TModeloConsulta::TLinha> TModeloPacientes::Le(const QString& condica
             PoeValor(q.Param(QStringLiteral("V")), kColunas[size_t(ColunaOrdem())].tipo,
                      (*referencia)[size_t(ColunaOrdem())]);
     }
+    if (parametros)
+        parametros(q);
     q.Abre();
     return LeLinhas(q);
 }
@@ -222,34 +234,105 @@ std::vector<TModeloConsulta::TLinha> TModeloPacientes::Le(const QString& condica
 TModeloPacientes::TPagina TModeloPacientes::Vizinhas(const TLinha& referencia, bool paraTras, int quantidade)
 {
     // One more than asked tells whether the list goes on. The key is the
-    // order's column and then ID; "ID + 0" keeps the tie-break off the
-    // primary key's index, so the order's own index both orders the rows
-    // and bounds where they start. Empty values (NULL) come first.
+    // order's column and then ID, and each part below is a range of the
+    // index on both: first the rest of the reference's group of equal values
+    // (past its ID), then the values beyond the group, from the nearest
+    // value past it (so the index does not walk the group again); empty
+    // values (NULL) come first. A page so costs the same wherever it starts,
+    // inside a long run of equal values too.
     const int pedidas = quantidade + 1;
     const QString c = m_ordem;
     TPagina p;
+    const auto junta = [&](const QString& condicao, const TLinha* ref,
+                           const std::function<void(db::TConsulta&)>& parametros = {}) {
+        if (int(p.linhas.size()) >= pedidas)
+            return;
+        auto resto = Le(condicao, paraTras, pedidas - int(p.linhas.size()), ref, parametros);
+        std::move(resto.begin(), resto.end(), std::back_inserter(p.linhas));
+    };
+    const QVariant valor = referencia[size_t(ColunaOrdem())];
     if (c == QLatin1String("ID")) {
-        p.linhas = Le(paraTras ? QStringLiteral("ID < :ID") : QStringLiteral("ID > :ID"), paraTras, pedidas, &referencia);
-    } else if (Nulo(referencia[size_t(ColunaOrdem())])) {
-        p.linhas = Le(c + (paraTras ? QStringLiteral(" is null and ID + 0 < :ID") : QStringLiteral(" is null and ID + 0 > :ID")),
-                      paraTras, pedidas, &referencia);
-        if (!paraTras && int(p.linhas.size()) < pedidas) {
-            auto resto = Le(c + QStringLiteral(" is not null"), false, pedidas - int(p.linhas.size()), nullptr);
-            std::move(resto.begin(), resto.end(), std::back_inserter(p.linhas));
-        }
+        junta(paraTras ? QStringLiteral("ID < :ID") : QStringLiteral("ID > :ID"), &referencia);
+    } else if (Nulo(valor)) {
+        junta(c + (paraTras ? QStringLiteral(" is null and ID < :ID") : QStringLiteral(" is null and ID > :ID")),
+              &referencia);
+        if (!paraTras)
+            junta(c + (kColunas[size_t(ColunaOrdem())].tipo == TTipoColuna::Data
+                           ? QStringLiteral(" >= TIMESTAMP '0001-01-01 00:00'")
+                           : QStringLiteral(" >= ''")),
+                  nullptr);
     } else {
-        p.linhas = Le(paraTras ? c + QStringLiteral(" <= :V and (") + c + QStringLiteral(" < :V or ID + 0 < :ID)")
-                               : c + QStringLiteral(" >= :V and (") + c + QStringLiteral(" > :V or ID + 0 > :ID)"),
-                      paraTras, pedidas, &referencia);
-        if (paraTras && int(p.linhas.size()) < pedidas) {
-            auto resto = Le(c + QStringLiteral(" is null"), true, pedidas - int(p.linhas.size()), nullptr);
-            std::move(resto.begin(), resto.end(), std::back_inserter(p.linhas));
-        }
+        junta(c + (paraTras ? QStringLiteral(" = :V and ID < :ID") : QStringLiteral(" = :V and ID > :ID")), &referencia);
+        const std::optional<QVariant> alem = Vizinho(valor, paraTras);
+        if (!alem)
+            junta(c + (paraTras ? QStringLiteral(" < :V") : QStringLiteral(" > :V")), &referencia);
+        else if (alem->isValid())
+            junta(c + (paraTras ? QStringLiteral(" <= :W") : QStringLiteral(" >= :W")), nullptr,
+                  [this, w = *alem](db::TConsulta& q) {
+                      PoeValor(q.Param(QStringLiteral("W")), kColunas[size_t(ColunaOrdem())].tipo, w);
+                  });
+        if (paraTras)
+            junta(c + QStringLiteral(" is null"), nullptr);
     }
     p.mais = int(p.linhas.size()) > quantidade;
     if (p.mais)
         p.linhas.resize(size_t(quantidade));
     return p;
+}
+
+std::optional<QVariant> TModeloPacientes::Vizinho(const QVariant& valor, bool paraTras)
+{
+    // The engine bounds an index on (column, ID) by a value of the column
+    // alone inclusively, so "> V" would walk V's whole group before the
+    // first row past it; the nearest value beyond V, taken inclusively,
+    // starts past the group.
+    if (kColunas[size_t(ColunaOrdem())].tipo == TTipoColuna::Data) {
+        // Stored dates carry no time; a millisecond holds nothing between.
+        const QDateTime d = valor.toDateTime();
+        return QVariant(d.addMSecs(paraTras ? -1 : 1));
+    }
+    // Texts compare padded with blanks: past V come V with blanks and a
+    // character above the blank up to the column's width, or a greater
+    // character inside V; before V, V's last character one below and the
+    // highest character after it. A character below the blank, or V at the
+    // full width, leaves the plain comparison.
+    const QString v = valor.toString();
+    const QByteArray b = cp1252::Codifica(v);
+    const int largura = LarguraOrdem();
+    if (std::any_of(b.begin(), b.end(), [](char ch) { return uchar(ch) < 0x20; }))
+        return std::nullopt;
+    if (!paraTras) {
+        if (largura <= 0 || b.size() >= largura)
+            return std::nullopt;
+        QByteArray w = b;
+        w.append(QByteArray(largura - 1 - b.size(), ' '));
+        w.append('!');
+        return Texto(w);
+    }
+    QByteArray w = b;
+    while (w.endsWith(' '))
+        w.chop(1);
+    if (w.isEmpty())
+        return QVariant(); // nothing comes before an empty text
+    if (largura <= 0 || uchar(w.back()) <= 0x20)
+        return std::nullopt;
+    w.back() = char(uchar(w.back()) - 1);
+    w.append(QByteArray(largura - w.size(), char(0xFF)));
+    return Texto(w);
+}
+
+int TModeloPacientes::LarguraOrdem()
+{
+    const int coluna = ColunaOrdem();
+    if (m_larguras[size_t(coluna)] == 0) {
+        db::TConsulta q(Conexao(), QStringLiteral(
+            "select F.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS R join RDB$FIELDS F on F.RDB$FIELD_NAME = "
+            "R.RDB$FIELD_SOURCE where R.RDB$RELATION_NAME = 'PACIENTES' and R.RDB$FIELD_NAME = :C"));
+        q.Param(QStringLiteral("C")).AjustaTexto(m_ordem);
+        q.Abre();
+        m_larguras[size_t(coluna)] = q.Eof() || q.Campo(0).Valor().isNull() ? -1 : int(q.Campo(0).ComoInteiro());
+    }
+    return m_larguras[size_t(coluna)];
 }
 
 void TModeloPacientes::CarregaLinhas()
@@ -259,6 +342,9 @@ void TModeloPacientes::CarregaLinhas()
     m_haPosteriores = int(linhas.size()) > kLinhasPorPagina;
     if (m_haPosteriores)
         linhas.resize(kLinhasPorPagina);
+    m_total = -1;
+    m_inicio = 0;
+    m_aposFim = m_haPosteriores ? -1 : 0;
     SubstituiLinhas(NomesColunas(), std::move(linhas), 0);
 }
 
@@ -272,6 +358,8 @@ int TModeloPacientes::CarregaEmTorno(const TLinha& alvo)
     std::move(depois.linhas.begin(), depois.linhas.end(), std::back_inserter(linhas));
     m_haAnteriores = antes.mais;
     m_haPosteriores = depois.mais;
+    m_inicio = antes.mais ? -1 : 0;
+    m_aposFim = depois.mais ? -1 : 0;
     TrocaLinhas(std::move(linhas), linha);
     return linha;
 }
@@ -453,6 +541,7 @@ void TModeloPacientes::Atualiza()
         return;
     const int atual = PegaLinhaAtual();
     const std::optional<TLinha> alvo = atual >= 0 ? LinhaDoId(ValorColuna(atual, 0).toLongLong()) : std::nullopt;
+    m_total = -1;
     if (alvo)
         CarregaEmTorno(*alvo);
     else
@@ -473,12 +562,12 @@ void TModeloPacientes::fetchMore(const QModelIndex& pai)
     // is told once.
     m_haPosteriores = false;
     try {
-        TLinha ultima;
-        for (int c = 0; c < int(kColunas.size()); ++c)
-            ultima.push_back(ValorColuna(Quantidade() - 1, c));
-        TPagina p = Vizinhas(ultima, false, kLinhasPorPagina);
+        TPagina p = Vizinhas(Linha(Quantidade() - 1), false, kLinhasPorPagina);
+        const int n = int(p.linhas.size());
         m_haPosteriores = p.mais;
+        m_aposFim = !p.mais ? 0 : m_aposFim >= 0 ? std::max(1, m_aposFim - n) : -1;
         InsereLinhas(Quantidade(), std::move(p.linhas));
+        Limita(true);
     } catch (const std::exception& e) {
         MostraMensagem(QString::fromStdString(e.what()), QStringLiteral("Atenção"), TIconeMensagem::Exclamacao);
     }
@@ -490,13 +579,167 @@ int TModeloPacientes::BuscaAnteriores()
 {
     if (!PodeBuscarAnteriores())
         return 0;
-    TLinha primeira;
-    for (int c = 0; c < int(kColunas.size()); ++c)
-        primeira.push_back(ValorColuna(0, c));
-    TPagina p = Vizinhas(primeira, true, kLinhasPorPagina);
+    TPagina p = Vizinhas(Linha(0), true, kLinhasPorPagina);
     m_haAnteriores = p.mais;
     std::reverse(p.linhas.begin(), p.linhas.end());
     const int n = int(p.linhas.size());
+    m_inicio = !p.mais ? 0 : m_inicio >= 0 ? std::max(1, m_inicio - n) : -1;
     InsereLinhas(0, std::move(p.linhas));
+    Limita(false);
     return n;
+}
+
+TModeloConsulta::TLinha TModeloPacientes::Linha(int linha) const
+{
+    TLinha r;
+    for (int c = 0; c < int(kColunas.size()); ++c)
+        r.push_back(ValorColuna(linha, c));
+    return r;
+}
+
+void TModeloPacientes::Limita(bool leuNoFim)
+{
+    const int excesso = Quantidade() - kMaximoHavidas;
+    if (excesso <= 0)
+        return;
+    if (leuNoFim) {
+        if (m_inicio >= 0)
+            m_inicio += excesso;
+        m_haAnteriores = true;
+        RetiraLinhas(0, excesso);
+    } else {
+        if (m_aposFim >= 0)
+            m_aposFim += excesso;
+        m_haPosteriores = true;
+        RetiraLinhas(Quantidade() - excesso, excesso);
+    }
+}
+
+int TModeloPacientes::Total()
+{
+    if (m_total < 0) {
+        db::TConsulta q(Conexao(), QStringLiteral("select count(*) from PACIENTES"));
+        q.Abre();
+        m_total = int(q.Campo(0).ComoInteiro());
+    }
+    return m_total;
+}
+
+int TModeloPacientes::ContaAntes(const TLinha& linha)
+{
+    const QString c = m_ordem;
+    QString sql;
+    if (c == QLatin1String("ID"))
+        sql = QStringLiteral("select count(*) from PACIENTES where ID < :ID");
+    else if (Nulo(linha[size_t(ColunaOrdem())]))
+        sql = QStringLiteral("select count(*) from PACIENTES where %1 is null and ID < :ID").arg(c);
+    else
+        sql = QStringLiteral("select (select count(*) from PACIENTES where %1 is null) + (select count(*) from "
+                             "PACIENTES where %1 < :V) + (select count(*) from PACIENTES where %1 = :V and ID < :ID) "
+                             "from RDB$DATABASE")
+                  .arg(c);
+    db::TConsulta q(Conexao(), sql);
+    q.Param(QStringLiteral("ID")).AjustaInteiro(linha[0].toLongLong());
+    if (q.Parametros().contains(QStringLiteral("V")))
+        PoeValor(q.Param(QStringLiteral("V")), kColunas[size_t(ColunaOrdem())].tipo, linha[size_t(ColunaOrdem())]);
+    q.Abre();
+    return int(q.Campo(0).ComoInteiro());
+}
+
+int TModeloPacientes::Inicio()
+{
+    if (!Ativo() || Vazio())
+        return 0;
+    if (m_inicio < 0 && m_aposFim >= 0)
+        m_inicio = std::max(0, Total() - m_aposFim - Quantidade());
+    if (m_inicio < 0)
+        m_inicio = ContaAntes(Linha(0));
+    return m_inicio;
+}
+
+int TModeloPacientes::VaiPara(int posicao)
+{
+    if (!Ativo() || Vazio())
+        return -1;
+    const int total = Total();
+    posicao = std::clamp(posicao, 0, std::max(0, total - 1));
+    if (m_inicio >= 0 || m_aposFim >= 0) {
+        const int havida = posicao - Inicio();
+        if (havida >= 0 && havida < Quantidade()) {
+            AjustaLinhaAtual(havida);
+            return havida;
+        }
+    }
+    // The page starts a little before the patient, as after a search; the
+    // index is walked from the nearer end up to it.
+    const int primeira = std::max(0, std::min(posicao - kLinhasAoRedor, total - kLinhasPorPagina));
+    const bool doFim = primeira > total / 2;
+    const int salto = doFim ? std::max(0, total - primeira - kLinhasPorPagina) : primeira;
+    db::TConsulta q(Conexao(), kSelecao + QStringLiteral(" order by ") + Ordem(doFim) + QStringLiteral(" rows :A to :B"));
+    q.Param(QStringLiteral("A")).AjustaInteiro(salto + 1);
+    q.Param(QStringLiteral("B")).AjustaInteiro(salto + kLinhasPorPagina + 1);
+    q.Abre();
+    std::vector<TLinha> linhas = LeLinhas(q);
+    if (linhas.empty())
+        return doFim || salto == 0 ? -1 : VaiParaFim(); // fewer patients than counted
+    const bool alem = int(linhas.size()) > kLinhasPorPagina;
+    if (alem)
+        linhas.resize(kLinhasPorPagina);
+    const int n = int(linhas.size());
+    if (doFim) {
+        std::reverse(linhas.begin(), linhas.end());
+        m_haAnteriores = alem;
+        m_haPosteriores = salto > 0;
+        m_aposFim = salto;
+        m_inicio = alem ? std::max(1, total - salto - n) : 0;
+    } else {
+        m_haAnteriores = salto > 0;
+        m_haPosteriores = alem;
+        m_inicio = salto;
+        m_aposFim = alem ? -1 : 0;
+    }
+    const int linha = std::clamp(posicao - m_inicio, 0, n - 1);
+    TrocaLinhas(std::move(linhas), linha);
+    emit Rolou();
+    return linha;
+}
+
+int TModeloPacientes::VaiParaInicio()
+{
+    if (!Ativo() || Vazio())
+        return -1;
+    if (m_inicio != 0) {
+        std::vector<TLinha> linhas = Le(QString(), false, kLinhasPorPagina + 1, nullptr);
+        m_haAnteriores = false;
+        m_haPosteriores = int(linhas.size()) > kLinhasPorPagina;
+        if (m_haPosteriores)
+            linhas.resize(kLinhasPorPagina);
+        m_inicio = 0;
+        m_aposFim = m_haPosteriores ? -1 : 0;
+        TrocaLinhas(std::move(linhas), 0);
+        emit Rolou();
+    }
+    AjustaLinhaAtual(0);
+    return PegaLinhaAtual();
+}
+
+int TModeloPacientes::VaiParaFim()
+{
+    if (!Ativo() || Vazio())
+        return -1;
+    if (m_aposFim != 0) {
+        std::vector<TLinha> linhas = Le(QString(), true, kLinhasPorPagina + 1, nullptr);
+        m_haAnteriores = int(linhas.size()) > kLinhasPorPagina;
+        if (m_haAnteriores)
+            linhas.resize(kLinhasPorPagina);
+        std::reverse(linhas.begin(), linhas.end());
+        m_haPosteriores = false;
+        m_aposFim = 0;
+        m_inicio = m_haAnteriores ? -1 : 0;
+        const int ultima = int(linhas.size()) - 1;
+        TrocaLinhas(std::move(linhas), ultima);
+        emit Rolou();
+    }
+    AjustaLinhaAtual(Quantidade() - 1);
+    return PegaLinhaAtual();
 }

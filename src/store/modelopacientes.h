@@ -9,6 +9,8 @@
 // held) is the query model's.
 #include "store/modelos.h"
 
+#include <array>
+#include <functional>
 #include <optional>
 
 class TModeloPacientes : public TModeloConsulta {
@@ -16,6 +18,9 @@ class TModeloPacientes : public TModeloConsulta {
 public:
     // Rows read at a time.
     static constexpr int kLinhasPorPagina = 100;
+    // Rows held at most: the pages around what the grid shows; reading on
+    // past it lets go of the rows furthest from where the reading went.
+    static constexpr int kMaximoHavidas = 4 * kLinhasPorPagina;
 
     explicit TModeloPacientes(db::TConexao& conexao, QObject* parent = nullptr);
 
@@ -44,6 +49,22 @@ public:
     // came (the current row stays on the same patient).
     int BuscaAnteriores();
 
+    // Where the rows held lie in the whole register. The count is kept
+    // until the list is read again; the place of the first row held is
+    // known when the rows came from either end or from a place, and counted
+    // (a pass over the rows before it) when they came from a search.
+    int Total();
+    int Inicio();
+    // The rows around the patient at 'posicao' of the list's order (0 the
+    // first) replace those held, read from the nearer end of the order's
+    // index; that patient becomes current. Nothing is read when it is held.
+    // Answers its row.
+    int VaiPara(int posicao);
+    // The first and the last page of the list's order, the first or the
+    // last patient current.
+    int VaiParaInicio();
+    int VaiParaFim();
+
 protected:
     // The first page.
     void CarregaLinhas() override;
@@ -58,16 +79,29 @@ private:
 
     int ColunaOrdem() const;
     QString Ordem(bool paraTras) const;
-    std::vector<TLinha> Le(const QString& condicao, bool paraTras, int quantidade, const TLinha* referencia);
+    std::vector<TLinha> Le(const QString& condicao, bool paraTras, int quantidade, const TLinha* referencia,
+                           const std::function<void(db::TConsulta&)>& parametros = {});
     // Up to 'quantidade' rows next to 'referencia' in the list's order
     // (before it when 'paraTras'), nearest first.
     TPagina Vizinhas(const TLinha& referencia, bool paraTras, int quantidade);
+    // The nearest value of the order's column past 'valor' (before it when
+    // 'paraTras') that the index can start from; an invalid value when there
+    // is none; nullopt when only the plain comparison will do.
+    std::optional<QVariant> Vizinho(const QVariant& valor, bool paraTras);
+    // The width of the order's text column in the database (-1: unknown).
+    int LarguraOrdem();
     std::optional<TFiltro> Filtro(int coluna, const QVariant& valor, TBusca busca) const;
     std::optional<TLinha> PrimeiraDoFiltro(const TFiltro& filtro);
     std::optional<TLinha> LinhaDoId(qint64 id);
     int LinhaHavida(qint64 id) const;
     // The rows around 'alvo' replace those held; answers the row of 'alvo'.
     int CarregaEmTorno(const TLinha& alvo);
+    // Rows past the bound let go of, from the end away from where rows
+    // were just read.
+    void Limita(bool leuNoFim);
+    // How many rows of the list come before 'linha' in its order.
+    int ContaAntes(const TLinha& linha);
+    TLinha Linha(int linha) const;
 
     // The last text search and the patient it found (0: none). A text that
     // only adds to it finds a subset of those rows: when that patient still
@@ -81,4 +115,9 @@ private:
     QString m_ordem;
     bool m_haAnteriores = false;
     bool m_haPosteriores = false;
+    std::array<int, 4> m_larguras{}; // 0: not read yet
+    // -1: not known.
+    int m_total = -1;
+    int m_inicio = -1;  // rows of the list before the first one held
+    int m_aposFim = -1; // rows of the list after the last one held
 };

@@ -257,6 +257,24 @@ void TModeloConsulta::RetiraLinha(int linha)
         m_linhaAtual = Quantidade() - 1;
 }
 
+void TModeloConsulta::RetiraLinhas(int primeira, int quantidade)
+{
+    quantidade = std::min(quantidade, Quantidade() - primeira);
+    if (primeira < 0 || quantidade <= 0)
+        return;
+    const int fim = primeira + quantidade;
+    const bool atualSai = m_linhaAtual >= primeira && m_linhaAtual < fim;
+    beginRemoveRows(QModelIndex(), primeira, fim - 1);
+    m_linhas.erase(m_linhas.begin() + primeira, m_linhas.begin() + fim);
+    if (atualSai)
+        m_linhaAtual = m_linhas.empty() ? -1 : std::min(primeira, Quantidade() - 1);
+    else if (m_linhaAtual >= fim)
+        m_linhaAtual -= quantidade;
+    endRemoveRows();
+    if (atualSai)
+        emit Rolou();
+}
+
 bool TModeloConsulta::TemCampo(const QString& nome) const { return IndiceColuna(nome) >= 0; }
 
 db::TCampo TModeloConsulta::Campo(const QString& nome) const

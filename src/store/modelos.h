@@ -103,6 +103,9 @@ protected:
     // Appends an empty row and makes it current.
     int AcrescentaLinha();
     void RetiraLinha(int linha);
+    // Rows taken out as rows (not a reset); a current row among them moves
+    // to the nearest row kept (Rolou is emitted then).
+    void RetiraLinhas(int primeira, int quantidade);
     db::TConexao& Conexao() { return m_conexao; }
     // After the rows were read again (pending edits are gone).
     virtual void LinhasRecarregadas() {}

@@ -249,13 +249,13 @@ void TstCadastroGrande::leituraNasDuasDirecoesDaALista()
     QVERIFY(Pacientes().PodeBuscarAnteriores());
     QVERIFY(Pacientes().canFetchMore({}));
 
-    // The current row taken to the first row held (Ctrl+Home) reads the
-    // page before; the patient on it stays current.
+    // The current row taken to the first row held (as the arrow keys take
+    // it) reads the page before; the patient on it stays current.
     grade->setFocus();
     QCoreApplication::processEvents();
     const qint64 primeiro = Pacientes().Valor(0, QStringLiteral("ID")).toLongLong();
     const int antesDaTecla = Pacientes().Quantidade();
-    QTest::keyClick(grade, Qt::Key_Home, Qt::ControlModifier);
+    grade->setCurrentIndex(grade->model()->index(0, 0));
     QTRY_VERIFY(Pacientes().Quantidade() > antesDaTecla);
     QCOMPARE(Pacientes().Campo(QStringLiteral("ID")).ComoInteiro(), primeiro);
     QCOMPARE(grade->currentIndex().row(), Pacientes().PegaLinhaAtual());

@@ -1,7 +1,9 @@
 #include "recorders/ui/frmselecionapacienteexame.h"
 
 #include "platform/guarda.h"
+#include "recorders/ui/gradepacientes.h"
 #include "store/datamodule.h"
+#include "store/modelopacientes.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -38,8 +40,12 @@ public:
         connect(&m_fonte, &QAbstractItemModel::rowsAboutToBeInserted, this,
                 [this](const QModelIndex&, int primeira, int ultima) { beginInsertRows({}, primeira, ultima); });
         connect(&m_fonte, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
-        connect(&m_fonte, &QAbstractItemModel::rowsAboutToBeRemoved, this, inicio);
-        connect(&m_fonte, &QAbstractItemModel::rowsRemoved, this, fim);
+        connect(&m_fonte, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex&, int primeira, int ultima) { beginRemoveRows({}, primeira, ultima); });
+        connect(&m_fonte, &QAbstractItemModel::rowsRemoved, this, [this] {
+            endRemoveRows();
+            emit linhaAtualMudou();
+        });
         connect(&m_fonte, &QAbstractItemModel::dataChanged, this, [this] {
             if (rowCount() > 0)
                 emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
@@ -183,6 +189,7 @@ TpFrmSelecionaPacienteExame::TpFrmSelecionaPacienteExame(QWidget* pai) : QDialog
                                  QStringLiteral("TIPO_DE_EXAME"), this);
     m_pacientes->Liga(pDBGridPacientes);
     m_exames->Liga(pGridExames);
+    LigaGradePacientes(pDBGridPacientes, &pDataModule->pSQLClientDataSetPacientes);
     pDBGridPacientes->setColumnWidth(0, 300);
 
     connect(suiButtonOk, &QPushButton::clicked, this, SobGuarda([this] { suiButtonOkClick(); }));

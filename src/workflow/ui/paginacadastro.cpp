@@ -1,6 +1,7 @@
 #include "workflow/ui/paginacadastro.h"
 
 #include "platform/guarda.h"
+#include "recorders/ui/gradepacientes.h"
 #include "store/datamodule.h"
 #include "store/modelopacientes.h"
 #include "workflow/comandosprincipal.h"
@@ -184,38 +185,6 @@ void AlargaColunas(QTableView* grade, const TModeloConsulta* modelo, int primeir
             grade->setColumnWidth(c, largura);
     }
 }
-
-// A patients list held from a patient found further on: reaching its top
-// (the scroll bar, or the current row on the first row) reads the page
-// before, and the row that was on top stays where it was. The reading waits
-// for the event loop, and is dropped when by then the grid has left its top.
-void LigaBuscaAnteriores(QTableView* grade, TModeloPacientes* modelo)
-{
-    QScrollBar* barra = grade->verticalScrollBar();
-    auto busca = [grade, modelo](std::function<bool()> noTopo) {
-        QTimer::singleShot(0, grade, [grade, modelo, noTopo] {
-            if (grade->model() != modelo || !modelo->PodeBuscarAnteriores() || !noTopo())
-                return;
-            const int topo = std::max(0, grade->rowAt(0));
-            int lidas = 0;
-            ExecutaComando([&] { lidas = modelo->BuscaAnteriores(); });
-            if (lidas > 0) {
-                // The scroll range first takes the new rows in.
-                grade->doItemsLayout();
-                grade->scrollTo(modelo->index(topo + lidas, 0), QAbstractItemView::PositionAtTop);
-            }
-        });
-    };
-    QObject::connect(barra, &QAbstractSlider::actionTriggered, grade, [barra, busca](int) {
-        if (barra->sliderPosition() == barra->minimum())
-            busca([barra] { return barra->value() == barra->minimum(); });
-    });
-    QObject::connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, grade,
-                     [grade, busca](const QModelIndex& atual) {
-                         if (atual.isValid() && atual.row() == 0)
-                             busca([grade] { return grade->currentIndex().row() == 0; });
-                     });
-}
 } // namespace
 
 void TPaginaCadastro::LigaGrade(QTableView* grade, TModeloConsulta* modelo)
@@ -252,7 +221,7 @@ void TPaginaCadastro::LigaGrade(QTableView* grade, TModeloConsulta* modelo)
                     modelo->AjustaLinhaAtual(atual.row());
             }));
     if (auto* pacientes = qobject_cast<TModeloPacientes*>(modelo))
-        LigaBuscaAnteriores(grade, pacientes);
+        LigaGradePacientes(grade, pacientes);
 }
 
 void LigaAcoesFluxo(TMolduraFluxo& moldura)
