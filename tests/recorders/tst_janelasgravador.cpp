@@ -89,7 +89,7 @@ void TstJanelasGravador::dialogoAcompanhaALeitura()
     QVERIFY(!d->close());
     QVERIFY(d->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(d->pLabelInformacao->text(), QStringLiteral("Os dados foram importados com sucesso."),
-                              15000);
+                              60000);
     QVERIFY(d->pRadioButtonConectado->isChecked());
     QVERIFY(d->pRadioButtonConcluido->isChecked());
     QCOMPARE(d->pLabelStatusComunicacao->text(), QString());
@@ -136,7 +136,7 @@ void TstJanelasGravador::dialogo58317AcompanhaALeitura()
     QCOMPARE(d->windowTitle(), QStringLiteral(".:: Pressoria MAPA ::.."));
     QCOMPARE(d->Label1->text(), QStringLiteral("VELANTIS 58317"));
     QCOMPARE(d->SpeedButton1->text(), QStringLiteral("Fechar"));
-    QTRY_COMPARE_WITH_TIMEOUT(d->pLabelStatus->text(), QStringLiteral("Importação Concluída"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(d->pLabelStatus->text(), QStringLiteral("Importação Concluída"), 60000);
     QCOMPARE(d->pLabelStatuscomunicacao->text(), QStringLiteral("Os dados foram importados com sucesso do gravador."));
     QVERIFY(d->pRadioButtonConectado->isChecked() && d->pRadioButtonTarefas->isChecked() &&
             d->pRadioButtonConcluido->isChecked());

@@ -395,7 +395,7 @@ void TstMicrolife3ac1pc::desconectado()
         e.monitor->LerNroSerieMonitor();
     } else {
         e.monitor->LerNroSerieMonitor();
-        QTest::qWait(200);
+        QTRY_COMPARE_WITH_TIMEOUT(e.monitor->PegaEstadoResposta(), int(TMICROLIFE3AC1PC::RespostaRecebendo), 30000);
         e.gravador->Desconecta();
     }
     QVERIFY(e.Espera(eventos.last()));
@@ -432,7 +432,7 @@ void TstMicrolife3ac1pc::destruicaoDuranteLeitura()
     e.gravador->AjustaBloco(TMicrolifeFalso::MontaBloco(1, 2, TMicrolifeFalso::Entradas(99)));
     QVERIFY(e.Conecta());
     e.monitor->LerMedidasExame();
-    QTest::qWait(150);
+    QTRY_COMPARE_WITH_TIMEOUT(e.monitor->PegaEstadoResposta(), int(TMICROLIFE3AC1PC::RespostaRecebendo), 30000);
     // The read thread is joined before the device closes.
     e.monitor.reset();
     QVERIFY(!e.gravador->Aberto());
