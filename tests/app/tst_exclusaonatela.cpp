@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QTabWidget>
+#include <QWindow>
 #include <QtTest>
 
 #include <cstdio>
