@@ -15,9 +15,11 @@ using namespace abpm04;
 Q_DECLARE_METATYPE(TGravadorFalso::TComportamento)
 
 namespace {
-// Short enough to keep the run quick; the reply time-out long enough for a
-// loaded machine (a link without retries: one late reply is a failure).
-const TABPM04::TTempos kTemposCurtos{5000, 60, 30};
+// Short enough to keep the run quick, long enough for a loaded machine: a
+// link without retries fails on one late reply, and the wait after a
+// wake-up must outlast the recorder's "OK" to it, or that "OK" is taken for
+// the answer to the next wake-up.
+const TABPM04::TTempos kTemposCurtos{5000, 1000, 30};
 QByteArray Hex(const char* texto) { return QByteArray::fromHex(QByteArray(texto).replace(' ', "")); }
 QStringList Hexas(const QList<QByteArray>& quadros)
 {

@@ -66,7 +66,7 @@ std::unique_ptr<TpFrmSyncMonitorMapa> TstJanelasGravador::NovoDialogo(TAmbienteG
 {
     auto d = std::make_unique<TpFrmSyncMonitorMapa>();
     d->PegaControle()->AjustaTempos({50, 30});
-    d->pMonitor->AjustaTempos({300, 60, 30});
+    d->pMonitor->AjustaTempos({300, 500, 30});
     d->AjustaDestino(&amb.destino);
     d->AjustaOperacao(TSyncMonitorMapa::ModoLeitura, 0, 0, false, 0, 0, 0, GravadorRIVO04);
     return d;

@@ -41,6 +41,12 @@ QString Titulo(Display* d, Window w)
     return r;
 }
 
+// A window may go between the listing of the windows and the reading of
+// one of them (more so on a busy machine): that call then fails and the
+// window is passed over. Xlib's own handler would end the test right there,
+// its children left running.
+int IgnoraErro(Display*, XErrorEvent*) { return 0; }
+
 int Luz(QRgb c) { return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000; }
 } // namespace
 
@@ -68,6 +74,7 @@ TServidorX::TServidorX(QSize tela)
         return;
     }
     m_nome = u':' + QString::fromLatin1(saida.trimmed());
+    XSetErrorHandler(IgnoraErro);
     m_display = XOpenDisplay(m_nome.toLatin1().constData());
     if (!m_display) {
         m_erro = QStringLiteral("sem conexão com ") + m_nome;
