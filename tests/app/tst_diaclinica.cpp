@@ -308,13 +308,13 @@ void TstDiaClinica::leituraExcluidaNoGrafico()
     const QPoint ponto = v->Geometria().PosicaoPonto(0, 5).toPoint();
     QTest::mouseMove(v, ponto + QPoint(40, 40));
     QTest::mouseMove(v, ponto);
-    QTRY_VERIFY_WITH_TIMEOUT(pFrmPopupGraficoMedidas->isVisible(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(pFrmPopupGraficoMedidas->isVisible(), 30000);
     TMedida* medida = pControladorExame->Graficos.MedidaDoIndice(pagina->IndiceMedidaGrafico, false);
     QVERIFY(medida && medida->PegaEstatisticas());
     const int validas = pControladorExame->PegaTotalMedidasValidas();
     const int excluidas = ExcluidasNoExame();
     QTest::mouseClick(v, Qt::RightButton, Qt::NoModifier, ponto);
-    QTRY_VERIFY_WITH_TIMEOUT(!medida->PegaEstatisticas(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!medida->PegaEstatisticas(), 30000);
     QCOMPARE(pControladorExame->PegaTotalMedidasValidas(), validas - 1);
     QCOMPARE(ExcluidasNoExame(), excluidas + 1);
     m_excluidas = excluidas + 1;

@@ -7,6 +7,7 @@
 // saved and every reading's stored ESTATISTICAS flag is compared. The program is the assembled one (MontaPrograma), a child
 // process on an Xvfb of the test's own, driven only through the screen; it
 // tells where its readings are drawn and what its database holds.
+#include "processofilho.h"
 #include "programateste.h"
 #include "servidorx.h"
 
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QTabWidget>
+#include <QWindow>
 #include <QtTest>
 
 #include <cstdio>
@@ -100,7 +102,14 @@ int Filho(int argc, char** argv)
     if (!folha)
         return 7;
     j.janela->suiPageControlAnalise->setCurrentWidget(folha);
-    QTest::qWait(300);
+    // Ready when the trend chart is on the screen.
+    if (!QTest::qWaitFor(
+            [&] {
+                TVisaoGrafico* v = VisaoTendencia(j);
+                return v && v->isVisible() && !v->visibleRegion().isEmpty() && j.janela->windowHandle()->isExposed();
+            },
+            60000))
+        return 8;
 
     // One command a line on the standard input, each answered and ended
     // with "FIM".
@@ -168,6 +177,7 @@ void TstExclusaoNaTela::initTestCase()
     QVERIFY2(m_x->Ativo(), qPrintable(m_x->Erro()));
     m_filho.setProcessEnvironment(m_x->Ambiente());
     m_filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    PrendeAoTeste(m_filho);
     m_filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--filho")});
     QVERIFY(m_filho.waitForStarted());
     QByteArray saida;
@@ -258,7 +268,7 @@ void TstExclusaoNaTela::cliqueComPopup()
     m_x->Move(alvo.tela + QPoint(30, 60));
     QVERIFY(m_x->EsperaSumir(ehPopup));
     m_x->Move(alvo.tela);
-    const auto popup = m_x->EsperaJanela(ehPopup, 5000);
+    const auto popup = m_x->EsperaJanela(ehPopup);
     QVERIFY2(popup, "o pop-up da leitura não apareceu");
     QVERIFY(popup->retangulo.contains(alvo.tela));
     const TLeituraPintura pintura = LePintura(m_x->Captura(popup->retangulo));
@@ -284,7 +294,7 @@ void TstExclusaoNaTela::cliqueComPopup()
     QMap<int, bool> esperadas = antes;
     if (exclui)
         esperadas[alvo.id] = false;
-    QTRY_COMPARE_WITH_TIMEOUT(Gravadas(), esperadas, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(Gravadas(), esperadas, 60000);
 }
 
 int main(int argc, char** argv)

@@ -6,6 +6,7 @@
 // these windows is the only one over the main window (the splash is gone).
 #include "ambiente.h"
 #include "bancoteste.h"
+#include "processofilho.h"
 #include "servidorx.h"
 
 #include "platform/registro.h"
@@ -36,6 +37,7 @@ public:
         e.insert(QStringLiteral("XDG_DATA_HOME"), amb.Arquivo(QStringLiteral("dados")));
         m_processo.setProcessEnvironment(e);
         m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        PrendeAoTeste(m_processo);
         m_processo.start(QStringLiteral(PRESSORIA_PROGRAMA), {});
         m_processo.waitForStarted();
     }
@@ -56,20 +58,13 @@ private:
     QProcess m_processo;
 };
 
-// The window as the screen shows it is painted (within a few seconds of
-// being mapped), and it is the topmost window with only 'abaixo' under it.
+// The window as the screen shows it is painted (soon after being mapped),
+// and it is the topmost window with only 'abaixo' under it.
 void VerificaJanela(const TServidorX& x, const TServidorX::TJanela& janela, const QList<QRegularExpression>& abaixo)
 {
-    TLeituraPintura leitura;
-    QElapsedTimer t;
-    t.start();
-    do {
-        leitura = LePintura(x.Captura(janela.retangulo));
-        if (leitura.Pintada())
-            break;
-        QTest::qWait(100);
-    } while (t.elapsed() < 5000);
-    QVERIFY2(leitura.Pintada(), qPrintable(janela.titulo + QStringLiteral(": ") + leitura.Descricao()));
+    const bool pintada = x.EsperaPintura(janela);
+    const TLeituraPintura leitura = LePintura(x.Captura(janela.retangulo));
+    QVERIFY2(pintada, qPrintable(janela.titulo + QStringLiteral(": ") + leitura.Descricao()));
 
     const QList<TServidorX::TJanela> janelas = x.Janelas();
     QVERIFY(!janelas.isEmpty());
@@ -131,6 +126,7 @@ void TstJanelasInicio::inicioDaEstacao()
         VerificaJanela(*m_x, *pergunta, {kPrincipal});
         if (QTest::currentTestFailed())
             return;
+        QVERIFY(m_x->EsperaFoco(*pergunta));
         m_x->Tecla(QStringLiteral("alt+n"));
         QVERIFY(m_x->EsperaSumir([&](const TServidorX::TJanela& j) { return j.id == pergunta->id; }));
         QVERIFY(p.Rodando());
@@ -149,6 +145,7 @@ void TstJanelasInicio::inicioDaEstacao()
     if (QTest::currentTestFailed())
         return;
     // Typed blind no more: the password, and in.
+    QVERIFY(m_x->EsperaFoco(*login));
     m_x->Tecla(QStringLiteral("Tab"));
     m_x->Digita(QStringLiteral("1234"));
     m_x->Tecla(QStringLiteral("Return"));
@@ -158,10 +155,13 @@ void TstJanelasInicio::inicioDaEstacao()
     // login comes, its user list drops down.
     const auto principal = m_x->EsperaJanela(kPrincipal);
     QVERIFY(principal);
+    QVERIFY(m_x->EsperaPintura(*principal));
     // "Pacientes" is the menu bar's first title.
     m_x->Move(principal->retangulo.topLeft() + QPoint(20, 8));
     m_x->Clica(1);
-    QVERIFY2(m_x->EsperaJanela(semTitulo, 5000), "o menu Pacientes não abriu");
+    const auto menu = m_x->EsperaJanela(semTitulo);
+    QVERIFY2(menu, "o menu Pacientes não abriu");
+    QVERIFY(m_x->EsperaPintura(*menu));
     m_x->Tecla(QStringLiteral("l"));
     const auto novo = m_x->EsperaJanela(titulo);
     QVERIFY2(novo, "sem o login de \"Novo Login\"");
@@ -169,8 +169,9 @@ void TstJanelasInicio::inicioDaEstacao()
     VerificaJanela(*m_x, *novo, {});
     if (QTest::currentTestFailed())
         return;
+    QVERIFY(m_x->EsperaFoco(*novo));
     m_x->Tecla(QStringLiteral("alt+Down"));
-    const auto lista = m_x->EsperaJanela(semTitulo, 5000);
+    const auto lista = m_x->EsperaJanela(semTitulo);
     QVERIFY2(lista, "a lista de usuários não abriu");
     VerificaJanela(*m_x, *lista, {titulo});
     if (QTest::currentTestFailed())
@@ -192,6 +193,7 @@ void TstJanelasInicio::caixaDeErroSemBase()
     if (QTest::currentTestFailed())
         return;
     // Enter closes it; the database location dialog follows, painted too.
+    QVERIFY(m_x->EsperaFoco(*erro));
     m_x->Tecla(QStringLiteral("Return"));
     const auto local = m_x->EsperaJanela(
         [&](const TServidorX::TJanela& j) { return !j.sobreposta && j.id != erro->id && !kPrincipal.match(j.titulo).hasMatch(); });

@@ -5,6 +5,7 @@
 // the process ends with 0 within 5 s.
 #include "ambiente.h"
 #include "bancoteste.h"
+#include "processofilho.h"
 
 #include "app/programa.h"
 #include "platform/registro.h"
@@ -108,6 +109,7 @@ void TstSinais::terminaSemSalvar()
     }
 
     QProcess filho;
+    PrendeAoTeste(filho);
     filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--filho")});
     QVERIFY(filho.waitForStarted());
     QElapsedTimer espera;

@@ -1,3 +1,4 @@
+#include "processofilho.h"
 #include "relogioteste.h"
 #include "../store/ambienteentidades.h"
 #include "exam/exameafr.h"
@@ -686,6 +687,7 @@ void TstArmazenamentoExame::duasEstacoesNaoRepetemIdentificadores()
     std::array<QByteArray, 2> saidas;
     for (QProcess& p : estacoes) {
         p.setProcessEnvironment(ambiente);
+        PrendeAoTeste(p);
         p.start(QStringLiteral(PRESSORIA_ESTACAO_GRAVA_EXAMES), {banco, QString::number(kExames)});
     }
     // Both connected before either saves.

@@ -40,7 +40,7 @@ public:
                 const auto e = socket.state();
                 return e != QAbstractSocket::HostLookupState && e != QAbstractSocket::ConnectingState;
             },
-            5000);
+            30000);
         return socket.state() == QAbstractSocket::ConnectedState;
     }
     void Envia(const QList<QByteArray>& partes, int pausaMs = 0)

@@ -621,7 +621,7 @@ private slots:
         Integ().AjustaPrazoConexao(500);
         Integ().AlteraPortaServer(porta);
         Integ().EnviaStatus(1);
-        QTRY_COMPARE_WITH_TIMEOUT(erros.count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(erros.count(), 1, 30000);
         ::close(fd);
         QCOMPARE(erros.first().at(0).toString(), QStringLiteral("Erro ao efetuar conexão com servidor."));
         QCOMPARE(erros.first().at(1).toInt(), int(QAbstractSocket::SocketTimeoutError));

@@ -98,7 +98,7 @@ void TCompanheiro58317Falso::run()
 {
     QLocalSocket s;
     s.connectToServer(m_canal);
-    if (!s.waitForConnected(5000))
+    if (!s.waitForConnected(30000))
         return;
     m_conectou = true;
     if (!m_roteiro.saudacao.isNull())

@@ -15,8 +15,11 @@ using namespace abpm04;
 Q_DECLARE_METATYPE(TGravadorFalso::TComportamento)
 
 namespace {
-// Short enough to keep the run quick, long enough for a loaded machine.
-const TABPM04::TTempos kTemposCurtos{1000, 60, 30};
+// Short enough to keep the run quick, long enough for a loaded machine: a
+// link without retries fails on one late reply, and the wait after a
+// wake-up must outlast the recorder's "OK" to it, or that "OK" is taken for
+// the answer to the next wake-up.
+const TABPM04::TTempos kTemposCurtos{5000, 1000, 30};
 QByteArray Hex(const char* texto) { return QByteArray::fromHex(QByteArray(texto).replace(' ', "")); }
 QStringList Hexas(const QList<QByteArray>& quadros)
 {
@@ -121,7 +124,7 @@ void TstAbpm04::leituraDePaginas()
     m_gravador->CarregaImagem(TImagemGravador::LeDados(QStringLiteral("pressoes.txt")).Posicionada(240, 171, 58, 2024));
     LigaLeitura();
     Abre();
-    QTRY_VERIFY_WITH_TIMEOUT(m_eventos.contains(QStringLiteral("LEV3 1")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_eventos.contains(QStringLiteral("LEV3 1")), 60000);
     QCOMPARE(m_eventos, QStringList({"OEV2 123456 1", "LEV1 171 58", "LEV2 1 9 3", "Incrementa", "Incrementa",
                                      "Incrementa", "LEV3 1"}));
     // Every command behind a wake-up, the pages after the first sent directly.
@@ -169,7 +172,7 @@ void TstAbpm04::respostas()
     QFETCH(bool, pediuSerie);
     m_gravador->AjustaComportamento(comportamento);
     Abre();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_eventos.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_eventos.isEmpty(), 60000);
     // Exactly one event: a reply that arrives in pieces decodes once, and an
     // accepted one leaves no time-out behind.
     QTest::qWait(kTemposCurtos.respostaMs + 200);
@@ -185,7 +188,7 @@ void TstAbpm04::paginaComSomaErradaParaALeitura()
     m_gravador->AjustaComportamento(c);
     LigaLeitura();
     Abre();
-    QTRY_VERIFY_WITH_TIMEOUT(m_eventos.contains(QStringLiteral("OEV0 0")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_eventos.contains(QStringLiteral("OEV0 0")), 60000);
     // The page with the bad sum is never taken and no further page is asked.
     QCOMPARE(m_eventos, QStringList({"OEV2 123456 1", "LEV1 171 58", "LEV2 1 9 3", "Incrementa", "OEV0 0"}));
     QCOMPARE(Hexas(m_gravador->Quadros()).mid(8), QStringList({"524400F0", "524400F1"}));
@@ -204,7 +207,7 @@ void TstAbpm04::wbReescreveAMesmaPagina()
         agenda.push_back({datahora::CodificaData(2024, 3, 15) + datahora::CodificaHora(10, i), 15, 10, i});
     m_monitor->GeraMedidasMonitor(agenda, int(agenda.size()));
     Abre([this] { m_monitor->GravarMedidas(); });
-    QTRY_VERIFY_WITH_TIMEOUT(m_eventos.contains(QStringLiteral("OEV0 0")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_eventos.contains(QStringLiteral("OEV0 0")), 60000);
     const QList<QByteArray> q = m_gravador->Quadros();
     QCOMPARE(q.size(), 8);
     QCOMPARE(q[0], QuadroDespertar());
@@ -226,7 +229,7 @@ void TstAbpm04::terceiroWBEncerraOInicio()
     c.wbVezes = 3;
     m_gravador->AjustaComportamento(c);
     Abre([this] { m_monitor->AtualizarHistoricoMonitor(true, 240, 1); });
-    QTRY_VERIFY_WITH_TIMEOUT(!m_eventos.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_eventos.isEmpty(), 60000);
     QTest::qWait(kTemposCurtos.respostaMs + 200);
     QCOMPARE(m_eventos, QStringList({"EV4 0"}));
     QCOMPARE(m_gravador->ContaQuadros(Hex("57520000")), 3);
@@ -239,7 +242,7 @@ void TstAbpm04::respostaAtrasadaDepoisDoTempoEsgotado()
     c.responderQuadros = 2; // both wake-ups, not the serial read
     m_gravador->AjustaComportamento(c);
     Abre();
-    QTRY_VERIFY_WITH_TIMEOUT(m_eventos.contains(QStringLiteral("OEV0 0")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_eventos.contains(QStringLiteral("OEV0 0")), 60000);
     // The serial reply that comes too late continues nothing.
     QByteArray resposta = QByteArray(12, '\0') + Hex("12345600");
     resposta.append(char(Calcula_Checksum(Hex("52590001")) + Calcula_Checksum(resposta)));

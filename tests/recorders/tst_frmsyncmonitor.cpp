@@ -59,7 +59,7 @@ void TstFrmSyncMonitor::acompanhaADescarga()
     QCOMPARE(d.pLabelStatusComunicacao->text(), QStringLiteral("Iniciando a comunicação..."));
     QTRY_VERIFY(d.pRadioButtonConectado->isChecked());
     QTRY_COMPARE_WITH_TIMEOUT(d.pLabelInformacao->text(),
-                              QStringLiteral("A leitura das medidas foi realizada com sucesso."), 15000);
+                              QStringLiteral("A leitura das medidas foi realizada com sucesso."), 60000);
     QCOMPARE(status, QStringList({"Lendo medida n.º 1 de 2...", "Lendo medida n.º 2 de 2..."}));
     QVERIFY(d.pRadioButtonTarefas->isChecked());
     QVERIFY(d.pRadioButtonConcluido->isChecked());

@@ -66,7 +66,7 @@ std::unique_ptr<TpFrmSyncMonitorMapa> TstJanelasGravador::NovoDialogo(TAmbienteG
 {
     auto d = std::make_unique<TpFrmSyncMonitorMapa>();
     d->PegaControle()->AjustaTempos({50, 30});
-    d->pMonitor->AjustaTempos({300, 60, 30});
+    d->pMonitor->AjustaTempos({300, 500, 30});
     d->AjustaDestino(&amb.destino);
     d->AjustaOperacao(TSyncMonitorMapa::ModoLeitura, 0, 0, false, 0, 0, 0, GravadorRIVO04);
     return d;
@@ -89,7 +89,7 @@ void TstJanelasGravador::dialogoAcompanhaALeitura()
     QVERIFY(!d->close());
     QVERIFY(d->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(d->pLabelInformacao->text(), QStringLiteral("Os dados foram importados com sucesso."),
-                              15000);
+                              60000);
     QVERIFY(d->pRadioButtonConectado->isChecked());
     QVERIFY(d->pRadioButtonConcluido->isChecked());
     QCOMPARE(d->pLabelStatusComunicacao->text(), QString());
@@ -136,7 +136,7 @@ void TstJanelasGravador::dialogo58317AcompanhaALeitura()
     QCOMPARE(d->windowTitle(), QStringLiteral(".:: Pressoria MAPA ::.."));
     QCOMPARE(d->Label1->text(), QStringLiteral("VELANTIS 58317"));
     QCOMPARE(d->SpeedButton1->text(), QStringLiteral("Fechar"));
-    QTRY_COMPARE_WITH_TIMEOUT(d->pLabelStatus->text(), QStringLiteral("Importação Concluída"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(d->pLabelStatus->text(), QStringLiteral("Importação Concluída"), 60000);
     QCOMPARE(d->pLabelStatuscomunicacao->text(), QStringLiteral("Os dados foram importados com sucesso do gravador."));
     QVERIFY(d->pRadioButtonConectado->isChecked() && d->pRadioButtonTarefas->isChecked() &&
             d->pRadioButtonConcluido->isChecked());

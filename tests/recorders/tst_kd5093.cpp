@@ -189,7 +189,7 @@ void TstKD5093::despertarComSequenciaDeModem()
     QVERIFY(m_kd->Conectar());
     QCOMPARE(m_kd->PegaEstado(), int(TKD5093::EstadoFechado));
     QVERIFY(!m_kd->Conectar()); // one wake-up at a time
-    QTRY_COMPARE_WITH_TIMEOUT(conectado.count(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(conectado.count(), 1, 30000);
     const qint64 fim = m_linha->relogio.elapsed();
     QCOMPARE(conectado.at(0).at(0).toBool(), true);
     QCOMPARE(m_kd->PegaEstado(), int(TKD5093::EstadoOcioso));
@@ -307,7 +307,7 @@ void TstKD5093::identificacao()
     t.start();
     QVERIFY(m_kd->LerDados());
     QVERIFY(!m_kd->LerDados()); // one read at a time
-    QTRY_VERIFY_WITH_TIMEOUT(ok.count() + erros.count() > 0, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(ok.count() + erros.count() > 0, 30000);
     QVERIFY(t.elapsed() >= minimoMs);
     QCOMPARE(ok.count(), identificado ? 1 : 0);
     QCOMPARE(Inteiros(erros), erro ? QList<int>{erro} : QList<int>{});
@@ -347,7 +347,7 @@ void TstKD5093::firmwareEPrograma()
     d.Inicio = datahora::CodificaData(2024, 3, 15);
     d.PressaoMaxima = 280;
     m_kd->IniciarExame(&d);
-    QTRY_VERIFY_WITH_TIMEOUT(iniciado.count() + erro.count() >= qMax(1, int(erros.size())), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(iniciado.count() + erro.count() >= qMax(1, int(erros.size())), 30000);
     QTest::qWait(150); // nothing else comes
     QCOMPARE(Inteiros(erro), erros);
     QCOMPARE(iniciado.count(), erros.isEmpty() ? 1 : 0);
@@ -407,7 +407,7 @@ void TstKD5093::leituraDeBlocos()
     QSignalSpy erros(m_kd.get(), &TKD5093::OnErro);
     m_kd->LerExame(lerOndas);
     QCOMPARE(m_linha->escritos, QList<QByteArray>{Hex("5A41564F2E 01 61 01")});
-    QTRY_VERIFY_WITH_TIMEOUT(lido.count() + erros.count() > 0, 12000);
+    QTRY_VERIFY_WITH_TIMEOUT(lido.count() + erros.count() > 0, 60000);
     QTest::qWait(150);
     QCOMPARE(Inteiros(prog), progresso);
     QCOMPARE(Inteiros(erros), erro ? QList<int>{erro} : QList<int>{});

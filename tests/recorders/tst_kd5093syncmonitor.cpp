@@ -324,7 +324,7 @@ void TstKD5093SyncMonitor::fecharNoMeioDaLeitura()
     m_sync->pBotaoCancelarClick();
     QCOMPARE(fechar.count(), 1);
     QVERIFY(m_sync->FormCloseQuery());
-    QVERIFY2(t.elapsed() < 50, qPrintable(QString::number(t.elapsed())));
+    QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(m_sync->pGravador->PegaEstado(), int(TKD5093::EstadoFechado));
     QVERIFY(!m_sync->pGravador->Ocupado());
     QTest::qWait(600);

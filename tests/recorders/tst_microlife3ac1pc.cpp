@@ -59,9 +59,9 @@ struct TEnlace {
     bool Conecta()
     {
         monitor->Conectar();
-        return QTest::qWaitFor([&] { return eventos.contains(QStringLiteral("MonitorConectadoUSB 1")); }, 3000);
+        return QTest::qWaitFor([&] { return eventos.contains(QStringLiteral("MonitorConectadoUSB 1")); }, 30000);
     }
-    bool Espera(const QString& evento, int ms = 5000)
+    bool Espera(const QString& evento, int ms = 30000)
     {
         return QTest::qWaitFor([&] { return eventos.contains(evento); }, ms);
     }
@@ -347,6 +347,12 @@ void TstMicrolife3ac1pc::falhasDeResposta()
     c.nakInicializacao = caso == 4;
     c.escritasVazias = caso == 5;
     e.gravador->AjustaComportamento(c);
+    // Garbage must end at the bound, long before a deadline however busy
+    // the machine is.
+    TMICROLIFE3AC1PC::TTempos tempos = kCurtos;
+    if (caso == 2)
+        tempos.respostaMs = 30000;
+    e.monitor->AjustaTempos(tempos);
     QElapsedTimer t;
     t.start();
     if (caso == 3)
@@ -355,12 +361,12 @@ void TstMicrolife3ac1pc::falhasDeResposta()
         e.monitor->InicializarMonitor();
     else
         e.monitor->LerNroSerieMonitor();
-    QVERIFY(e.Espera(eventos.last()));
+    QVERIFY(e.Espera(eventos.last(), 60000));
     // Silence and refusals wait for the deadline; garbage ends at the bound.
     if (caso == 2)
-        QVERIFY2(t.elapsed() < kCurtos.respostaMs, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < tempos.respostaMs, qPrintable(QString::number(t.elapsed())));
     else if (caso < 4)
-        QVERIFY2(t.elapsed() >= kCurtos.respostaMs, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() >= tempos.respostaMs, qPrintable(QString::number(t.elapsed())));
     QTest::qWait(2 * kCurtos.respostaMs);
     QCOMPARE(e.Depois(), eventos);
     QCOMPARE(e.gravador->Comandos(), comandos);
@@ -395,7 +401,7 @@ void TstMicrolife3ac1pc::desconectado()
         e.monitor->LerNroSerieMonitor();
     } else {
         e.monitor->LerNroSerieMonitor();
-        QTest::qWait(200);
+        QTRY_COMPARE_WITH_TIMEOUT(e.monitor->PegaEstadoResposta(), int(TMICROLIFE3AC1PC::RespostaRecebendo), 30000);
         e.gravador->Desconecta();
     }
     QVERIFY(e.Espera(eventos.last()));
@@ -432,7 +438,7 @@ void TstMicrolife3ac1pc::destruicaoDuranteLeitura()
     e.gravador->AjustaBloco(TMicrolifeFalso::MontaBloco(1, 2, TMicrolifeFalso::Entradas(99)));
     QVERIFY(e.Conecta());
     e.monitor->LerMedidasExame();
-    QTest::qWait(150);
+    QTRY_COMPARE_WITH_TIMEOUT(e.monitor->PegaEstadoResposta(), int(TMICROLIFE3AC1PC::RespostaRecebendo), 30000);
     // The read thread is joined before the device closes.
     e.monitor.reset();
     QVERIFY(!e.gravador->Aberto());
@@ -455,7 +461,7 @@ void TstMicrolife3ac1pc::hidapiSemGravador()
     TMICROLIFE3AC1PC m;
     QSignalSpy conectado(&m, &TMICROLIFE3AC1PC::MonitorConectadoUSB);
     m.Conectar();
-    QVERIFY(conectado.wait(2000));
+    QVERIFY(conectado.wait(30000));
     QCOMPARE(conectado.first().first().toBool(), false);
 }
 

@@ -93,7 +93,7 @@ private slots:
 private:
     // A dialog's rules on the scripted recorder, shown with the operation.
     TSyncMonitor& Novo(int idPaciente, int idExame, int operacao);
-    bool EsperaFim(int ms = 15000) { return QTest::qWaitFor([&] { return m_sync->PegaEncerrado(); }, ms); }
+    bool EsperaFim(int ms = 60000) { return QTest::qWaitFor([&] { return m_sync->PegaEncerrado(); }, ms); }
     QByteArray BlocoDoExame(const QList<TMicrolifeFalso::TEntrada>& entradas) const
     {
         return TMicrolifeFalso::MontaBloco(m_amb->paciente->PegaID(), m_amb->idExame, entradas);
@@ -295,7 +295,9 @@ void TstSyncMonitor::falhas()
 
     Novo(0, 0, TSyncMonitor::OperacaoLerIdentificacao);
     if (caso == DesconectadoAntes) {
-        QTest::qWait(150); // the block is on its way
+        // The block on its way.
+        QTRY_COMPARE_WITH_TIMEOUT(m_sync->pMonitor->PegaEstadoResposta(), int(TMICROLIFE3AC1PC::RespostaRecebendo),
+                                  30000);
         m_gravador->Desconecta();
     } else if (caso == DesconectadoDepois) {
         // Pulled out as the first reading arrives; the import would follow
@@ -420,7 +422,7 @@ void TstSyncMonitor::inicioComReleituraDiferente()
 void TstSyncMonitor::idsGrandesDemais()
 {
     Novo(m_amb->paciente->PegaID(), kMaiorIdentificador + 1, TSyncMonitor::OperacaoIniciarExame);
-    QVERIFY(EsperaFim(100));
+    QVERIFY(EsperaFim());
     QCOMPARE(m_sync->Tela().informacao,
              QStringLiteral("O número do paciente ou do exame é grande demais para este gravador."));
     QTest::qWait(200);

@@ -109,8 +109,8 @@ void TstSyncMonitor58317::Executa(TCompanheiro58317Falso& falso, int modo,
 
 void TstSyncMonitor58317::AguardaFim(TCompanheiro58317Falso& falso)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(m_sync->Tela().concluido, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(falso.Numeros().contains(Fim), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_sync->Tela().concluido, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(falso.Numeros().contains(Fim), 60000);
     // Nothing is sent after the end.
     QTest::qWait(50);
     QCOMPARE(falso.Numeros().last(), qint32(Fim));
@@ -404,7 +404,7 @@ void TstSyncMonitor58317::passosQueFalham()
     m_sync->AjustaOperacao(modo, 7, 8, false, 1);
     m_sync->AjustaPeriodo(0, 7, 15, true);
     m_sync->FormShow();
-    QTRY_VERIFY_WITH_TIMEOUT(falso.Numeros().contains(Fim), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(falso.Numeros().contains(Fim), 60000);
     QTest::qWait(50);
     QCOMPARE(falso.Numeros().last(), qint32(Fim));
     QCOMPARE(m_sync->Tela().status, status);
@@ -424,7 +424,7 @@ void TstSyncMonitor58317::semPeriodos()
     m_sync = std::make_unique<TSyncMonitor58317>(nullptr, kRapido);
     m_sync->AjustaOperacao(TSyncMonitor58317::ModoPrograma, 7, 8, false, 0);
     m_sync->FormShow();
-    QTRY_COMPARE_WITH_TIMEOUT(m_sync->Tela().status, QStringLiteral("Erro nos períodos"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sync->Tela().status, QStringLiteral("Erro nos períodos"), 60000);
     QCOMPARE(m_sync->Tela().comunicacao, QStringLiteral("Não é possível programar o gravador. Faltam períodos."));
     // Nothing more goes out until the dialog is closed.
     QTest::qWait(100);
@@ -439,7 +439,7 @@ void TstSyncMonitor58317::semPeriodos()
     m_sync->AjustaOperacao(TSyncMonitor58317::ModoPrograma, 7, 8, false, 1);
     m_sync->AjustaPeriodo(0, 7, 120, false);
     m_sync->FormShow();
-    QTRY_COMPARE_WITH_TIMEOUT(m_sync->Tela().status, QStringLiteral("Erro nos períodos"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sync->Tela().status, QStringLiteral("Erro nos períodos"), 60000);
     QVERIFY(!outro.Numeros().contains(Periodo));
 }
 
@@ -604,7 +604,7 @@ void TstSyncMonitor58317::peerEstranhoRecusado()
     TLancadorInstalado lancador(falso.Lancador(outroProcesso ? qint64(getppid()) : 0));
     m_sync = std::make_unique<TSyncMonitor58317>(nullptr, TSyncMonitor58317::TTempos{0, 600});
     m_sync->FormShow();
-    QTRY_COMPARE_WITH_TIMEOUT(m_sync->Tela().status, kSemPRESSV, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sync->Tela().status, kSemPRESSV, 30000);
     QVERIFY(falso.Conectou());
     QCOMPARE(m_sync->Canal()->Recusados(), 1);
     QVERIFY(!m_sync->Canal()->Conectado());

@@ -17,7 +17,9 @@ using namespace abpm04;
 
 namespace {
 const TSyncMonitorMapa::TTempos kDialogoCurto{50, 30};
-const TABPM04::TTempos kEnlaceCurto{300, 60, 30};
+// The wait after a wake-up as the link's own: it must outlast the
+// recorder's "OK" to it on a busy machine.
+const TABPM04::TTempos kEnlaceCurto{300, 500, 30};
 const QString kNaoResponde =
     QStringLiteral("O gravador não responde. Verifique se o mesmo está conectado ou se as pilhas não estão fracas.");
 const QString kNaoRespondeBluetooth =

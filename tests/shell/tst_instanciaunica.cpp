@@ -2,6 +2,7 @@
 // sides, and real exchanges between two processes (this test program
 // started again in another role, or a copy of it as a foreign program).
 #include "mensagensteste.h"
+#include "processofilho.h"
 #include "shell/instanciaunica.h"
 #include "platform/mensagens.h"
 
@@ -75,6 +76,7 @@ void Inicia(QProcess& p, const QString& programa, const QString& papel, const QS
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PRESSORIA_PAPEL"), papel);
     p.setProcessEnvironment(env);
+    PrendeAoTeste(p);
     p.start(programa, args);
 }
 

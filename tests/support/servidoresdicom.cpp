@@ -1,6 +1,7 @@
 #include "servidoresdicom.h"
 
 #include "ambiente.h"
+#include "processofilho.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -40,6 +41,7 @@ QString Roda(const QString& programa, const QStringList& argumentos, int* codigo
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    PrendeAoTeste(p);
     p.start(programa, argumentos);
     if (!p.waitForFinished(30000)) {
         p.kill();
@@ -65,6 +67,7 @@ void TServidorDicomTeste::Inicia(const QString& programa, const QStringList& arg
         m_porta = PortaLivre();
         m_processo.setStandardOutputFile(m_pasta.filePath(QStringLiteral("servidor.log")), QIODevice::Append);
         m_processo.setStandardErrorFile(m_pasta.filePath(QStringLiteral("servidor.log")), QIODevice::Append);
+        PrendeAoTeste(m_processo);
         m_processo.start(programa, argumentos + QStringList{QString::number(m_porta)});
         if (!m_processo.waitForStarted(kPrazoInicioMs))
             throw std::runtime_error(QStringLiteral("%1 não iniciou").arg(programa).toStdString());

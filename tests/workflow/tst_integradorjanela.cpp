@@ -251,7 +251,7 @@ private slots:
         } noSeletor;
         if (!escolha.isEmpty()) {
             m_j->modais.Espera([&](QWidget& seletor) {
-                (void)QTest::qWaitFor([&] { return !c.recebido.isEmpty(); }, 5000);
+                (void)QTest::qWaitFor([&] { return !c.recebido.isEmpty(); }, 30000);
                 noSeletor.resposta = c.recebido;
                 noSeletor.outroPedido = Conversa(m_porta, {PedidoDe("Outra Pessoa", "2")});
                 noSeletor.status = Conversa(m_porta, {kStatus});
@@ -271,7 +271,7 @@ private slots:
             int pacientes = -1;
         } naCaixa;
         m_j->mensagens.AoApresentar([&](const TMensagemRegistrada&) {
-            (void)QTest::qWaitFor([&] { return !c.recebido.isEmpty() || !c.socket.isOpen(); }, 5000);
+            (void)QTest::qWaitFor([&] { return !c.recebido.isEmpty() || !c.socket.isOpen(); }, 30000);
             naCaixa.resposta = c.recebido;
             naCaixa.outroPedido = Conversa(m_porta, {PedidoDe("Outra Pessoa", "2")});
             naCaixa.status = Conversa(m_porta, {kStatus});

@@ -246,7 +246,7 @@ QPoint TstTelaExameJanela::MostraPopupDaTendencia()
     // From elsewhere first: a pointer already there moves nowhere.
     QTest::mouseMove(v, ponto + QPoint(40, 40));
     QTest::mouseMove(v, ponto);
-    if (!QTest::qWaitFor([] { return pFrmPopupGraficoMedidas->isVisible(); }, 3000))
+    if (!QTest::qWaitFor([] { return pFrmPopupGraficoMedidas->isVisible(); }, 30000))
         return {};
     return v->mapToGlobal(ponto);
 }
@@ -351,7 +351,7 @@ void TstTelaExameJanela::popupDaLeituraDeixaPassarOClique()
     const int validas = pControladorExame->PegaTotalMedidasValidas();
 
     ClicaNaTela(ponteiro, Qt::RightButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!medida->PegaEstatisticas(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!medida->PegaEstatisticas(), 30000);
     QCOMPARE(pControladorExame->PegaTotalMedidasValidas(), validas - 1);
     QVERIFY(!popup->isVisible());
 }

@@ -1,5 +1,7 @@
 #include "servidorx.h"
 
+#include "processofilho.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QThread>
@@ -39,12 +41,19 @@ QString Titulo(Display* d, Window w)
     return r;
 }
 
+// A window may go between the listing of the windows and the reading of
+// one of them (more so on a busy machine): that call then fails and the
+// window is passed over. Xlib's own handler would end the test right there,
+// its children left running.
+int IgnoraErro(Display*, XErrorEvent*) { return 0; }
+
 int Luz(QRgb c) { return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000; }
 } // namespace
 
 TServidorX::TServidorX(QSize tela)
 {
     // The server writes its display number on its standard output.
+    PrendeAoTeste(m_xvfb);
     m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                           QStringLiteral("0"),
                                           QStringLiteral("%1x%2x24").arg(tela.width()).arg(tela.height()),
@@ -65,6 +74,7 @@ TServidorX::TServidorX(QSize tela)
         return;
     }
     m_nome = u':' + QString::fromLatin1(saida.trimmed());
+    XSetErrorHandler(IgnoraErro);
     m_display = XOpenDisplay(m_nome.toLatin1().constData());
     if (!m_display) {
         m_erro = QStringLiteral("sem conexão com ") + m_nome;
@@ -148,6 +158,58 @@ bool TServidorX::EsperaSumir(const std::function<bool(const TJanela&)>& criterio
         if (std::none_of(js.begin(), js.end(), criterio))
             return true;
         QThread::msleep(50);
+    } while (t.elapsed() < prazoMs);
+    return false;
+}
+
+bool TServidorX::EsperaFoco(const TJanela& janela, int prazoMs) const
+{
+    if (!m_display)
+        return false;
+    const Window raiz = DefaultRootWindow(m_display);
+    const auto dentro = [&](Window w) {
+        while (w != 0 && w != raiz) {
+            if (w == janela.id)
+                return true;
+            Window r = 0, pai = 0;
+            Window* filhos = nullptr;
+            unsigned int n = 0;
+            if (!XQueryTree(m_display, w, &r, &pai, &filhos, &n))
+                return false;
+            if (filhos)
+                XFree(filhos);
+            w = pai;
+        }
+        return false;
+    };
+    QElapsedTimer t;
+    t.start();
+    do {
+        Window foco = 0;
+        int retorno = 0;
+        XGetInputFocus(m_display, &foco, &retorno);
+        if (foco == PointerRoot) {
+            Window r = 0, filho = 0;
+            int rx = 0, ry = 0, x = 0, y = 0;
+            unsigned int mascara = 0;
+            XQueryPointer(m_display, raiz, &r, &filho, &rx, &ry, &x, &y, &mascara);
+            foco = filho;
+        }
+        if (dentro(foco))
+            return true;
+        QThread::msleep(50);
+    } while (t.elapsed() < prazoMs);
+    return false;
+}
+
+bool TServidorX::EsperaPintura(const TJanela& janela, int prazoMs) const
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        if (LePintura(Captura(janela.retangulo)).Pintada())
+            return true;
+        QThread::msleep(100);
     } while (t.elapsed() < prazoMs);
     return false;
 }

@@ -46,10 +46,16 @@ public:
     // The first mapped top-level window that 'criterio' accepts, waited for
     // until 'prazoMs'.
     std::optional<TJanela> EsperaJanela(const std::function<bool(const TJanela&)>& criterio,
-                                        int prazoMs = 20000) const;
-    std::optional<TJanela> EsperaJanela(const QRegularExpression& titulo, int prazoMs = 20000) const;
+                                        int prazoMs = 60000) const;
+    std::optional<TJanela> EsperaJanela(const QRegularExpression& titulo, int prazoMs = 60000) const;
     // Waits until no mapped top-level window is accepted by 'criterio'.
-    bool EsperaSumir(const std::function<bool(const TJanela&)>& criterio, int prazoMs = 10000) const;
+    bool EsperaSumir(const std::function<bool(const TJanela&)>& criterio, int prazoMs = 20000) const;
+    // Waits until keys go to 'janela' (the input focus is on it or inside
+    // it, or follows the pointer and the pointer is over it): keys sent
+    // before would go elsewhere.
+    bool EsperaFoco(const TJanela& janela, int prazoMs = 20000) const;
+    // Waits until the screen shows 'janela' painted (see TLeituraPintura).
+    bool EsperaPintura(const TJanela& janela, int prazoMs = 20000) const;
 
     // The screen's pixels in 'area'.
     QImage Captura(const QRect& area) const;
