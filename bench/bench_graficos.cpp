@@ -152,6 +152,24 @@ struct TJanela {
         return r;
     }
 
+    // The page as the layout test sees it: each chart in sight whole and
+    // none over another (a page timed before its layout ran has the trends
+    // over the thumbnails).
+    void ConfereLeiaute() const
+    {
+        std::vector<QRect> r;
+        for (const TAlvo& a : EmVista()) {
+            QWidget* v = Pagina()->ViewDe(*a.grafico);
+            if (v->visibleRegion() != QRegion(v->rect()))
+                throw TFalhaBench("um gráfico está cortado na janela");
+            r.push_back(QRect(v->mapTo(programa.janela, QPoint(0, 0)), v->size()));
+        }
+        for (size_t i = 0; i < r.size(); ++i)
+            for (size_t k = i + 1; k < r.size(); ++k)
+                if (r[i].intersects(r[k]))
+                    throw TFalhaBench("dois gráficos se sobrepõem na janela");
+    }
+
     // The page painted into the window's buffer, as the screen's next paint
     // does.
     void Pinta() { Pagina()->repaint(); }
@@ -171,6 +189,12 @@ struct TJanela {
 void AbreGraficos(benchmark::State& state)
 {
     TJanela j;
+    try {
+        j.ConfereLeiaute();
+    } catch (const TFalhaBench& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
     const std::vector<TAlvo> emVista = j.EmVista();
     Intercala(state, {.trabalho = [&] { j.Abre(); }}, {.trabalho = [&] { Polilinhas(emVista); }});
     state.counters["graficos"] = double(emVista.size());
