@@ -6,14 +6,10 @@
 // The opening with the window painted is meant to stay within twice the
 // load.
 #include "bancobench.h"
+#include "examegravadobench.h"
 #include "intercalado.h"
-#include "programateste.h"
 
-#include "exam/examemrpa.h"
-#include "store/configuracao.h"
 #include "store/datamodule.h"
-#include "store/paciente.h"
-#include "store/solvira.h"
 #include "workflow/controladorexame.h"
 #include "workflow/controladorpacientesexames.h"
 
@@ -33,29 +29,7 @@ struct TAmbiente {
     TAmbiente()
     {
         programa.mensagens.RespostaPadrao(BotaoNao);
-        programa.NovoPaciente(QStringLiteral("Paciente de teste"), QStringLiteral("10/10/1960"));
-        TPaciente paciente;
-        paciente.Recupera(int(pDataModule->pSQLClientDataSetPacientes.Campo(QStringLiteral("ID")).ComoInteiro()));
-        TExameMRPA e;
-        const TDateTime inicio = datahora::CodificaData(2026, 1, 10) + datahora::CodificaHora(10, 0);
-        TConfiguracao* cfg = pSolvira->PegaConfiguracao();
-        e.AjustaPaciente(&paciente);
-        e.AjustaIdPaciente(paciente.PegaID());
-        e.AjustaResponsavel(cfg->PegaResponsavelPadrao());
-        e.AjustaDataExame(inicio);
-        e.AjustaProtocolo(cfg->PegaProtocoloPadraoMAPA());
-        e.AjustaDataFinalExame(inicio + 2.0);
-        e.AjustaHoraInicialMonitorizacao(QStringLiteral("10:15"));
-        e.AjustaStatusExame(2);
-        const QByteArray onda(3088, 'w');
-        for (int i = 0; i < 576; ++i) {
-            const int pas = 110 + (i * 7) % 40, pad = 70 + (i * 3) % 20;
-            e.AdicionaMedida(inicio + i * 5 / 1440.0, pas, pad, 70, (pas + 2 * pad) / 3, pas - pad, false, false,
-                             false, true, QString(), QStringLiteral("M"), onda);
-        }
-        e.Recalcula();
-        e.Grava();
-        idExame = e.PegaID();
+        idExame = GravaExameBench(programa, QStringLiteral("Paciente de teste"));
     }
 
     // The register with the exam selected in its grid.

@@ -2,26 +2,32 @@
 // with its floor: the same readings drawn as one QPainter polyline per
 // series, for exactly the charts the path draws and at their sizes.
 //
-// AbreGraficos is what the user waits for when the charts page opens on an
-// exam: every chart filled and the page painted at the size it has in a
-// 1024 × 768 window. What is drawn is what is in sight: the chart group in
-// front and the thumbnails (the other groups are out of sight); its floor
-// draws the polylines of those charts, read from the page, at the sizes
-// they have there. Two exams take turns, so every chart on screen is drawn
-// anew each time; the goal is at most 10 times the floor. ReabreGraficos
-// shows the page again with nothing changed (a field left, a tab shown
-// again), beside the same floor. GraficosDoExame fills and draws every chart
-// and thumbnail, in sight or not, beside the polylines of all of them.
+// AbreGraficos is what the user waits for when the charts page shows an
+// exam: the program as main() assembles it, its window at 1366 × 768 with
+// the charts page in front and laid out as the window shows it, every chart
+// filled and the page painted. What is drawn is what is in sight: the chart
+// group in front and the thumbnails; its floor draws the polylines of those
+// charts, read from the window, at the sizes they have there. Two stored
+// exams take turns, so every chart on screen is drawn anew each time; the
+// goal is at most 10 times the floor. ReabreGraficos shows the page again
+// with nothing changed (a field left, a tab shown again), beside the same
+// floor. GraficosDoExame fills and draws every chart and thumbnail, in
+// sight or not, beside the polylines of all of them.
 #include "exameamostra.h"
 #include "platform/chart/desenhografico.h"
 #include "store/configuracao.h"
+#include "workflow/controladorexame.h"
+#include "workflow/controladorpacientesexames.h"
 #include "workflow/graficosexame.h"
+#include "bancobench.h"
+#include "examegravadobench.h"
 #include "intercalado.h"
-#include "moldurabench.h"
 #include "workflow/ui/paginagraficos.h"
 
 #include <QApplication>
 #include <QPainter>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -96,67 +102,114 @@ void Polilinhas(const std::vector<TAlvo>& alvos)
         DesenhaPolilinhas(*a.grafico, a.tamanho);
 }
 
-// The charts page at the size it takes in a 1024 × 768 main window.
-struct TPagina {
-    TCenario c;
-    TMolduraBench moldura;
-    TPaginaGraficos pagina{moldura, c.graficos};
-    bool outro = false;
-    TPagina()
+// The program's window at 1366 × 768 with a stored exam open and its
+// charts page in front, laid out as the window shows it.
+struct TJanela {
+    TProgramaTeste programa;
+    int ids[2] = {0, 0};
+    // The second exam, loaded: the charts take it in turns with the open one.
+    TExameMRPA outro;
+    bool mostraOutro = false;
+
+    TJanela()
     {
-        pagina.resize(810, 560);
-        pagina.show();
-        c.graficos.MostraGraficos(0);
-        pagina.AtualizaGraficos(c.graficos);
-        Pinta();
+        programa.mensagens.RespostaPadrao(BotaoNao);
+        pSolvira->PegaConfiguracao()->AjustaMostrarGraficosThumb(true);
+        ids[0] = GravaExameBench(programa, QStringLiteral("Paciente de teste"));
+        ids[1] = GravaExameBench(programa, QStringLiteral("Outra paciente"), -10);
+        outro.Recupera(ids[1]);
+        programa.janela->resize(1366, 768);
+        programa.janela->show();
+        if (!pControladorPacientesExames->AbreExamePorId(ids[0]))
+            throw TFalhaBench("o exame não abriu");
+        QWidget* folha = programa.janela->findChild<QWidget*>(QStringLiteral("pTabSheetGraficos"));
+        auto* abas = folha ? qobject_cast<QTabWidget*>(folha->parentWidget()->parentWidget()) : nullptr;
+        if (!abas)
+            throw TFalhaBench("a página de gráficos não está na janela");
+        abas->setCurrentWidget(folha);
+        Assenta();
+        if (Pagina()->visibleRegion().isEmpty())
+            throw TFalhaBench("a página de gráficos não está à vista");
     }
-    // The window's own buffer, kept from one paint to the next as a
-    // window keeps it.
-    QImage tela;
-    void Pinta()
+    TPaginaGraficos* Pagina() const { return programa.Pagina<TPaginaGraficos>("pTabSheetGraficos"); }
+    TGraficosExame& Graficos() const { return pControladorExame->Graficos; }
+
+    // The layouts asked for done, as after the screen's next paint.
+    static void Assenta()
     {
-        if (tela.size() != pagina.size())
-            tela = QImage(pagina.size(), QImage::Format_ARGB32_Premultiplied);
-        pagina.render(&tela);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
     }
-    // The charts the page shows, at the sizes it shows them.
-    std::vector<TAlvo> EmVista()
+
+    // The charts the window shows, at the sizes it shows them: a view is in
+    // sight when some of it is not covered or clipped.
+    std::vector<TAlvo> EmVista() const
     {
         std::vector<TAlvo> r;
-        for (const TAlvo& a : Alvos(c.graficos))
-            if (QWidget* v = pagina.ViewDe(*a.grafico); v && v->isVisible())
+        for (const TAlvo& a : Alvos(Graficos()))
+            if (QWidget* v = Pagina()->ViewDe(*a.grafico); v && v->isVisible() && !v->visibleRegion().isEmpty())
                 r.push_back({a.grafico, v->size()});
         return r;
     }
-    // The other exam, every chart filled and the page painted.
+
+    // The page as the layout test sees it: each chart in sight whole and
+    // none over another (a page timed before its layout ran has the trends
+    // over the thumbnails).
+    void ConfereLeiaute() const
+    {
+        std::vector<QRect> r;
+        for (const TAlvo& a : EmVista()) {
+            QWidget* v = Pagina()->ViewDe(*a.grafico);
+            if (v->visibleRegion() != QRegion(v->rect()))
+                throw TFalhaBench("um gráfico está cortado na janela");
+            r.push_back(QRect(v->mapTo(programa.janela, QPoint(0, 0)), v->size()));
+        }
+        for (size_t i = 0; i < r.size(); ++i)
+            for (size_t k = i + 1; k < r.size(); ++k)
+                if (r[i].intersects(r[k]))
+                    throw TFalhaBench("dois gráficos se sobrepõem na janela");
+    }
+
+    // The page painted into the window's buffer, as the screen's next paint
+    // does.
+    void Pinta() { Pagina()->repaint(); }
+
+    // The other exam: every chart filled for it and the page painted.
     void Abre()
     {
-        outro = !outro;
-        c.graficos.AjustaExame(outro ? c.outro.exame.get() : c.exame.exame.get());
-        c.graficos.MostraGraficos(0);
-        pagina.AtualizaGraficos(c.graficos);
+        mostraOutro = !mostraOutro;
+        TGraficosExame& g = Graficos();
+        g.AjustaExame(mostraOutro ? &outro : dynamic_cast<TExameMRPA*>(pControladorExame->Exame));
+        g.MostraGraficos(0);
+        Pagina()->AtualizaGraficos(g);
         Pinta();
     }
 };
 
 void AbreGraficos(benchmark::State& state)
 {
-    TPagina p;
-    const std::vector<TAlvo> emVista = p.EmVista();
-    Intercala(state, {.trabalho = [&] { p.Abre(); }}, {.trabalho = [&] { Polilinhas(emVista); }});
+    TJanela j;
+    try {
+        j.ConfereLeiaute();
+    } catch (const TFalhaBench& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    const std::vector<TAlvo> emVista = j.EmVista();
+    Intercala(state, {.trabalho = [&] { j.Abre(); }}, {.trabalho = [&] { Polilinhas(emVista); }});
     state.counters["graficos"] = double(emVista.size());
 }
 
 void ReabreGraficos(benchmark::State& state)
 {
-    TPagina p;
-    const std::vector<TAlvo> emVista = p.EmVista();
+    TJanela j;
+    const std::vector<TAlvo> emVista = j.EmVista();
     Intercala(state,
               {.trabalho =
                    [&] {
-                       p.c.graficos.MostraGraficos(0);
-                       p.pagina.AtualizaGraficos(p.c.graficos);
-                       p.Pinta();
+                       j.Graficos().MostraGraficos(0);
+                       j.Pagina()->AtualizaGraficos(j.Graficos());
+                       j.Pinta();
                    }},
               {.trabalho = [&] { Polilinhas(emVista); }});
 }
@@ -256,6 +309,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The window's database is a copy of one made here.
+    QTemporaryDir dir;
+    CriaBancoModeloBench(dir);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
