@@ -130,16 +130,21 @@ void TEventosIntegrador::pIntegradorExame(QTcpSocket* cliente)
 
 void TEventosIntegrador::Cumpre(const TCamposIntegrador& pedido, const std::function<bool()>& aceito)
 {
+    bool aberto = false;
     try {
         if (m_receptor)
-            m_receptor->CriaPacienteExameDoIntegrador(pedido.Nome, pedido.Sexo, pedido.DataNascimento,
-                                                      pedido.PacientId, pedido.AccessionNumber, pedido.TipoExame,
-                                                      aceito);
+            aberto = m_receptor->CriaPacienteExameDoIntegrador(pedido.Nome, pedido.Sexo, pedido.DataNascimento,
+                                                               pedido.PacientId, pedido.AccessionNumber,
+                                                               pedido.TipoExame, aceito);
     } catch (const std::exception& e) {
         MostraRecusa(QString::fromStdString(e.what()));
     }
     m_pedidoEmCurso = false;
     emit PedidoConcluido();
+    // Made after the user's choice (no client waited): the user is at the
+    // program, which may not have been the one in front when the order came.
+    if (aberto && !aceito)
+        emit ExameEscolhidoAberto();
 }
 
 void TEventosIntegrador::MostraRecusa(const QString& motivo)
