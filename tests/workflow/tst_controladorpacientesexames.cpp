@@ -348,7 +348,7 @@ void TstControladorPacientesExames::pedidoRecusadoNaoDeixaPaciente()
     } catch (const std::exception& e) {
         lancado = QString::fromUtf8(e.what());
     }
-    QVERIFY2(lancado.endsWith(erro), qPrintable(lancado));
+    QVERIFY2(erro.isEmpty() ? lancado.isEmpty() : lancado.endsWith(erro), qPrintable(lancado));
     QCOMPARE(pacientes(), antes);
     QVERIFY(!m_amb->Pacientes().PegaExameAtual());
     // Back home, so the next order is served.
