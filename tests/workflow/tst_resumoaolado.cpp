@@ -8,6 +8,7 @@
 
 #include "shell/ui/popups.h"
 #include "workflow/controladorexame.h"
+#include "workflow/estatisticaspagina.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -52,8 +53,9 @@ void TstResumoAoLado::longeDoCampoComFoco()
     QVERIFY(exame);
     for (int i = 0; i < 12; ++i)
         amostra::Leitura(*exame, exame->PegaDataExame() + (i + 1) / 24.0, 120 + i, 75, 70, 1);
+    exame->AjustaStatusExame(2);
     pControladorExame->AtualizaExame();
-    QVERIFY(pFrmPopupResumo);
+    QVERIFY(pFrmPopupResumo && pPopupResumoFluxo);
     QVERIFY(w.pGroupMediaTotal->isVisible());
     const QRect grupo(w.pGroupMediaTotal->mapToGlobal(QPoint(0, 0)), w.pGroupMediaTotal->size());
 
@@ -81,7 +83,7 @@ void TstResumoAoLado::longeDoCampoComFoco()
     QVERIFY2(aoLadoDoMouse.intersects(retCampo), "o campo não fica onde o pop-up abriria");
     QCursor::setPos(mouse);
     pControladorExame->MostraResumoExame();
-    QVERIFY(pFrmPopupResumo->isVisible());
+    QTRY_VERIFY(pFrmPopupResumo->isVisible());
     const QRect popup = pFrmPopupResumo->frameGeometry();
     QVERIFY2(!popup.intersects(retCampo), qPrintable(QStringLiteral("pop-up %1,%2 %3x%4 sobre o campo %5 %6,%7")
                                                          .arg(popup.x())
@@ -106,7 +108,7 @@ int main(int argc, char** argv)
     QTemporaryFile telas;
     if (!telas.open())
         return 2;
-    telas.write(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false, "screens": [
+    telas.write(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": false, "screens": [
         {"name": "1366", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
         {"name": "1024", "x": 1366, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
     ]})");
