@@ -43,6 +43,13 @@ QString Titulo(Display* d, Window w)
         dados) {
         r = QString::fromUtf8(reinterpret_cast<const char*>(dados), int(n));
         XFree(dados);
+        return r;
+    }
+    // Older programs name their windows in WM_NAME only.
+    char* antigo = nullptr;
+    if (XFetchName(d, w, &antigo) && antigo) {
+        r = QString::fromLatin1(antigo);
+        XFree(antigo);
     }
     return r;
 }
