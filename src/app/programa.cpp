@@ -6,6 +6,7 @@
 #include "exchange/ui/frmconfigtelemedicina.h"
 #include "platform/sinaistermino.h"
 #include "platform/traducoes.h"
+#include "platform/ui/donojanela.h"
 #include "recorders/ui/comboboxportas.h"
 #include "recorders/ui/janelasgravador.h"
 #include "reports/controladorrelatorio.h"
@@ -166,8 +167,9 @@ std::unique_ptr<TPrograma> MontaPrograma(const TSubstitutosPrograma& substitutos
     p->m_servicosFluxo = std::make_unique<TServicosFluxo>();
     p->m_janela = std::make_unique<TpFrmPrincipal>();
     TpFrmPrincipal& janela = *p->m_janela;
-    // The recorder windows stand over the main window.
-    AjustaJanelaPrincipalGravador(&janela);
+    // Dialogs and boxes stand over the window they are opened from, this
+    // one when no other dialog is open.
+    AjustaJanelaPrincipalDona(&janela);
     if (substitutos.canalAuxiliar)
         janela.CanalAuxiliar() = *substitutos.canalAuxiliar;
     LigaPaginaLaudo(janela);

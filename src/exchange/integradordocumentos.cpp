@@ -320,6 +320,8 @@ TTipoDocumento LeDocumento(const QByteArray& documento, TCamposIntegrador& pedid
     // around it dropped) counts, any other is taken as absent.
     QHash<QString, QString> valores;
     QHash<QString, bool> vistos;
+    // A name of blanks only is still an order, refused with its reason.
+    bool nomeEmBranco = false;
     bool fechado = false;
     while (!r.atEnd() && !fechado) {
         switch (r.readNext()) {
@@ -332,6 +334,7 @@ TTipoDocumento LeDocumento(const QByteArray& documento, TCamposIntegrador& pedid
                 texto = texto.trimmed();
                 if (soTexto && !texto.isEmpty())
                     valores.insert(nome, texto);
+                nomeEmBranco = nomeEmBranco || (soTexto && texto.isEmpty() && nome == QLatin1String("nome"));
             }
             break;
         }
@@ -349,7 +352,7 @@ TTipoDocumento LeDocumento(const QByteArray& documento, TCamposIntegrador& pedid
 
     TCamposIntegrador novo;
     novo.Nome = valores.value(QStringLiteral("nome"));
-    if (novo.Nome.isEmpty())
+    if (novo.Nome.isEmpty() && !nomeEmBranco)
         return DocumentoOutro;
     novo.Sexo = valores.value(QStringLiteral("sexo"));
     if (!novo.Sexo.startsWith(u'M') && !novo.Sexo.startsWith(u'F'))

@@ -143,16 +143,21 @@ void TEventosIntegrador::Recusando(QTcpSocket* cliente, const std::function<void
 
 void TEventosIntegrador::Cumpre(const TCamposIntegrador& pedido, const std::function<bool()>& aceito)
 {
+    bool aberto = false;
     try {
         if (m_receptor)
-            m_receptor->CriaPacienteExameDoIntegrador(pedido.Nome, pedido.Sexo, pedido.DataNascimento,
-                                                      pedido.PacientId, pedido.AccessionNumber, pedido.TipoExame,
-                                                      aceito);
+            aberto = m_receptor->CriaPacienteExameDoIntegrador(pedido.Nome, pedido.Sexo, pedido.DataNascimento,
+                                                               pedido.PacientId, pedido.AccessionNumber,
+                                                               pedido.TipoExame, aceito);
     } catch (...) {
         MostraRecusa(TextoExcecao(std::current_exception()));
     }
     m_pedidoEmCurso = false;
     emit PedidoConcluido();
+    // Made after the user's choice (no client waited): the user is at the
+    // program, which may not have been the one in front when the order came.
+    if (aberto && !aceito)
+        emit ExameEscolhidoAberto();
 }
 
 void TEventosIntegrador::MostraRecusa(const QString& motivo)

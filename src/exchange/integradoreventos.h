@@ -39,8 +39,8 @@ public:
     // exam is open, 'aceito' (when given) answers the client: false undoes
     // the order (nothing stays stored) and the result is false; otherwise
     // status 1 goes back through the component and the result is true.
-    // Failures (patient refused, database, kind chooser closed) raise with
-    // their message.
+    // False too when the user closed the kind chooser: nothing is made.
+    // Failures (patient refused, database) raise with their message.
     virtual bool CriaPacienteExameDoIntegrador(const QString& nome, const QString& sexo, TDateTime nascimento,
                                                int prontuario, int idIntegrador, int tipoExame,
                                                const std::function<bool()>& aceito) = 0;
@@ -100,6 +100,8 @@ signals:
     // An accepted order was carried out or dropped: its exam is open now,
     // with its integration id, or there is none.
     void PedidoConcluido();
+    // The exam of an order whose kind the user picked is open.
+    void ExameEscolhidoAberto();
 
 private:
     void Aviso(TAvisoIntegrador aviso, const QString& host = {}, const QString& mensagem = {}, int numero = 0);

@@ -70,7 +70,19 @@ void ConfereTextos(const QString& tabela, std::initializer_list<TTexto> textos, 
         for (qsizetype i = 0; i < t.valor.size(); ++i) {
             if (cp1252::Representavel(t.valor[i]))
                 continue;
-            const bool par = t.valor[i].isHighSurrogate() && i + 1 < t.valor.size();
+            const bool par = t.valor[i].isHighSurrogate() && i + 1 < t.valor.size() && t.valor[i + 1].isLowSurrogate();
+            const char32_t codigo = par ? QChar::surrogateToUcs4(t.valor[i], t.valor[i + 1]) : t.valor[i].unicode();
+            // A direction control, a zero-width character or a line
+            // separator quoted would turn the sentence around, vanish or
+            // break it: named by its code, as a control character is.
+            const QChar::Category categoria = QChar::category(codigo);
+            if (categoria == QChar::Other_Format || categoria == QChar::Separator_Line
+                || categoria == QChar::Separator_Paragraph)
+                throw db::EBancoDeDados(
+                    QStringLiteral("O campo \"%1\" %2 contém um caractere invisível (código %3), que a base de dados "
+                                   "não aceita.")
+                        .arg(QString::fromUtf8(t.campo), deQuem)
+                        .arg(uint(codigo)));
             throw db::EBancoDeDados(
                 QStringLiteral("O campo \"%1\" %2 contém o caractere \"%3\", que a base de dados não aceita.")
                     .arg(QString::fromUtf8(t.campo), deQuem, t.valor.mid(i, par ? 2 : 1)));

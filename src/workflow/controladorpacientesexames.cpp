@@ -269,6 +269,8 @@ bool TControladorPacientesExames::ConferePedidoDoIntegrador(const QString& nome,
     // A tab or a line end in a name would go on into the window's title,
     // the reports and the DICOM objects.
     const QString aparado = nome.trimmed();
+    if (aparado.isEmpty())
+        throw std::runtime_error("O campo \"Nome\" do paciente não pode ficar em branco.");
     for (const QChar c : aparado) {
         if (c.category() == QChar::Other_Control)
             throw std::runtime_error(
@@ -310,6 +312,11 @@ bool TControladorPacientesExames::CriaDoPedido(const QString& nome, const QStrin
     // PACIENTES as it was, whatever box then shows why.
     const bool perguntado = ConferePedidoDoIntegrador(nome, sexo, nascimento, prontuario, tipoExame);
     const int tipo = TipoDoNovoExame(tipoExame);
+    // The user closed the chooser: nothing is made, and that is no error.
+    if (perguntado && tipo == -1) {
+        Estado(estados::Inicial);
+        return false;
+    }
     // A kind the order carried was checked above; the one the user chose is
     // checked now.
     if (perguntado)

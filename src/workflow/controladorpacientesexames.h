@@ -49,7 +49,7 @@ public:
     // registered one; the worklist exam follows when asked.
     void GravaPacienteDaWorklist(bool criaExame);
     // An integration order's checks, before anything is stored or anyone
-    // asked: the birth date, the name (no control characters) and the
+    // asked: the birth date, the name (not blank, no control characters) and the
     // patient's texts as the database takes them, and, when the order names
     // its kind, that kind and what its exam needs from the settings.
     // Refusals raise with their message. True when the user is to pick the
@@ -59,8 +59,9 @@ public:
     // An integration order: the patient and its exam of 'tipoExame' (-1:
     // asked), then status 1. Once the exam is open 'aceito' (when given)
     // says whether the order still stands: false undoes it (the patient it
-    // stored goes, the exam is dropped) and answers false. Refusals and
-    // database errors raise with their message, leaving nothing stored.
+    // stored goes, the exam is dropped) and answers false; so does the
+    // user's closing of the kind chooser, quietly. Refusals and database
+    // errors raise with their message, leaving nothing stored.
     bool CriaPacienteExameDoIntegrador(const QString& nome, const QString& sexo, TDateTime nascimento, int prontuario,
                                        int idIntegrador, int tipoExame, const std::function<bool()>& aceito = {});
     void MostraPaciente(int idPaciente);

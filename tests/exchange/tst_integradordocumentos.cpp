@@ -259,8 +259,11 @@ private slots:
             << 3 << "" << "" << QDate() << nenhum;
         QTest::newRow("sem nome") << Pedido(QByteArray(kPedidoCompleto).replace("<nome>Maria Souza</nome>", ""))
                                   << 3 << "" << "" << QDate() << nenhum;
-        QTest::newRow("nome em branco") << Pedido(QByteArray(kPedidoCompleto).replace("Maria Souza", "   ")) << 3
-                                        << "" << "" << QDate() << nenhum;
+        // An order still: its blank name is refused with a reason later.
+        QTest::newRow("nome em branco") << Pedido(QByteArray(kPedidoCompleto).replace("Maria Souza", " \t ")) << 2
+                                        << "" << "F" << QDate(1980, 1, 2) << QList<int>{55, 1, 77, 70, 165};
+        QTest::newRow("nome vazio") << Pedido(QByteArray(kPedidoCompleto).replace("Maria Souza", "")) << 2 << ""
+                                    << "F" << QDate(1980, 1, 2) << QList<int>{55, 1, 77, 70, 165};
         QTest::newRow("nome com elemento") << Pedido(QByteArray(kPedidoCompleto).replace("Maria Souza", "<b>M</b>"))
                                            << 3 << "" << "" << QDate() << nenhum;
         QTest::newRow("NOME em maiúsculas") << Pedido(QByteArray(kPedidoCompleto).replace("nome>", "NOME>")) << 3

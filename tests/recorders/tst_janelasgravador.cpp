@@ -4,6 +4,7 @@
 // and the registered windows tied to and centred on the main window.
 #include "ambientegravador.h"
 #include "companheiro58317falso.h"
+#include "platform/ui/donojanela.h"
 #include "recorders/abpm04.h"
 #include "recorders/dialogosgravador.h"
 #include "recorders/syncmonitor58317.h"
@@ -303,7 +304,7 @@ void TstJanelasGravador::sobreAJanelaPrincipal()
     principal.setGeometry(10, 5, 780, 590);
     principal.show();
     QVERIFY(QTest::qWaitForWindowExposed(&principal));
-    AjustaJanelaPrincipalGravador(&principal);
+    AjustaJanelaPrincipalDona(&principal);
     RegistraJanelasGravador();
 
     QWidget* pai = nullptr;
@@ -333,7 +334,7 @@ void TstJanelasGravador::sobreAJanelaPrincipal()
         op.destino = &amb.destino;
         QVERIFY(!ExecutaDialogoGravador(op));
     }
-    AjustaJanelaPrincipalGravador(nullptr);
+    AjustaJanelaPrincipalDona(nullptr);
     QCOMPARE(pai, &principal);
     const QPoint desvio = centro - principal.geometry().center();
     QVERIFY2(qAbs(desvio.x()) <= 2 && qAbs(desvio.y()) <= 2, qPrintable(QStringLiteral("%1,%2").arg(desvio.x()).arg(desvio.y())));

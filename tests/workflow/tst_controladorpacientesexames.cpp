@@ -292,7 +292,8 @@ void TstControladorPacientesExames::pedidoRecusadoNaoDeixaPaciente_data()
     for (const QString& quem : {QStringLiteral("Novo Pedido"), QStringLiteral("Ivo Cadastrado")}) {
         QTest::addRow("%s, tipo 9", qPrintable(quem)) << quem << d << 9 << "" << semExame;
         QTest::addRow("%s, tipo -5", qPrintable(quem)) << quem << d << -5 << "" << semExame;
-        QTest::addRow("%s, seletor fechado", qPrintable(quem)) << quem << d << -1 << "" << semExame;
+        // The user's own cancel: nothing made, and nothing raised.
+        QTest::addRow("%s, seletor fechado", qPrintable(quem)) << quem << d << -1 << "" << "";
         QTest::addRow("%s, sem protocolo padrão", qPrintable(quem)) << quem << d << int(ExameMRPA) << "sem protocolo"
                                                                     << semProtocolo;
     }
@@ -304,6 +305,9 @@ void TstControladorPacientesExames::pedidoRecusadoNaoDeixaPaciente_data()
     QTest::newRow("nome fora do código de página")
         << QStringLiteral("DVOŘÁK ANTONÍN") << d << int(ExameMAPA) << ""
         << "O campo \"Nome\" do paciente contém o caractere \"Ř\", que a base de dados não aceita.";
+    QTest::newRow("nome em branco")
+        << QStringLiteral(" \t ") << d << int(ExameMAPA) << ""
+        << "O campo \"Nome\" do paciente não pode ficar em branco.";
     QTest::newRow("nome com tabulação")
         << QStringLiteral("Ana\tTab") << d << int(ExameMAPA) << ""
         << "O campo \"Nome\" do paciente contém um caractere de controle (código 9), que não é aceito.";
@@ -344,7 +348,7 @@ void TstControladorPacientesExames::pedidoRecusadoNaoDeixaPaciente()
     } catch (const std::exception& e) {
         lancado = QString::fromUtf8(e.what());
     }
-    QVERIFY2(lancado.endsWith(erro), qPrintable(lancado));
+    QVERIFY2(erro.isEmpty() ? lancado.isEmpty() : lancado.endsWith(erro), qPrintable(lancado));
     QCOMPARE(pacientes(), antes);
     QVERIFY(!m_amb->Pacientes().PegaExameAtual());
     // Back home, so the next order is served.

@@ -10,10 +10,12 @@
 #include "store/configuracao.h"
 #include "store/paciente.h"
 #include "store/solvira.h"
+#include "shell/ui/apresentadormensagem.h"
 #include "workflow/controladorexame.h"
 
 #include <QAbstractButton>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <stdexcept>
@@ -189,12 +191,14 @@ private slots:
         const int fimEnvio = int(TCliente::TSaida::MeioFechamento);
         const int fecha = int(TCliente::TSaida::Fechamento);
         const int reinicia = int(TCliente::TSaida::Reinicio);
-        const QString semExame = QStringLiteral("O exame do pedido não foi criado.");
         const QString semProtocolo = QStringLiteral("Não há protocolo padrão de MAPA nas configurações.");
         QTest::newRow("sem tipo, ITB escolhido") << QByteArray() << fica << false << "pBotaoITB" << false
                                                 << QByteArray("OK") << 2 << "";
+        // The user's own cancel: nothing made, and no box about it.
         QTest::newRow("sem tipo, seletor fechado")
-            << QByteArray() << fica << false << "LabelX" << false << QByteArray("OK") << -1 << semExame;
+            << QByteArray() << fica << false << "LabelX" << false << QByteArray("OK") << -1 << "";
+        QTest::newRow("sem tipo, seletor fechado com Escape")
+            << QByteArray() << fica << false << "Escape" << false << QByteArray("OK") << -1 << "";
         QTest::newRow("sem tipo, MAPA sem protocolo padrão")
             << QByteArray() << fica << false << "pBotaoMAPA" << true << QByteArray("OK") << -1 << semProtocolo;
         QTest::newRow("MAPA sem protocolo padrão")
@@ -257,7 +261,9 @@ private slots:
                 noSeletor.status = Conversa(m_porta, {kStatus});
                 noSeletor.pacientes = pacientes();
                 noSeletor.estado = Janela().EstadoTela();
-                if (auto* b = seletor.findChild<QAbstractButton*>(escolha))
+                if (escolha == QLatin1String("Escape"))
+                    QTest::keyClick(&seletor, Qt::Key_Escape);
+                else if (auto* b = seletor.findChild<QAbstractButton*>(escolha))
                     QTest::mouseClick(b, Qt::LeftButton);
                 else if (auto* x = seletor.findChild<QWidget*>(escolha))
                     QTest::mouseClick(x, Qt::LeftButton);
@@ -333,6 +339,74 @@ private slots:
         QCOMPARE(pControladorExame->Exame->PegaTipoExame(), 2);
         QCOMPARE(pacientes(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(m_servidor->documentos.size(), 1, 10000);
+    }
+
+    // Names the database does not take, and blank ones: each order gets
+    // "NOK" and its reason in the "Erro" box as the window shows it, over
+    // the main window, naming an invisible character by its code; nothing
+    // is stored. A document that is not well-formed gets "NOK" alone.
+    void nomes_recusados_data()
+    {
+        QTest::addColumn<QByteArray>("nome");
+        QTest::addColumn<QString>("caixa"); // empty: no box
+        const auto invisivel = [](int codigo) {
+            return QStringLiteral("O campo \"Nome\" do paciente contém um caractere invisível (código %1), que a "
+                                  "base de dados não aceita.")
+                .arg(codigo);
+        };
+        const auto visivel = [](const QString& c) {
+            return QStringLiteral("O campo \"Nome\" do paciente contém o caractere \"%1\", que a base de dados não "
+                                  "aceita.")
+                .arg(c);
+        };
+        const QString emBranco = QStringLiteral("O campo \"Nome\" do paciente não pode ficar em branco.");
+        QTest::newRow("U+202E") << QByteArray("Ana \u202e Souza") << invisivel(0x202E);
+        QTest::newRow("U+200E") << QByteArray("Ana\u200eSouza") << invisivel(0x200E);
+        QTest::newRow("U+2066") << QByteArray("Ana \u2066Souza") << invisivel(0x2066);
+        QTest::newRow("U+200B") << QByteArray("Ana\u200bSouza") << invisivel(0x200B);
+        QTest::newRow("U+FEFF") << QByteArray("Ana\ufeffSouza") << invisivel(0xFEFF);
+        QTest::newRow("U+2028") << QByteArray("Ana\u2028Souza") << invisivel(0x2028);
+        QTest::newRow("U+2029") << QByteArray("Ana\u2029Souza") << invisivel(0x2029);
+        QTest::newRow("U+E0001") << QByteArray("Ana\U000e0001Souza") << invisivel(0xE0001);
+        QTest::newRow("Ł") << QByteArray("\u0141ukasz") << visivel(QStringLiteral("Ł"));
+        QTest::newRow("U+1F600") << QByteArray("Ana \U0001f600") << visivel(QStringLiteral("\U0001f600"));
+        QTest::newRow("tabulação") << QByteArray("Ana\tSouza")
+                                   << QStringLiteral("O campo \"Nome\" do paciente contém um caractere de controle "
+                                                     "(código 9), que não é aceito.");
+        QTest::newRow("só brancos") << QByteArray(" \t \xc2\xa0 ") << emBranco;
+        QTest::newRow("vazio") << QByteArray() << emBranco;
+        QTest::newRow("&#1;") << QByteArray("Ana&#1;Souza") << QString();
+        QTest::newRow("&#xD800;") << QByteArray("Ana&#xD800;Souza") << QString();
+    }
+    void nomes_recusados()
+    {
+        QFETCH(QByteArray, nome);
+        QFETCH(QString, caixa);
+        // The program's own boxes, read from the screen.
+        InstalaApresentadorMensagem();
+        QString lida, titulo;
+        QWidget* dona = nullptr;
+        if (!caixa.isEmpty())
+            m_j->modais.Espera([&](QWidget& janela) {
+                auto* box = qobject_cast<QMessageBox*>(&janela);
+                QVERIFY(box);
+                lida = box->text();
+                titulo = box->windowTitle();
+                dona = box->parentWidget();
+                box->accept();
+            });
+        QCOMPARE(Conversa(m_porta, {PedidoDe(nome, "2")}), QByteArray("NOK"));
+        QTRY_VERIFY(m_j->modais.Concluido());
+        QCOMPARE(lida, caixa);
+        if (!caixa.isEmpty()) {
+            QCOMPARE(titulo, QStringLiteral("Erro"));
+            QCOMPARE(dona, static_cast<QWidget*>(&Janela()));
+        }
+        // No box left open (the next request would get "NOK"), nothing stored.
+        QTRY_COMPARE(Conversa(m_porta, {kStatus}), QByteArray("OK"));
+        QCOMPARE(m_j->modais.Inesperadas(), QStringList());
+        QCOMPARE(m_j->Banco().Conta(QStringLiteral("SELECT COUNT(*) FROM PACIENTES")), 0);
+        QCOMPARE(Janela().EstadoTela(), 0);
     }
 
     void laudo_nao_enviado_data()

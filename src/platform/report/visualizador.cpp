@@ -4,12 +4,14 @@
 #include "platform/report/exportacao.h"
 #include "platform/report/pintor.h"
 #include "platform/report/relatorio.h"
+#include "platform/geometriajanela.h"
 #include "platform/mensagens.h"
 #include "platform/pastas.h"
 
 #include <QComboBox>
 #include <QCursor>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -124,7 +127,13 @@ TJanelaVisualizacao::TJanelaVisualizacao(TDocumentoPronto documento, QWidget* pa
     connect(m_ultima, &QToolButton::clicked, this, [this] { MostraPagina(TotalPaginas() - 1); });
     connect(m_zoom, &QComboBox::activated, this, &TJanelaVisualizacao::ZoomEscolhido);
 
-    resize(900, 1000);
+    // A page's width and height where the screen has them; else the
+    // screen's free area, the frame inside it too.
+    const QScreen* tela = pai ? pai->screen() : QGuiApplication::primaryScreen();
+    const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 900, 1000);
+    QRect desejado(QPoint(), QSize(900, 1000));
+    desejado.moveCenter(area.center());
+    setGeometry(geometria::CabeNaArea(desejado, geometria::kMolduraProvavel, area));
     m_zoom->setCurrentIndex(kLargura);
     MostraPagina(0);
 }

@@ -1,5 +1,6 @@
 #include "recorders/ui/janelasgravador.h"
 
+#include "platform/ui/donojanela.h"
 #include "recorders/destinogravador.h"
 #include "recorders/dialogosgravador.h"
 #include "recorders/kd5093memoria.h"
@@ -15,19 +16,12 @@
 #include "recorders/ui/kd5093frmonda.h"
 #include "recorders/ui/kd5093frmsyncmonitor.h"
 
-#include <QPointer>
 #include <QToolButton>
 
 namespace {
-QPointer<QWidget>& JanelaPrincipal()
-{
-    static QPointer<QWidget> janela;
-    return janela;
-}
-
 bool ExecutaSyncMonitorMapa(const TOperacaoGravador& op)
 {
-    TpFrmSyncMonitorMapa dialogo(JanelaPrincipal());
+    TpFrmSyncMonitorMapa dialogo(JanelaDona());
     const int modo = op.modo == TOperacaoGravador::Programar ? TSyncMonitorMapa::ModoInicio : TSyncMonitorMapa::ModoLeitura;
     dialogo.AjustaDestino(op.destino);
     dialogo.AjustaOperacao(modo, op.idPaciente, op.idExame, op.mostraMedidas, op.pressaoMaxima, op.tipoManguito,
@@ -55,14 +49,14 @@ bool ExecutaSyncMonitorKD5093(const TOperacaoGravador& op)
     }
     if (op.modo == TOperacaoGravador::Programar && !dados)
         return false;
-    TpFrmSyncMonitorKD5093 dialogo(JanelaPrincipal());
+    TpFrmSyncMonitorKD5093 dialogo(JanelaDona());
     dialogo.AjustaDestino(op.destino);
     return op.modo == TOperacaoGravador::Programar ? dialogo.ProgramarGravador(dados) : dialogo.LerGravador();
 }
 
 bool ExecutaSyncMonitor58317(const TOperacaoGravador& op)
 {
-    TpFrmSyncMonitor58317 dialogo(JanelaPrincipal());
+    TpFrmSyncMonitor58317 dialogo(JanelaDona());
     const bool programa = op.modo == TOperacaoGravador::Programar;
     dialogo.AjustaDestino(op.destino);
     dialogo.AjustaOperacao(programa ? TSyncMonitor58317::ModoPrograma : TSyncMonitor58317::ModoLeitura,
@@ -76,7 +70,7 @@ bool ExecutaSyncMonitor58317(const TOperacaoGravador& op)
 // The home recorder: start (333) or download (222).
 bool ExecutaSyncMonitor(const TOperacaoGravador& op)
 {
-    TpFrmSyncMonitor dialogo(JanelaPrincipal());
+    TpFrmSyncMonitor dialogo(JanelaDona());
     dialogo.AjustaDestino(op.destino);
     dialogo.AjustaOperacao(op.idPaciente, op.idExame,
                            op.modo == TOperacaoGravador::Programar ? TSyncMonitor::OperacaoIniciarExame
@@ -86,7 +80,6 @@ bool ExecutaSyncMonitor(const TOperacaoGravador& op)
 }
 } // namespace
 
-void AjustaJanelaPrincipalGravador(QWidget* janela) { JanelaPrincipal() = janela; }
 
 void RegistraJanelasGravador()
 {
@@ -94,7 +87,7 @@ void RegistraJanelasGravador()
     AjustaEscolhaPacienteExame([](int& idPaciente, int& idExame) {
         return TSelecionaPacienteExame::Escolhe(
             [] {
-                TpFrmSelecionaPacienteExame dialogo(JanelaPrincipal());
+                TpFrmSelecionaPacienteExame dialogo(JanelaDona());
                 dialogo.exec();
                 return dialogo.PegaResultado();
             },
@@ -105,11 +98,11 @@ void RegistraJanelasGravador()
     RegistraDialogoGravador(GravadorMRPA, ExecutaSyncMonitor);
     RegistraDialogoGravador(GravadorKD5093, ExecutaSyncMonitorKD5093);
     AjustaDialogoOndaKD5093([](TMedida& medida) {
-        TpFrmOndaKD5093 dialogo(JanelaPrincipal());
+        TpFrmOndaKD5093 dialogo(JanelaDona());
         return dialogo.MostraOnda(&medida);
     });
     AjustaSelecaoGravador([](const std::array<bool, 4>& modelos) {
-        TpFrmSelecaoGravador seletor(JanelaPrincipal());
+        TpFrmSelecaoGravador seletor(JanelaDona());
         seletor.pBotaoMAPA->setVisible(modelos[0]);
         seletor.pBotaoBlueBP05->setVisible(modelos[1]);
         seletor.pBotao58317->setVisible(modelos[2]);

@@ -5,10 +5,3 @@
 // wave dialog, the recorder-model chooser and the patient-and-exam chooser
 // of a download. Called once at start.
 void RegistraJanelasGravador();
-
-class QWidget;
-// The window the recorder windows above are tied to and centred on: the
-// main window, handed over by the program once it exists (a window the
-// registrations cannot name from here). None, or once it is gone: they
-// stand alone.
-void AjustaJanelaPrincipalGravador(QWidget* janela);

@@ -5,6 +5,7 @@
 #include "platform/report/designer.h"
 #include "platform/report/exportacao.h"
 #include "platform/report/visualizador.h"
+#include "platform/ui/donojanela.h"
 #include "reports/acessodesigner.h"
 #include "reports/controladorrelatorio.h"
 #include "store/configuracao.h"
@@ -444,7 +445,7 @@ public:
     {
         if (!pControladorRelatorio)
             return;
-        TpFrmConfiguracoesRelatorio dialogo(QApplication::activeWindow());
+        TpFrmConfiguracoesRelatorio dialogo(JanelaDona());
         pControladorRelatorio->AjustaOpcoesRelatorio();
         const TConfiguracao* c = pSolvira ? pSolvira->PegaConfiguracao() : nullptr;
         if (c && c->PegaTelemedicina() == 1)
@@ -473,7 +474,7 @@ void RegistraJanelasRelatorio()
         // The options dialog closes once the preview is up: the preview
         // belongs to the dialog's owner. From a resident dialog ("Ambiente")
         // it stays that dialog's, so it can be used while that one is open.
-        QWidget* dono = QApplication::activeWindow();
+        QWidget* dono = JanelaDona();
         if (qobject_cast<TpFrmConfiguracoesRelatorio*>(dono))
             dono = dono->parentWidget();
         TJanelaVisualizacao* janela = MostraRelatorio(relatorio, dono);
@@ -482,18 +483,18 @@ void RegistraJanelasRelatorio()
     janelas.Imprime = [](const TRelatorio& relatorio) {
         const TDocumentoPronto documento = relatorio.Prepara();
         QPrinter impressora(QPrinter::HighResolution);
-        QPrintDialog dialogo(&impressora, QApplication::activeWindow());
+        QPrintDialog dialogo(&impressora, JanelaDona());
         if (dialogo.exec() == QDialog::Accepted)
             exportacao::Imprime(documento, impressora);
     };
     janelas.PedeAcessoDesigner = [](const QString& usuario) -> std::optional<std::pair<QString, QString>> {
-        TDialogoAcessoDesigner login(usuario, QApplication::activeWindow());
+        TDialogoAcessoDesigner login(usuario, JanelaDona());
         if (login.exec() != QDialog::Accepted)
             return std::nullopt;
         return std::pair{login.Usuario(), login.Senha()};
     };
     janelas.AbreDesigner = [](TRelatorio& relatorio, const QString& caminho) {
-        TJanelaDesigner designer(relatorio, caminho, QApplication::activeWindow());
+        TJanelaDesigner designer(relatorio, caminho, JanelaDona());
         designer.exec();
     };
     pControladorRelatorio->AjustaJanelas(std::move(janelas));

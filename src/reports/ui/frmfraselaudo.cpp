@@ -2,12 +2,12 @@
 
 #include "platform/rtf/rtf.h"
 #include "platform/rtf/ui/barraformatacao.h"
+#include "platform/ui/donojanela.h"
 #include "reports/controladorlaudo.h"
 #include "reports/ui/editortextoqt.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QPushButton>
@@ -141,7 +141,7 @@ void InstalaEditorFrase(std::function<bool(QDialog&)> executa)
 {
     TControladorLaudo::AjustaEditorFrase(
         [executa = std::move(executa)](const TControladorLaudo::TPedidoFrase& pedido, QByteArray& texto) {
-            TpFrmFraseLaudo janela(QApplication::activeWindow());
+            TpFrmFraseLaudo janela(JanelaDona());
             janela.setWindowTitle(pedido.legenda);
             janela.AjustaVariaveis(pedido.variaveis);
             janela.AjustaTexto(pedido.texto);

@@ -1,5 +1,6 @@
 #include "settings/ui/janelasconfiguracao.h"
 
+#include "platform/ui/donojanela.h"
 #include "settings/controladorconfiguracao.h"
 #include "settings/controladorlogin.h"
 #include "settings/pele.h"
@@ -33,28 +34,28 @@ void RegistraJanelasConfiguracao()
     AjustaAplicadorPele(AplicaPeleNaAplicacao);
     TControladorDeLogin::AjustaFabricaJanela([] { return std::make_unique<TpFrmLogin>(); });
     TControladorConfiguracao::AjustaExibeEscolhaPele([](TEscolhaPele& escolha) {
-        TpFrmMudarPele janela(escolha);
+        TpFrmMudarPele janela(escolha, JanelaDona());
         return janela.exec() == QDialog::Accepted;
     });
     // Each library window is made when opened, shown modally and freed.
     TControladorConfiguracao::AjustaExibeJanela(TJanelaConfiguracao::Protocolos, [] {
-        TpFrmProtocolos janela(QApplication::activeWindow());
+        TpFrmProtocolos janela(JanelaDona());
         return janela.exec() == QDialog::Accepted;
     });
     TControladorConfiguracao::AjustaExibeJanela(TJanelaConfiguracao::Periodos, [] {
-        TpFrmPeriodos janela(QApplication::activeWindow());
+        TpFrmPeriodos janela(JanelaDona());
         return janela.exec() == QDialog::Accepted;
     });
     TControladorConfiguracao::AjustaExibeJanela(TJanelaConfiguracao::TiposPeriodos, [] {
-        TpFrmTiposPeriodos janela(QApplication::activeWindow());
+        TpFrmTiposPeriodos janela(JanelaDona());
         return janela.exec() == QDialog::Accepted;
     });
     TControladorConfiguracao::AjustaExibeJanela(TJanelaConfiguracao::Usuarios, [] {
-        TpFrmUsuarios janela(QApplication::activeWindow());
+        TpFrmUsuarios janela(JanelaDona());
         return janela.exec() == QDialog::Accepted;
     });
     AjustaEscolheTipoExame([](int modo) {
-        TpFrmSelecaoTipoExame janela(QApplication::activeWindow());
+        TpFrmSelecaoTipoExame janela(JanelaDona());
         janela.AjustaModo(modo);
         janela.exec();
         return janela.PegaTipoEscolhido();

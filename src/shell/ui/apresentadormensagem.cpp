@@ -1,12 +1,14 @@
 #include "shell/ui/apresentadormensagem.h"
 
+#include "platform/ui/donojanela.h"
+
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <utility>
 
 int MostraCaixaMensagem(const QString& texto, const QString& titulo, TIconeMensagem icone, int botoes, int padrao)
 {
-    QMessageBox caixa;
+    QMessageBox caixa(JanelaDona());
     caixa.setWindowTitle(titulo);
     caixa.setText(texto);
     switch (icone) {

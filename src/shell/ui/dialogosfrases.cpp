@@ -1,6 +1,7 @@
 #include "shell/ui/dialogosfrases.h"
 
-#include <QApplication>
+#include "platform/ui/donojanela.h"
+
 #include <QFileDialog>
 #include <QPointer>
 
@@ -16,7 +17,7 @@ QFileDialog* CriaDialogoFrases(QWidget* pai, TDialogoFrases tipo, const QString&
 
 QString EscolheArquivoFrases(TDialogoFrases tipo, const QString& pasta, const QString& nome)
 {
-    QPointer<QFileDialog> d = CriaDialogoFrases(QApplication::activeWindow(), tipo, pasta, nome);
+    QPointer<QFileDialog> d = CriaDialogoFrases(JanelaDona(), tipo, pasta, nome);
     const bool aceito = d->exec() == QDialog::Accepted;
     QString escolhido;
     if (d) {

@@ -1,5 +1,6 @@
 #include "shell/ui/frmprincipal.h"
 
+#include "platform/geometriajanela.h"
 #include "platform/guarda.h"
 #include "platform/mensagens.h"
 #include "settings/controladorconfiguracao.h"
@@ -56,6 +57,11 @@ TpFrmPrincipal::TpFrmPrincipal(QWidget* owner)
     m_integrador = std::make_unique<TIntegradorPrincipal>(
         *this, [this] { return PegaExame(); },
         [this] { return AcaoLigada(QLatin1String(TIntegradorPrincipal::NomeItemEnviarLaudo)); });
+    // The exam the user just asked for comes to the front with the keyboard.
+    connect(&m_integrador->Eventos(), &TEventosIntegrador::ExameEscolhidoAberto, this, [this] {
+        raise();
+        activateWindow();
+    });
     if (!pFrmPrincipal)
         pFrmPrincipal = this;
     if (!pJanelaFluxo)
@@ -685,6 +691,37 @@ void TpFrmPrincipal::resizeEvent(QResizeEvent* evento)
 {
     QMainWindow::resizeEvent(evento);
     PosicionaLogo();
+    // The window manager's restore arrives as a resize after the state.
+    if (std::exchange(m_restaurando, false))
+        QTimer::singleShot(0, this, &TpFrmPrincipal::CabeNaTela);
+}
+
+void TpFrmPrincipal::changeEvent(QEvent* evento)
+{
+    QMainWindow::changeEvent(evento);
+    if (evento->type() != QEvent::WindowStateChange)
+        return;
+    const auto antes = static_cast<QWindowStateChangeEvent*>(evento)->oldState();
+    constexpr auto kNaoNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+    m_restaurando = (antes & Qt::WindowMaximized) && !(windowState() & kNaoNormal);
+    if (m_restaurando)
+        QTimer::singleShot(0, this, &TpFrmPrincipal::CabeNaTela);
+}
+
+void TpFrmPrincipal::CabeNaTela()
+{
+    const QScreen* tela = screen();
+    if (!tela || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    const QRect area = tela->availableGeometry();
+    const QRect moldura = frameGeometry();
+    if (area.contains(moldura))
+        return;
+    const QRect dentro = geometry();
+    setGeometry(geometria::CabeNaArea(dentro,
+                                      QMargins(dentro.left() - moldura.left(), dentro.top() - moldura.top(),
+                                               moldura.right() - dentro.right(), moldura.bottom() - dentro.bottom()),
+                                      area));
 }
 
 void TpFrmPrincipal::PosicionaLogo()

@@ -1,11 +1,13 @@
 #include "shell/ui/popupresumoprincipal.h"
 
+#include "platform/geometriajanela.h"
 #include "shell/ui/frmprincipal.h"
 #include "shell/ui/popups.h"
 #include "store/solvira.h"
 #include "workflow/controladorexame.h"
 #include "workflow/ui/gradetexto.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -13,7 +15,6 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTableWidget>
-#include <algorithm>
 
 void TPopupResumoJanela::Preenche(const TConteudoResumo& c)
 {
@@ -38,14 +39,22 @@ void TPopupResumoJanela::Preenche(const TConteudoResumo& c)
 void TPopupResumoJanela::Mostra()
 {
     if (!m_popup.isVisible()) {
-        // Beside the mouse, inside its screen.
-        QPoint pos = QCursor::pos() + QPoint(24, -m_popup.height() / 2);
-        if (const QScreen* tela = QGuiApplication::screenAt(QCursor::pos())) {
-            const QRect area = tela->availableGeometry();
-            pos.setX(std::clamp(pos.x(), area.left(), std::max(area.left(), area.right() - m_popup.width())));
-            pos.setY(std::clamp(pos.y(), area.top(), std::max(area.top(), area.bottom() - m_popup.height())));
+        // Beside the mouse, inside its screen, and never over the field the
+        // user is typing in (its keys still reach it; its text must show).
+        const QPoint mouse = QCursor::pos();
+        if (const QScreen* tela = QGuiApplication::screenAt(mouse)) {
+            const QWidget* foco = QApplication::focusWidget();
+            const QRect evitar = foco && foco->isVisible() && foco->window() != &m_popup
+                                     ? QRect(foco->mapToGlobal(QPoint(0, 0)), foco->size())
+                                     : QRect();
+            // Its frame counts: known once shown, else the usual one.
+            const QSize tamanho = m_popup.frameGeometry().size() != m_popup.size()
+                                      ? m_popup.frameGeometry().size()
+                                      : m_popup.size().grownBy(geometria::kMolduraProvavel);
+            m_popup.move(geometria::PosicaoAoLado(mouse, tamanho, tela->availableGeometry(), evitar));
+        } else {
+            m_popup.move(mouse + QPoint(24, -m_popup.height() / 2));
         }
-        m_popup.move(pos);
     }
     m_popup.show();
     m_popup.raise();
