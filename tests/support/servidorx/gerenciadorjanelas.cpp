@@ -9,6 +9,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "titulox.h"
+
 namespace {
 constexpr int kPrazoMs = 20000;
 
@@ -31,28 +33,6 @@ QList<unsigned long> Propriedade(Display* d, Window w, const char* nome, Atom ti
     return r;
 }
 
-QString Titulo(Display* d, Window w)
-{
-    Atom real = 0;
-    int formato = 0;
-    unsigned long n = 0, resto = 0;
-    unsigned char* dados = nullptr;
-    QString r;
-    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
-                           XInternAtom(d, "UTF8_STRING", False), &real, &formato, &n, &resto, &dados) == Success &&
-        dados) {
-        r = QString::fromUtf8(reinterpret_cast<const char*>(dados), int(n));
-        XFree(dados);
-        return r;
-    }
-    // Older programs name their windows in WM_NAME only.
-    char* antigo = nullptr;
-    if (XFetchName(d, w, &antigo) && antigo) {
-        r = QString::fromLatin1(antigo);
-        XFree(antigo);
-    }
-    return r;
-}
 
 void Mensagem(Display* d, Window w, const char* tipo, const QList<long>& dados)
 {
@@ -122,7 +102,7 @@ std::optional<TGerenciadorJanelas::TCliente> TGerenciadorJanelas::Cliente(unsign
         return std::nullopt;
     TCliente c;
     c.id = id;
-    c.titulo = Titulo(d, id);
+    c.titulo = TituloJanelaX(d, id);
     int x = 0, y = 0;
     Window filho = 0;
     XTranslateCoordinates(d, id, DefaultRootWindow(d), 0, 0, &x, &y, &filho);

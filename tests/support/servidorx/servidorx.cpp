@@ -15,10 +15,22 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include "titulox.h"
+
 namespace {
 constexpr int kPrazoServidorMs = 20000;
 
-QString Titulo(Display* d, Window w)
+
+// A window may go between the listing of the windows and the reading of
+// one of them (more so on a busy machine): that call then fails and the
+// window is passed over. Xlib's own handler would end the test right there,
+// its children left running.
+int IgnoraErro(Display*, XErrorEvent*) { return 0; }
+
+int Luz(QRgb c) { return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000; }
+} // namespace
+
+QString TituloJanelaX(Display* d, Window w)
 {
     const Atom nome = XInternAtom(d, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
@@ -33,6 +45,7 @@ QString Titulo(Display* d, Window w)
         XFree(dados);
         return r;
     }
+    // Older programs name their windows in WM_NAME only.
     char* antigo = nullptr;
     if (XFetchName(d, w, &antigo) && antigo) {
         r = QString::fromLatin1(antigo);
@@ -40,15 +53,6 @@ QString Titulo(Display* d, Window w)
     }
     return r;
 }
-
-// A window may go between the listing of the windows and the reading of
-// one of them (more so on a busy machine): that call then fails and the
-// window is passed over. Xlib's own handler would end the test right there,
-// its children left running.
-int IgnoraErro(Display*, XErrorEvent*) { return 0; }
-
-int Luz(QRgb c) { return (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000; }
-} // namespace
 
 TServidorX::TServidorX(QSize tela)
 {
@@ -122,7 +126,7 @@ QList<TServidorX::TJanela> TServidorX::Janelas() const
         XWindowAttributes a;
         if (!XGetWindowAttributes(m_display, filhos[i], &a) || a.map_state != IsViewable || a.c_class != InputOutput)
             continue;
-        r.append({filhos[i], Titulo(m_display, filhos[i]), QRect(a.x, a.y, a.width, a.height),
+        r.append({filhos[i], TituloJanelaX(m_display, filhos[i]), QRect(a.x, a.y, a.width, a.height),
                   a.override_redirect != 0});
     }
     if (filhos)
