@@ -19,6 +19,7 @@
 #include "workflow/ui/paginagraficos.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QSocketNotifier>
 #include <QTabWidget>
 #include <QWindow>
@@ -63,6 +64,19 @@ void EscrevePontos(TProgramaTeste& j)
         Escreve(QStringLiteral("PONTO %1 %2 %3").arg(m->PegaID()).arg(p.x()).arg(p.y()));
     }
 }
+
+// Where the program last took a pointer move (on the screen). A busy
+// machine may hand it a move away and a move back at once, and Qt keeps
+// only the last: the test waits for each move it needs seen.
+struct TUltimoMovimento : QObject {
+    QPoint posicao;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseMove)
+            posicao = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+        return false;
+    }
+};
 
 // "MEDIDA id estatisticas" for every stored reading of the exam.
 void EscreveGravadas(TProgramaTeste& j)
@@ -113,6 +127,8 @@ int Filho(int argc, char** argv)
 
     // One command a line on the standard input, each answered and ended
     // with "FIM".
+    TUltimoMovimento ultimo;
+    app.installEventFilter(&ultimo);
     QSocketNotifier entrada(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pendente;
     QObject::connect(&entrada, &QSocketNotifier::activated, [&] {
@@ -131,6 +147,8 @@ int Filho(int argc, char** argv)
             } else if (comando == "SALVA") {
                 j.Clica("pBotaoSalvarExame"); // nothing to save is nothing done
                 EscreveGravadas(j);
+            } else if (comando == "PONTEIRO") {
+                Escreve(QStringLiteral("PONTEIRO %1 %2").arg(ultimo.posicao.x()).arg(ultimo.posicao.y()));
             } else if (comando == "SAI") {
                 app.quit();
             }
@@ -165,6 +183,8 @@ private:
     QStringList Comando(const QByteArray& comando);
     QList<TPonto> Pontos();
     QMap<int, bool> Gravadas();
+    // Where the program last took a pointer move.
+    QPoint Ponteiro();
 
     std::unique_ptr<TServidorX> m_x;
     QProcess m_filho;
@@ -229,6 +249,16 @@ QList<TPonto> TstExclusaoNaTela::Pontos()
     return r;
 }
 
+QPoint TstExclusaoNaTela::Ponteiro()
+{
+    for (const QString& l : Comando("PONTEIRO")) {
+        const QStringList c = l.split(u' ');
+        if (c.value(0) == QLatin1String("PONTEIRO"))
+            return QPoint(c.value(1).toInt(), c.value(2).toInt());
+    }
+    return {};
+}
+
 QMap<int, bool> TstExclusaoNaTela::Gravadas()
 {
     QMap<int, bool> r;
@@ -265,7 +295,9 @@ void TstExclusaoNaTela::cliqueComPopup()
 
     // Resting on the reading (coming from elsewhere) until its pop-up shows.
     const auto ehPopup = [](const TServidorX::TJanela& j) { return j.sobreposta && j.retangulo.size() == QSize(134, 109); };
-    m_x->Move(alvo.tela + QPoint(30, 60));
+    const QPoint fora = alvo.tela + QPoint(30, 60);
+    m_x->Move(fora);
+    QTRY_COMPARE_WITH_TIMEOUT(Ponteiro(), fora, 60000);
     QVERIFY(m_x->EsperaSumir(ehPopup));
     m_x->Move(alvo.tela);
     const auto popup = m_x->EsperaJanela(ehPopup);
