@@ -7,6 +7,7 @@
 // every sheet the readings go on to.
 #include "ambienterelatorio.h"
 #include "exam/mediamedidas.h"
+#include "fontesteste.h"
 #include "store/usuario.h"
 #include "platform/report/documento.h"
 
@@ -136,6 +137,7 @@ TDocumentoPronto Prepara(TAmbienteRelatorio& amb, bool umaPagina)
 class TstLeiauteRelatorio : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { PULA_SEM_FACES_DA_CONFIGURACAO(); }
     void modelosAmbulatoriais_data();
     void modelosAmbulatoriais();
     void modelosITBEAFR_data();
