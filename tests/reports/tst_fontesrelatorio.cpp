@@ -57,7 +57,7 @@ QList<TPalavra> Palavras(const QString& pdf)
     if (!p.waitForFinished(kPrazoFilhoMs))
         return {};
     static const QRegularExpression palavra(QStringLiteral(
-        R"(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)"));
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     QList<TPalavra> r;
     int pagina = 0;
     for (const QString& linha : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
