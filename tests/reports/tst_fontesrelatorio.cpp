@@ -27,13 +27,7 @@ int EscreveRelatorio(const QString& pasta)
     TExameMRPA& e = amb.AbreMRPA(0, 48);
     e.AjustaObsPaciente(QStringLiteral("Paciente refere cefaleia matinal e tontura ao levantar; sono agitado."));
     e.AjustaIndicacao(QStringLiteral("Avaliação de hipertensão do avental branco"));
-    amb.Relatorio().AjustaOpcoesRelatorio();
-    amb.Relatorio().AjustaPapelImpressora([] { return std::optional<QPageSize::PageSizeId>(QPageSize::A4); });
-    TDocumentoPronto doc;
-    TJanelasRelatorio janelas;
-    janelas.Visualiza = [&](const TRelatorio& r, const TPadroesExportacao&) { doc = r.Prepara(); };
-    amb.Relatorio().AjustaJanelas(janelas);
-    amb.Relatorio().Visualiza(false);
+    const TDocumentoPronto doc = relatorioteste::Prepara(amb, false);
     if (doc.paginas.empty())
         return 1;
     exportacao::Pdf(doc, pasta + QStringLiteral("/relatorio.pdf"));

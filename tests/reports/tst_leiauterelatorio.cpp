@@ -19,6 +19,7 @@
 namespace {
 
 using relatorioteste::Em;
+using relatorioteste::Prepara;
 
 // 'n' characters of 'base' repeated (words with blanks between them).
 QString Texto(const QString& base, int n)
@@ -117,19 +118,6 @@ void TextosLongos(TAmbienteRelatorio& amb)
         medico->AjustaCRM(Texto(QStringLiteral("WM-123456 "), 20));
         medico->Grava();
     }
-}
-
-// The sheets the report controller prepares for the open exam.
-TDocumentoPronto Prepara(TAmbienteRelatorio& amb, bool umaPagina)
-{
-    amb.Relatorio().AjustaOpcoesRelatorio();
-    amb.Relatorio().AjustaPapelImpressora([] { return std::optional<QPageSize::PageSizeId>(QPageSize::A4); });
-    TDocumentoPronto doc;
-    TJanelasRelatorio janelas;
-    janelas.Visualiza = [&](const TRelatorio& r, const TPadroesExportacao&) { doc = r.Prepara(); };
-    amb.Relatorio().AjustaJanelas(janelas);
-    amb.Relatorio().Visualiza(umaPagina);
-    return doc;
 }
 
 } // namespace
