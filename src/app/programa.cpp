@@ -4,6 +4,7 @@
 #include "exam/exclusaoexames.h"
 #include "exchange/ecodicomrede.h"
 #include "exchange/ui/frmconfigtelemedicina.h"
+#include "platform/report/fontes.h"
 #include "platform/sinaistermino.h"
 #include "platform/traducoes.h"
 #include "platform/ui/donojanela.h"
@@ -120,6 +121,8 @@ void LigaDiarios(TpFrmPrincipal& janela, TpFrmAmbiente& ambiente)
 void PreparaAplicacao(QApplication& app)
 {
     traducoes::InstalaPortugues(app);
+    // Reports are drawn with the faces the program carries, on every station.
+    fontesrelatorio::Carrega();
     QApplication::setApplicationName(QStringLiteral("Pressoria"));
     QApplication::setApplicationVersion(QStringLiteral(PRESSORIA_VERSAO));
 }

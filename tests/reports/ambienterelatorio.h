@@ -8,6 +8,7 @@
 #include "exam/exameitb.h"
 #include "exam/examemrpa.h"
 #include "platform/datahora.h"
+#include "platform/report/documento.h"
 #include "reports/controladorrelatorio.h"
 #include "store/protocolo.h"
 #include "store/usuario.h"
@@ -159,3 +160,20 @@ private:
     std::unique_ptr<TExame> m_exame;
     QTemporaryDir m_pasta;
 };
+
+namespace relatorioteste {
+
+// The sheets the report controller prepares for the open exam, on A4.
+inline TDocumentoPronto Prepara(TAmbienteRelatorio& amb, bool umaPagina)
+{
+    amb.Relatorio().AjustaOpcoesRelatorio();
+    amb.Relatorio().AjustaPapelImpressora([] { return std::optional<QPageSize::PageSizeId>(QPageSize::A4); });
+    TDocumentoPronto doc;
+    TJanelasRelatorio janelas;
+    janelas.Visualiza = [&](const TRelatorio& r, const TPadroesExportacao&) { doc = r.Prepara(); };
+    amb.Relatorio().AjustaJanelas(janelas);
+    amb.Relatorio().Visualiza(umaPagina);
+    return doc;
+}
+
+} // namespace relatorioteste

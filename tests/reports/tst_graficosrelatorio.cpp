@@ -7,6 +7,7 @@
 #include "amostras.h"
 #include "apoio.h"
 #include "exameamostra.h"
+#include "fontesteste.h"
 #include "platform/chart/desenhografico.h"
 #include "platform/report/exportacao.h"
 #include "platform/report/pintor.h"
@@ -107,6 +108,7 @@ private:
     }
 
 private slots:
+    void initTestCase() { PULA_SEM_FACES_DA_CONFIGURACAO(); }
     void init()
     {
         m_solvira = std::make_unique<TSolvira>();

@@ -7,6 +7,7 @@
 // every sheet the readings go on to.
 #include "ambienterelatorio.h"
 #include "exam/mediamedidas.h"
+#include "fontesteste.h"
 #include "store/usuario.h"
 #include "platform/report/documento.h"
 
@@ -18,6 +19,7 @@
 namespace {
 
 using relatorioteste::Em;
+using relatorioteste::Prepara;
 
 // 'n' characters of 'base' repeated (words with blanks between them).
 QString Texto(const QString& base, int n)
@@ -118,24 +120,12 @@ void TextosLongos(TAmbienteRelatorio& amb)
     }
 }
 
-// The sheets the report controller prepares for the open exam.
-TDocumentoPronto Prepara(TAmbienteRelatorio& amb, bool umaPagina)
-{
-    amb.Relatorio().AjustaOpcoesRelatorio();
-    amb.Relatorio().AjustaPapelImpressora([] { return std::optional<QPageSize::PageSizeId>(QPageSize::A4); });
-    TDocumentoPronto doc;
-    TJanelasRelatorio janelas;
-    janelas.Visualiza = [&](const TRelatorio& r, const TPadroesExportacao&) { doc = r.Prepara(); };
-    amb.Relatorio().AjustaJanelas(janelas);
-    amb.Relatorio().Visualiza(umaPagina);
-    return doc;
-}
-
 } // namespace
 
 class TstLeiauteRelatorio : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { PULA_SEM_FACES_DA_CONFIGURACAO(); }
     void modelosAmbulatoriais_data();
     void modelosAmbulatoriais();
     void modelosITBEAFR_data();

@@ -1,6 +1,7 @@
 #include "platform/report/montador.h"
 
 #include "platform/report/erro.h"
+#include "platform/report/fontes.h"
 #include "platform/report/relatorio.h"
 #include "platform/report/textomemo.h"
 #include "platform/report/textorico.h"
@@ -11,6 +12,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -43,6 +45,30 @@ QFont SemLigaduras(QFont f)
 {
     f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
+}
+
+// A family the program carries is drawn with its own faces in a rich text
+// too (the report texts' editor writes "Times New Roman", say).
+void UsaFamiliasLevadas(QTextDocument& doc)
+{
+    doc.setDefaultFont(fontesrelatorio::Resolve(doc.defaultFont()));
+    std::vector<std::tuple<int, int, QString>> trechos;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QStringList familias = f.charFormat().fontFamilies().toStringList();
+            const QString levada = familias.isEmpty() ? QString() : fontesrelatorio::FamiliaLevada(familias.front());
+            if (!levada.isEmpty())
+                trechos.emplace_back(f.position(), f.position() + f.length(), levada);
+        }
+    QTextCursor c(&doc);
+    for (const auto& [inicio, fim, familia] : trechos) {
+        c.setPosition(inicio);
+        c.setPosition(fim, QTextCursor::KeepAnchor);
+        QTextCharFormat f;
+        f.setFontFamilies(QStringList{familia});
+        c.mergeCharFormat(f);
+    }
 }
 
 // Bottoms of the text lines of a document, from its top.
@@ -276,7 +302,7 @@ QList<TItemPronto> TMontador::MontaObjeto(const TObjetoRelatorio& o, double& alt
         QTextOption opcao(m.Alinhamento() & Qt::AlignHorizontal_Mask);
         opcao.setWrapMode(m.QuebraLinhas() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
         item.documento->setDefaultTextOption(opcao);
-        item.documento->setDefaultFont(SemLigaduras(m.Fonte()));
+        item.documento->setDefaultFont(SemLigaduras(fontesrelatorio::Resolve(m.Fonte())));
         item.documento->setPlainText(item.texto);
         item.documento->setTextWidth(largura);
         item.vertical = m.Alinhamento() & Qt::AlignVertical_Mask;
@@ -291,6 +317,7 @@ QList<TItemPronto> TMontador::MontaObjeto(const TObjetoRelatorio& o, double& alt
         item.tipo = TItemPronto::TTipo::TextoRico;
         item.documento = NovoDocumento();
         textorico::Carrega(dados, *item.documento);
+        UsaFamiliasLevadas(*item.documento);
         QTextCursor tudo(item.documento.get());
         tudo.select(QTextCursor::Document);
         QTextCharFormat semLigaduras;
