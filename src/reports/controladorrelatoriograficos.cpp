@@ -5,6 +5,7 @@
 #include "exam/examemrpa.h"
 #include "platform/chart/desenhografico.h"
 #include "platform/chart/grafico.h"
+#include "platform/report/fontes.h"
 #include "reports/graficosrelatorio.h"
 #include "store/solvira.h"
 
@@ -13,6 +14,13 @@
 #include <vector>
 
 namespace {
+
+// A report's charts, like its texts, in a face the program carries: the
+// station's fonts change neither the labels nor where they fall.
+QString FamiliaDosGraficos()
+{
+    return fontesrelatorio::FamiliaLevada(QStringLiteral("Arial"));
+}
 
 // A chart part with its band copied once per further period.
 struct TParteGraficos {
@@ -92,7 +100,7 @@ void TControladorRelatorio::CopiaGrafico(const TGrafico& origem, const QString& 
         copia.eixoInferior.anguloRotulos = 90;
     copia.biselInterno = false;
     copia.biselExterno = false;
-    figura->AjustaDesenho(FiguraDoGrafico(copia, tamanho), QSizeF(tamanho));
+    figura->AjustaDesenho(FiguraDoGrafico(copia, tamanho, FamiliaDosGraficos()), QSizeF(tamanho));
 }
 
 namespace {
@@ -326,7 +334,7 @@ void TControladorRelatorio::InsereGraficosMediaHoraria()
             figura = static_cast<TFigura*>(banda->AcrescentaObjeto(std::move(nova)));
         }
         const QSize tamanho = TamanhoFigura(*figura);
-        figura->AjustaDesenho(FiguraDoGrafico(*grafico, tamanho), QSizeF(tamanho));
+        figura->AjustaDesenho(FiguraDoGrafico(*grafico, tamanho, FamiliaDosGraficos()), QSizeF(tamanho));
         grafico->tamanho = guardado;
         Redimensionado(*grafico);
     }

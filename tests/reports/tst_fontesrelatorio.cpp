@@ -4,6 +4,7 @@
 // puts every word of its PDF in the same place, and its texts are drawn
 // with the faces the program carries.
 #include "ambienterelatorio.h"
+#include "apoio.h"
 #include "fontesteste.h"
 #include "platform/report/exportacao.h"
 #include "platform/report/fontes.h"
@@ -66,14 +67,6 @@ QList<TPalavra> Palavras(const QString& pdf)
     return r;
 }
 
-QString Fontes(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdffonts"), {pdf});
-    p.waitForFinished(kPrazoFilhoMs);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 } // namespace
 
 class TstFontesRelatorio : public QObject {
@@ -134,10 +127,11 @@ private slots:
         const QString saida = Escreve(nome, configuracao);
         QVERIFY2(saida.contains(QLatin1String("Arial: Liberation Sans")), qPrintable(saida));
         const QString pdf = m_pasta.filePath(nome + QStringLiteral("/relatorio.pdf"));
-        // The memos' faces are the carried ones, whichever the station has.
-        const QString fontes = Fontes(pdf);
+        // The memos' and the charts' faces are the carried ones, whichever
+        // the station has.
+        const QString fontes = FontesPdf(pdf);
         QVERIFY2(fontes.contains(QLatin1String("LiberationSans")), qPrintable(fontes));
-        for (const char* outra : {"Nimbus", "DejaVuSans-Bold", "Arimo"})
+        for (const char* outra : {"Nimbus", "DejaVu", "Arimo"})
             QVERIFY2(!fontes.contains(QLatin1String(outra)), qPrintable(fontes));
 
         const QList<TPalavra> palavras = Palavras(pdf);

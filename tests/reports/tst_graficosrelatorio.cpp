@@ -10,6 +10,7 @@
 #include "fontesteste.h"
 #include "platform/chart/desenhografico.h"
 #include "platform/report/exportacao.h"
+#include "platform/report/fontes.h"
 #include "platform/report/pintor.h"
 #include "platform/report/modelosrelatorio.h"
 #include "reports/controladorrelatorio.h"
@@ -55,7 +56,7 @@ QImage ImagemDoGraficoComAngulo(const TGrafico& grafico, QSize tamanho, int angu
     o.tamanhoFixo = true;
     CopiaGrafico(grafico, copia, tamanho.height(), tamanho.width(), o);
     copia.eixoInferior.anguloRotulos = angulo;
-    return Imagem(FiguraDoGrafico(copia, tamanho), tamanho);
+    return Imagem(FiguraDoGrafico(copia, tamanho, fontesrelatorio::FamiliaLevada(QStringLiteral("Arial"))), tamanho);
 }
 
 } // namespace
@@ -425,11 +426,31 @@ private slots:
             impressora.setOutputFileName(impresso);
             exportacao::Imprime(doc, impressora);
         }
+        // The charts' labels too are in the carried face, whatever the
+        // station has.
+        const QString fontes = FontesPdf(pdf);
+        QVERIFY2(fontes.contains(QLatin1String("LiberationSans")) && !fontes.contains(QLatin1String("DejaVu")) &&
+                     !fontes.contains(QLatin1String("Nimbus")),
+                 qPrintable(fontes));
+        for (const QString& arquivo : imagens) {
+            const QImage folha(arquivo);
+            QImage movida(folha.size(), QImage::Format_RGB32);
+            movida.fill(Qt::white);
+            QPainter p(&movida);
+            p.drawImage(0, 2, folha);
+            p.end();
+            QVERIFY2(FracaoDiferente(movida, folha, 32, 2) >= 0.01, qPrintable(arquivo));
+        }
         for (const QString& arquivo : {pdf, impresso}) {
             const QList<QImage> folhas = FolhasDoPdf(arquivo, 150, dir.filePath(QFileInfo(arquivo).baseName()));
             QCOMPARE(folhas.size(), imagens.size());
             for (int n = 0; n < imagens.size(); ++n) {
-                const double fracao = FracaoDiferente(folhas[n], QImage(imagens[n]), 32);
+                // Each pixel as the mean of its 5 x 5 square (under a
+                // millimetre): what the viewer rasterises its own way (thin
+                // lines snapped to whole pixels, pie edges unsmoothed, a
+                // glyph's baseline rounded the other way) averages out,
+                // while the sheet moved by 2 pixels still counts (above).
+                const double fracao = FracaoDiferente(folhas[n], QImage(imagens[n]), 32, 2);
                 QVERIFY2(fracao < 0.01, qPrintable(QStringLiteral("%1, folha %2: %3% dos pixels diferem")
                                                        .arg(QFileInfo(arquivo).fileName())
                                                        .arg(n + 1)

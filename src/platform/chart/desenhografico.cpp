@@ -41,9 +41,11 @@ QBrush Gradiente(const QColor& c, bool vertical)
     return QBrush(g);
 }
 
-QFont Fonte(int pontos)
+QFont Fonte(int pontos, const QString& familia)
 {
     QFont f;
+    if (!familia.isEmpty())
+        f.setFamilies({familia});
     f.setPointSizeF(std::max(1, pontos));
     return f;
 }
@@ -299,10 +301,10 @@ void TDesenhoGrafico::TDados::Monta(QSize t)
                                h * g.margemInferior / 100));
     if (g.tituloVisivel && !g.titulo.isEmpty()) {
         chart->setTitle(g.titulo);
-        chart->setTitleFont(Fonte(g.tamanhoFonteTitulo));
+        chart->setTitleFont(Fonte(g.tamanhoFonteTitulo, g.familiaFonte));
     }
     chart->legend()->setVisible(g.legendaVisivel);
-    chart->legend()->setFont(Fonte(7));
+    chart->legend()->setFont(Fonte(7, g.familiaFonte));
     chart->legend()->setAlignment(g.SoPizzas() ? Qt::AlignRight : Qt::AlignBottom);
     std::vector<TPlanoPeca> plano;
     if (g.SoPizzas()) {
@@ -414,7 +416,7 @@ void TDesenhoGrafico::TDados::Prende(QAbstractSeries* s, bool naLegenda, const Q
 void TDesenhoGrafico::TDados::MontaEixos(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa,
                                           bool vertical)
 {
-    const QFont fonte = Fonte(modelo.tamanhoFonte);
+    const QFont fonte = Fonte(modelo.tamanhoFonte, grafico->familiaFonte);
     eixo->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     eixo->setLabelsFont(fonte);
     eixo->setLabelsAngle(modelo.anguloRotulos);
@@ -895,7 +897,7 @@ void TDesenhoGrafico::TDados::MontaPizzas()
     chart->layout()->activate();
     // The chart less its margins and title.
     const QRectF conteudo = chart->plotArea();
-    const QFont fonteRotulo = Fonte(6);
+    const QFont fonteRotulo = Fonte(6, g.familiaFonte);
     const QFontMetricsF medidaRotulo(fonteRotulo);
     struct TPizza {
         QPieSeries* serie;
@@ -952,7 +954,7 @@ void TDesenhoGrafico::TDados::MontaPizzas()
 
     // The legend: a column of swatches and texts, to the right of the pies
     // or under them, wherever the pies come out larger.
-    const QFont fonteLegenda = Fonte(7);
+    const QFont fonteLegenda = Fonte(7, g.familiaFonte);
     const QFontMetricsF medidaLegenda(fonteLegenda);
     const double linha = std::ceil(medidaLegenda.height()) + 2;
     const double amostra = std::round(medidaLegenda.height() * 0.7);
@@ -1117,14 +1119,17 @@ void DesenhaGrafico(const TGrafico& grafico, QPainter& pintor, const QRectF& alv
     desenho.Desenha(pintor, alvo);
 }
 
-QPicture FiguraDoGrafico(const TGrafico& grafico, QSize tamanho)
+QPicture FiguraDoGrafico(const TGrafico& grafico, QSize tamanho, const QString& familiaFonte)
 {
+    TGrafico copia = grafico;
+    if (!familiaFonte.isEmpty())
+        copia.familiaFonte = familiaFonte;
     QPicture figura;
     QPainter pintor(&figura);
     // Hatching scales with the picture (the replay takes the recorded
     // hints): the same hatch on paper at any resolution.
     pintor.setRenderHint(QPainter::NonCosmeticBrushPatterns);
-    DesenhaGrafico(grafico, pintor, QRectF(QPointF(0, 0), QSizeF(tamanho)));
+    DesenhaGrafico(copia, pintor, QRectF(QPointF(0, 0), QSizeF(tamanho)));
     pintor.end();
     figura.setBoundingRect(QRect(QPoint(0, 0), tamanho));
     return figura;

@@ -49,6 +49,7 @@ private:
 
 // Draws 'grafico' laid out at the size of 'alvo' into any painter.
 void DesenhaGrafico(const TGrafico& grafico, QPainter& pintor, const QRectF& alvo);
-// The chart as a picture of the given size (report pictures).
-QPicture FiguraDoGrafico(const TGrafico& grafico, QSize tamanho);
+// The chart as a picture of the given size (report pictures), its texts
+// in 'familiaFonte' when one is given.
+QPicture FiguraDoGrafico(const TGrafico& grafico, QSize tamanho, const QString& familiaFonte = {});
 QImage ImagemDoGrafico(const TGrafico& grafico, QSize tamanho);

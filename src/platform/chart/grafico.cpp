@@ -136,6 +136,7 @@ bool MesmosCampos(const TGrafico& a, const TGrafico& b, bool soEstrutura)
            eixo(a.eixoInferior) == eixo(b.eixoInferior) && a.bordaVisivel == b.bordaVisivel &&
            a.biselInterno == b.biselInterno && a.biselExterno == b.biselExterno && a.visivel == b.visivel &&
            a.tamanhoFixo == b.tamanhoFixo && a.tamanho == b.tamanho && a.fundo == b.fundo &&
+           a.familiaFonte == b.familiaFonte &&
            a.QuantidadeSeries() == b.QuantidadeSeries();
 }
 

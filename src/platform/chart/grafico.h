@@ -179,6 +179,8 @@ public:
     // Size in pixels: the view's, or the size it is drawn at.
     QSize tamanho{400, 300};
     QColor fundo = Qt::white;
+    // The family of every text in the chart; empty: the application's.
+    QString familiaFonte;
 
     // Handlers the view calls (see TEventosGrafico); 'aoClicar' is the
     // chart's own click and stays with the chart when it is copied into.
