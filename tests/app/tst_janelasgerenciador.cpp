@@ -53,6 +53,8 @@ void PreparaPrevia(TProgramaTeste& j)
         exame->AdicionaMedida(exame->PegaDataExame() + (i + 1) / 24.0, 118 + (i * 7) % 30, 72 + (i * 5) % 17,
                               68 + i % 11, 90 + i % 9, 46, false, false, false, true, QString(), QStringLiteral("M"),
                               QByteArray());
+    // As after a recorder's readings came in.
+    exame->AjustaStatusExame(2);
     pControladorExame->AtualizaExame();
     j.Clica("pBotaoSalvarExame");
 }
@@ -94,12 +96,14 @@ int Filho(int argc, char** argv)
             if (comando.value(0) == QLatin1String("PRINCIPAL")) {
                 Escreve(QStringLiteral("PRINCIPAL %1").arg(j.janela->winId()));
             } else if (comando.value(0) == QLatin1String("BOTAO")) {
-                // The centre of a button of the modal window in front.
+                // The centre of a button of the modal window in front, in
+                // that window: where the window is, the X server says (the
+                // program learns the manager's placement later).
                 QWidget* modal = QApplication::activeModalWidget();
                 auto* b = modal ? modal->findChild<QAbstractButton*>(comando.value(1)) : nullptr;
                 if (b && b->isVisible()) {
-                    const QPoint c = b->mapToGlobal(b->rect().center());
-                    Escreve(QStringLiteral("BOTAO %1 %2").arg(c.x()).arg(c.y()));
+                    const QPoint c = b->mapTo(modal, b->rect().center());
+                    Escreve(QStringLiteral("BOTAO %1 %2 %3").arg(modal->winId()).arg(c.x()).arg(c.y()));
                 }
             } else if (comando.value(0) == QLatin1String("EXAME")) {
                 const TExame* e = pControladorExame ? pControladorExame->Exame : nullptr;
@@ -274,7 +278,10 @@ void TstJanelasGerenciador::pedidoComOutroProgramaNaFrente()
     QStringList botao;
     QTRY_VERIFY_WITH_TIMEOUT(!(botao = Comando("BOTAO pBotaoMAPA")).isEmpty(), 10000);
     const QStringList c = botao.first().split(u' ');
-    m_x->MoveEClica(QPoint(c.value(1).toInt(), c.value(2).toInt()), 1);
+    QCOMPARE(c.value(1).toULong(), seletor->id);
+    const auto agora = m_wm->Cliente(seletor->id);
+    QVERIFY2(agora, qPrintable(Clientes()));
+    m_x->MoveEClica(agora->interior.topLeft() + QPoint(c.value(2).toInt(), c.value(3).toInt()), 1);
     const auto seletorAberto = [this, id = seletor->id] {
         const auto clientes = m_wm->Clientes();
         return std::any_of(clientes.cbegin(), clientes.cend(), [id](const auto& k) { return k.id == id; });

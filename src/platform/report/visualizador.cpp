@@ -73,7 +73,12 @@ const double kZooms[] = {0.5, 0.75, 1.0, 1.5, 2.0};
 } // namespace
 
 TJanelaVisualizacao::TJanelaVisualizacao(TDocumentoPronto documento, QWidget* pai)
-    : QWidget(pai, Qt::Window), m_doc(std::move(documento))
+    // A dialog to the window system: that is what makes it owned by the
+    // window it opens from (it stays above it; a click there does not hide
+    // it), yet not modal, and it keeps a main window's title-bar buttons.
+    : QWidget(pai, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                       Qt::WindowCloseButtonHint),
+      m_doc(std::move(documento))
 {
     setWindowTitle(QStringLiteral("Visualização do Relatório"));
     setAttribute(Qt::WA_DeleteOnClose);

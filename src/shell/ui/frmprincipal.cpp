@@ -1,6 +1,7 @@
 #include "shell/ui/frmprincipal.h"
 
 #include "platform/geometriajanela.h"
+#include "platform/ui/gerenciadorjanelas.h"
 #include "platform/guarda.h"
 #include "platform/mensagens.h"
 #include "settings/controladorconfiguracao.h"
@@ -611,8 +612,14 @@ void TpFrmPrincipal::FechaSplash()
 
 void TpFrmPrincipal::MostraMaximizada()
 {
-    if (const QScreen* tela = screen())
-        setGeometry(tela->availableGeometry());
+    if (const QScreen* tela = screen()) {
+        // Without a window manager nothing maximises the window: it takes
+        // the free area itself. Under one, the geometry asked before the
+        // window is maximised is what the manager restores it to: the
+        // window with its frame inside that area, title bar in sight.
+        const QRect area = tela->availableGeometry();
+        setGeometry(HaGerenciadorJanelas() ? geometria::CabeNaArea(area, geometria::kMolduraProvavel, area) : area);
+    }
     showMaximized();
 }
 
@@ -691,37 +698,6 @@ void TpFrmPrincipal::resizeEvent(QResizeEvent* evento)
 {
     QMainWindow::resizeEvent(evento);
     PosicionaLogo();
-    // The window manager's restore arrives as a resize after the state.
-    if (std::exchange(m_restaurando, false))
-        QTimer::singleShot(0, this, &TpFrmPrincipal::CabeNaTela);
-}
-
-void TpFrmPrincipal::changeEvent(QEvent* evento)
-{
-    QMainWindow::changeEvent(evento);
-    if (evento->type() != QEvent::WindowStateChange)
-        return;
-    const auto antes = static_cast<QWindowStateChangeEvent*>(evento)->oldState();
-    constexpr auto kNaoNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
-    m_restaurando = (antes & Qt::WindowMaximized) && !(windowState() & kNaoNormal);
-    if (m_restaurando)
-        QTimer::singleShot(0, this, &TpFrmPrincipal::CabeNaTela);
-}
-
-void TpFrmPrincipal::CabeNaTela()
-{
-    const QScreen* tela = screen();
-    if (!tela || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
-        return;
-    const QRect area = tela->availableGeometry();
-    const QRect moldura = frameGeometry();
-    if (area.contains(moldura))
-        return;
-    const QRect dentro = geometry();
-    setGeometry(geometria::CabeNaArea(dentro,
-                                      QMargins(dentro.left() - moldura.left(), dentro.top() - moldura.top(),
-                                               moldura.right() - dentro.right(), moldura.bottom() - dentro.bottom()),
-                                      area));
 }
 
 void TpFrmPrincipal::PosicionaLogo()

@@ -269,7 +269,6 @@ protected:
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
-    void changeEvent(QEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -281,12 +280,8 @@ private:
     void AplicaControle(const QString& nome);
     void Executa(const QString& nome);
     void PosicionaLogo();
-    // Back from maximised, the window with its frame inside the screen's
-    // free area (its size before maximising may have been the whole screen).
-    void CabeNaTela();
 
     TModeloEstadoTela m_modelo;
-    bool m_restaurando = false;
     TCanalAuxiliar m_canal;
     std::unique_ptr<TSolvira> m_contexto;
     std::unique_ptr<TSequenciaPrincipal> m_sequencia;
