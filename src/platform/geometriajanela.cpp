@@ -22,18 +22,32 @@ QRect CabeNaArea(const QRect& desejado, const QMargins& moldura, const QRect& ar
     return Dentro(r, util);
 }
 
+namespace {
+// From the pointer; from the field, less: the room beside it is short.
+constexpr int kAfastamento = 24, kAfastamentoCampo = 8;
+QRect JuntoAoMouse(QPoint mouse, QSize tamanho, const QRect& area)
+{
+    return Dentro(QRect(mouse + QPoint(kAfastamento, -tamanho.height() / 2), tamanho), area);
+}
+} // namespace
+
 QPoint PosicaoAoLado(QPoint mouse, QSize tamanho, const QRect& area, const QRect& evitar)
 {
-    constexpr int kAfastamento = 24;
-    const QRect junto = Dentro(QRect(mouse + QPoint(kAfastamento, -tamanho.height() / 2), tamanho), area);
+    // No side has room (a field as large as the screen): by the pointer.
+    return PosicaoSemCobrir(mouse, tamanho, area, evitar).value_or(JuntoAoMouse(mouse, tamanho, area).topLeft());
+}
+
+std::optional<QPoint> PosicaoSemCobrir(QPoint mouse, QSize tamanho, const QRect& area, const QRect& evitar)
+{
+    const QRect junto = JuntoAoMouse(mouse, tamanho, area);
     if (evitar.isEmpty() || !junto.intersects(evitar))
         return junto.topLeft();
     // The sides in order, each taken when the pop-up fits there whole.
     const QRect lados[] = {
-        QRect(QPoint(evitar.right() + 1 + kAfastamento, junto.top()), tamanho),
-        QRect(QPoint(evitar.left() - kAfastamento - tamanho.width(), junto.top()), tamanho),
-        QRect(QPoint(junto.left(), evitar.bottom() + 1 + kAfastamento), tamanho),
-        QRect(QPoint(junto.left(), evitar.top() - kAfastamento - tamanho.height()), tamanho),
+        QRect(QPoint(evitar.right() + 1 + kAfastamentoCampo, junto.top()), tamanho),
+        QRect(QPoint(evitar.left() - kAfastamentoCampo - tamanho.width(), junto.top()), tamanho),
+        QRect(QPoint(junto.left(), evitar.bottom() + 1 + kAfastamentoCampo), tamanho),
+        QRect(QPoint(junto.left(), evitar.top() - kAfastamentoCampo - tamanho.height()), tamanho),
     };
     for (int i = 0; i < 4; ++i) {
         // Slid along the side it is on, never across 'evitar'.
@@ -50,8 +64,7 @@ QPoint PosicaoAoLado(QPoint mouse, QSize tamanho, const QRect& area, const QRect
         if (!r.intersects(evitar))
             return r.topLeft();
     }
-    // No side has room (a field as large as the screen): by the pointer.
-    return junto.topLeft();
+    return std::nullopt;
 }
 
 } // namespace geometria

@@ -3,6 +3,7 @@
 // window): what the main window, the report preview and the summary pop-up
 // share.
 #include <QMargins>
+#include <optional>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -24,5 +25,7 @@ QRect CabeNaArea(const QRect& desejado, const QMargins& moldura, const QRect& ar
 // when that covers nothing, else beside 'evitar' on the side with room
 // (right, left, below, above).
 QPoint PosicaoAoLado(QPoint mouse, QSize tamanho, const QRect& area, const QRect& evitar);
+// The same, but none when no place within 'area' leaves 'evitar' uncovered.
+std::optional<QPoint> PosicaoSemCobrir(QPoint mouse, QSize tamanho, const QRect& area, const QRect& evitar);
 
 } // namespace geometria

@@ -261,8 +261,16 @@ void TstJanelasGerenciador::pedidoComOutroProgramaNaFrente()
     QVERIFY2(m_outro.waitForStarted(), qPrintable(m_outro.errorString()));
     const auto outro = m_wm->EsperaCliente([](const auto& c) { return c.titulo == QLatin1String("Outro programa"); });
     QVERIFY2(outro, qPrintable(Clientes()));
-    m_x->MoveEClica(outro->interior.center(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(m_wm->Ativa() == outro->id && m_wm->ComFoco() == outro->id, 10000);
+    // Clicked once it is on top (the main window may still be coming up
+    // from its restore), on its text, away from its button.
+    const auto noTopo = [this, id = outro->id] {
+        const auto clientes = m_wm->Clientes();
+        return !clientes.isEmpty() && clientes.last().id == id;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(noTopo(), qPrintable(Clientes()), 20000);
+    m_x->MoveEClica(outro->interior.topLeft() + QPoint(outro->interior.width() / 2, outro->interior.height() / 4), 1);
+    QTRY_VERIFY2_WITH_TIMEOUT(m_wm->Ativa() == outro->id && m_wm->ComFoco() == outro->id, qPrintable(Clientes()),
+                              20000);
 
     // An order that leaves the kind to the user: accepted, its chooser up,
     // owned by the main window.

@@ -1,20 +1,23 @@
 // The exam summary pop-up ("Resumo do exame") of the assembled window never
 // covers the field being typed in: the mouse rests on the total means at
 // the field's height, where the pop-up would open over it, and it opens
-// beside the field, inside the screen, the keyboard left where it was. On
-// a 1366 and a 1024 pixel wide screen (offscreen, two screens side by side).
+// beside the field, inside the screen, the keyboard left where it was (at
+// 1024 in a smaller type, as no side has room for it whole). On a 1366 and
+// a 1024 pixel wide screen (offscreen, two screens side by side).
 #include "exameamostra.h"
 #include "programateste.h"
 
 #include "shell/ui/popups.h"
 #include "workflow/controladorexame.h"
 #include "workflow/estatisticaspagina.h"
+#include "workflow/ui/gradetexto.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -85,10 +88,6 @@ void TstResumoAoLado::longeDoCampoComFoco()
     pControladorExame->MostraResumoExame();
     QTRY_VERIFY(pFrmPopupResumo->isVisible());
     const QRect popup = pFrmPopupResumo->frameGeometry();
-    // Not met yet: at 1024 x 768 no side of a field in the middle of the
-    // page has room for the whole pop-up, which then opens by the pointer.
-    if (largura == 1024)
-        QEXPECT_FAIL("1024", "sem lado com espaço para o pop-up inteiro a 1024 x 768", Continue);
     QVERIFY2(!popup.intersects(retCampo), qPrintable(QStringLiteral("pop-up %1,%2 %3x%4 sobre o campo %5 %6,%7")
                                                          .arg(popup.x())
                                                          .arg(popup.y())
@@ -98,6 +97,15 @@ void TstResumoAoLado::longeDoCampoComFoco()
                                                          .arg(retCampo.x())
                                                          .arg(retCampo.y())));
     QVERIFY2(area.contains(popup), "o pop-up sai da tela");
+    // In the desktop's type where the screen has room for it beside the
+    // field; at 1024 no side has, and a smaller type (not below 70 %) makes
+    // it fit, every grid still whole.
+    const double escala = pFrmPopupResumo->font().pointSizeF() / QApplication::font().pointSizeF();
+    if (largura == 1366)
+        QCOMPARE(escala, 1.0);
+    QVERIFY2(escala >= 0.69, qPrintable(QString::number(escala)));
+    for (const QTableWidget* g : pFrmPopupResumo->findChildren<QTableWidget*>())
+        QVERIFY2(!g->isVisible() || g->size() == TamanhoConteudoGrade(g), qPrintable(g->objectName()));
     // Typing goes on in the field.
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(campo));
     const QString antes = campo->text();

@@ -18,7 +18,18 @@
 
 void TPopupResumoJanela::Preenche(const TConteudoResumo& c)
 {
+    m_conteudo = c;
+    PreencheNaEscala();
+}
+
+void TPopupResumoJanela::PreencheNaEscala()
+{
+    const TConteudoResumo& c = m_conteudo;
     TpFrmPopupResumo& p = m_popup;
+    QFont fonte = QApplication::font(&p);
+    if (m_escala != 1.0 && fonte.pointSizeF() > 0)
+        fonte.setPointSizeF(fonte.pointSizeF() * m_escala);
+    p.setFont(fonte);
     p.pEditTotalMedidasResumo->setText(c.Texto(QStringLiteral("pEditTotalMedidasResumo")));
     p.pEditPercentualMedidasValidasResumo->setText(c.Texto(QStringLiteral("pEditPercentualMedidasValidasResumo")));
     p.pEditTempoGravacaoResumo->setText(c.Texto(QStringLiteral("pEditTempoGravacaoResumo")));
@@ -31,9 +42,20 @@ void TPopupResumoJanela::Preenche(const TConteudoResumo& c)
     PreencheGradeTexto(p.pGridCargaPressorica, c.cargas);
     for (QTableWidget* g : {p.pGridTituloEstatisticas, p.pGridEstatisticasResumo, p.pGridDescensoAcenso,
                             p.pGridCargaPressorica})
-        g->verticalHeader()->setDefaultSectionSize(20);
+        g->verticalHeader()->setDefaultSectionSize(qRound(20 * m_escala));
     p.pGroupBoxDescensoAscenso->setVisible(c.descensoVisivel);
     p.AjustaTamanho();
+}
+
+QSize TPopupResumoJanela::TamanhoComMoldura() const
+{
+    // Known once shown, else the usual one.
+    return m_popup.frameGeometry().size() != m_popup.size()
+               ? m_popup.size().grownBy(QMargins(m_popup.geometry().left() - m_popup.frameGeometry().left(),
+                                                 m_popup.geometry().top() - m_popup.frameGeometry().top(),
+                                                 m_popup.frameGeometry().right() - m_popup.geometry().right(),
+                                                 m_popup.frameGeometry().bottom() - m_popup.geometry().bottom()))
+               : m_popup.size().grownBy(geometria::kMolduraProvavel);
 }
 
 void TPopupResumoJanela::Mostra()
@@ -41,17 +63,32 @@ void TPopupResumoJanela::Mostra()
     if (!m_popup.isVisible()) {
         // Beside the mouse, inside its screen, and never over the field the
         // user is typing in (its keys still reach it; its text must show).
+        // Where no side of the field has room for it whole (a small screen),
+        // it is set in a smaller type until one has.
         const QPoint mouse = QCursor::pos();
         if (const QScreen* tela = QGuiApplication::screenAt(mouse)) {
             const QWidget* foco = QApplication::focusWidget();
             const QRect evitar = foco && foco->isVisible() && foco->window() != &m_popup
                                      ? QRect(foco->mapToGlobal(QPoint(0, 0)), foco->size())
                                      : QRect();
-            // Its frame counts: known once shown, else the usual one.
-            const QSize tamanho = m_popup.frameGeometry().size() != m_popup.size()
-                                      ? m_popup.frameGeometry().size()
-                                      : m_popup.size().grownBy(geometria::kMolduraProvavel);
-            m_popup.move(geometria::PosicaoAoLado(mouse, tamanho, tela->availableGeometry(), evitar));
+            const QRect area = tela->availableGeometry();
+            std::optional<QPoint> lugar;
+            for (double escala : {1.0, 0.9, 0.8, 0.7}) {
+                if (escala != m_escala) {
+                    m_escala = escala;
+                    PreencheNaEscala();
+                }
+                if ((lugar = geometria::PosicaoSemCobrir(mouse, TamanhoComMoldura(), area, evitar)))
+                    break;
+            }
+            if (!lugar) {
+                // Not even then (a field as large as the screen): whole, by
+                // the pointer.
+                m_escala = 1.0;
+                PreencheNaEscala();
+                lugar = geometria::PosicaoAoLado(mouse, TamanhoComMoldura(), area, evitar);
+            }
+            m_popup.move(*lugar);
         } else {
             m_popup.move(mouse + QPoint(24, -m_popup.height() / 2));
         }

@@ -16,7 +16,16 @@ public:
     void Esconde() override;
 
 private:
+    // The grids filled again in the pop-up's type at m_escala.
+    void PreencheNaEscala();
+    // The pop-up's size with the frame a window manager puts round it.
+    QSize TamanhoComMoldura() const;
+
     TpFrmPopupResumo& m_popup;
+    TConteudoResumo m_conteudo;
+    // The pop-up's type against the desktop's: smaller only when the
+    // screen has no room for it whole beside the field being typed in.
+    double m_escala = 1.0;
 };
 
 // One tick of TimerPopupResumo: the summary while the mouse lies inside
