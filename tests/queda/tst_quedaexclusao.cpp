@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -77,6 +78,7 @@ private slots:
 
 private:
     std::unique_ptr<TAmbienteTeste> m_amb;
+    QTemporaryDir m_pasta{QStringLiteral(QT_TESTCASE_BUILDDIR "/queda-XXXXXX")};
     QString m_banco;
     QProcessEnvironment m_env;
 };
@@ -88,7 +90,11 @@ void TstQuedaExclusao::initTestCase()
     // processes on one file.
     qputenv("FIREBIRD", PRESSORIA_PASTA_FIREBIRD);
     m_env = QProcessEnvironment::systemEnvironment();
-    m_banco = m_amb->Arquivo(QStringLiteral("exclusoes.gdb"));
+    // On a disk, as a clinic's database is: the engine's file in a tmpfs
+    // folder (a /tmp some machines mount so) does not come through a kill
+    // whole, whatever the program does.
+    QVERIFY(m_pasta.isValid());
+    m_banco = m_pasta.filePath(QStringLiteral("exclusoes.gdb"));
     QVERIFY(QFile::copy(CaminhoBancoModelo(), m_banco));
     QFile::setPermissions(m_banco, QFile::ReadOwner | QFile::WriteOwner);
     // Writes are not forced to the disk, as in every test database: a killed
