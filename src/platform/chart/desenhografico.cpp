@@ -670,17 +670,24 @@ std::vector<TDesenhoGrafico::TDados::TPlanoPeca> TDesenhoGrafico::TDados::PlanoX
         }
         case TTipoSerie::Barras: {
             const double meia = LarguraBarras(s) / 2;
-            bool alguma = false;
+            int barras = 0;
             for (int i = 0; i < s.Quantidade(); ++i) {
                 const TPontoGrafico& p = s.Ponto(i);
                 if (p.nulo)
                     continue;
                 plano.push_back({k, s.tipo, false, s.CorDoPonto(i), {{p.x - meia, p.y}, {p.x + meia, p.y}},
                                  {{p.x - meia, 0}, {p.x + meia, 0}}});
-                alguma = true;
+                ++barras;
             }
-            if (!alguma)
+            if (barras == 0) {
                 vazia();
+                break;
+            }
+            // A gap gets a bar that draws nothing: another exam's bars, gaps
+            // elsewhere, then fill the chart already laid out instead of a
+            // new one.
+            for (int i = barras; i < s.Quantidade(); ++i)
+                plano.push_back({k, s.tipo, false, s.cor, {}, {}});
             break;
         }
         case TTipoSerie::Pizza:
