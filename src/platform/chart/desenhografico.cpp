@@ -174,8 +174,13 @@ public:
                     caminho.lineTo(l.pontos.at(i));
                 pintor->drawPath(caminho);
             } else {
+                // Segment by segment, in one call: the engine sets its
+                // stroker up once for all of them.
+                QList<QLineF> segmentos;
+                segmentos.reserve(l.pontos.size());
                 for (qsizetype i = 1; i < l.pontos.size(); ++i)
-                    pintor->drawLine(l.pontos.at(i - 1), l.pontos.at(i));
+                    segmentos.append(QLineF(l.pontos.at(i - 1), l.pontos.at(i)));
+                pintor->drawLines(segmentos);
             }
         }
         pintor->restore();
