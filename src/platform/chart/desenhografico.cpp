@@ -291,6 +291,8 @@ struct TDesenhoGrafico::TDados {
     void PoeLegendaAoLado();
     QCategoryAxis* eixoX = nullptr;
     QCategoryAxis* eixoY = nullptr;
+    // The model's ranges, worked out once per layout (they walk every point).
+    TFaixaEixo faixaX, faixaY;
     // The labels each axis got (bottom, left).
     std::vector<TMarcaEixo> marcasX, marcasY;
     bool primeiroDaSerie = true;
@@ -333,6 +335,8 @@ void TDesenhoGrafico::TDados::Monta(QSize t)
         chart->setGeometry(QRectF(0, 0, w, h));
         MontaPizzas();
     } else {
+        faixaX = FaixaDoEixo(g, false);
+        faixaY = FaixaDoEixo(g, true);
         plano = PlanoXY();
         MontaXY(plano);
         chart->setGeometry(QRectF(0, 0, w, h));
@@ -351,8 +355,8 @@ void TDesenhoGrafico::TDados::AjustaLeiauteEixos()
         PoeLegendaAoLado();
         // Labels spaced for the plot area the layout really left.
         const QRectF area = chart->plotArea();
-        PoeMarcas(eixoX, g.eixoInferior, FaixaDoEixo(g, false), false, area.width());
-        PoeMarcas(eixoY, g.eixoEsquerdo, FaixaDoEixo(g, true), true, area.height());
+        PoeMarcas(eixoX, g.eixoInferior, faixaX, false, area.width());
+        PoeMarcas(eixoY, g.eixoEsquerdo, faixaY, true, area.height());
         chart->layout()->activate();
         AcertaTextosDosEixos();
         PoeTiquesMenores();
@@ -398,6 +402,8 @@ bool TDesenhoGrafico::TDados::Reaproveita(const TGrafico& g)
     for (size_t i = 0; i < plano.size(); ++i)
         if (plano[i].serie != pecas[i].serie || plano[i].tipo != pecas[i].tipo || plano[i].vazia != pecas[i].vazia)
             return false;
+    faixaX = FaixaDoEixo(g, false);
+    faixaY = FaixaDoEixo(g, true);
     // Emptied first, so the layout below strokes no line.
     for (const TPeca& p : pecas) {
         if (p.linha)
@@ -409,8 +415,8 @@ bool TDesenhoGrafico::TDados::Reaproveita(const TGrafico& g)
     if (g.titulo != montado.titulo && g.tituloVisivel && !g.titulo.isEmpty())
         chart->setTitle(g.titulo);
     // The axes as a new drawing sets them, so both end the same.
-    AjustaFaixa(eixoX, g.eixoInferior, FaixaDoEixo(g, false), false);
-    AjustaFaixa(eixoY, g.eixoEsquerdo, FaixaDoEixo(g, true), true);
+    AjustaFaixa(eixoX, g.eixoInferior, faixaX, false);
+    AjustaFaixa(eixoY, g.eixoEsquerdo, faixaY, true);
     for (QGraphicsLineItem* t : tiques)
         delete t;
     tiques.clear();
@@ -569,8 +575,8 @@ void TDesenhoGrafico::TDados::AcertaTextosDosEixos()
                 eixoY->setTitleText(QString());
                 chart->layout()->activate();
                 const QRectF area = chart->plotArea();
-                PoeMarcas(eixoX, g.eixoInferior, FaixaDoEixo(g, false), false, area.width());
-                PoeMarcas(eixoY, g.eixoEsquerdo, FaixaDoEixo(g, true), true, area.height());
+                PoeMarcas(eixoX, g.eixoInferior, faixaX, false, area.width());
+                PoeMarcas(eixoY, g.eixoEsquerdo, faixaY, true, area.height());
                 chart->layout()->activate();
                 break;
             }
@@ -627,7 +633,7 @@ void TDesenhoGrafico::TDados::PoeTiquesMenores()
         if (!modelo.visivel || modelo.tiquesMenores <= 0)
             continue;
         const QPen caneta(eixo->linePenColor(), 1);
-        for (double v : TiquesMenoresDoEixo(modelo, FaixaDoEixo(g, vertical), vertical ? marcasY : marcasX)) {
+        for (double v : TiquesMenoresDoEixo(modelo, (vertical ? faixaY : faixaX), vertical ? marcasY : marcasX)) {
             const QPointF p = chart->mapToPosition(vertical ? QPointF(0, v) : QPointF(v, 0), ancora);
             auto* tique = vertical ? new QGraphicsLineItem(area.left() - kComprimento, p.y(), area.left(), p.y(), chart)
                                    : new QGraphicsLineItem(p.x(), area.bottom(), p.x(), area.bottom() + kComprimento,
@@ -724,8 +730,8 @@ void TDesenhoGrafico::TDados::MontaXY(const std::vector<TPlanoPeca>& plano)
     const TGrafico& g = *grafico;
     eixoX = new QCategoryAxis;
     eixoY = new QCategoryAxis;
-    MontaEixos(eixoX, g.eixoInferior, FaixaDoEixo(g, false), false);
-    MontaEixos(eixoY, g.eixoEsquerdo, FaixaDoEixo(g, true), true);
+    MontaEixos(eixoX, g.eixoInferior, faixaX, false);
+    MontaEixos(eixoY, g.eixoEsquerdo, faixaY, true);
     chart->addAxis(eixoX, Qt::AlignBottom);
     chart->addAxis(eixoY, Qt::AlignLeft);
     ancora = new QLineSeries;
@@ -901,8 +907,8 @@ void TDesenhoGrafico::TDados::PreenchePecas(const std::vector<TPlanoPeca>& plano
             pecas[i].base->replace(plano[i].base);
     }
     if (tracado)
-        tracado->Ajusta(std::move(proprias), chart->plotArea(), FaixaDoEixo(*grafico, false),
-                        FaixaDoEixo(*grafico, true));
+        tracado->Ajusta(std::move(proprias), chart->plotArea(), faixaX,
+                        faixaY);
 }
 
 void TDesenhoGrafico::TDados::MontaPizzas()
