@@ -1122,6 +1122,9 @@ QMargins TDesenhoGrafico::TDados::MargensDoModelo() const
 TDesenhoGrafico::TDesenhoGrafico(TGrafico& grafico) : d(std::make_unique<TDados>())
 {
     d->grafico = &grafico;
+    // The items move at every layout and the whole scene is drawn each
+    // time: an index of where they lie costs more than it saves.
+    d->cena.setItemIndexMethod(QGraphicsScene::NoIndex);
     Atualiza(grafico.tamanho);
 }
 
