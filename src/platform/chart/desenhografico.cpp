@@ -174,8 +174,13 @@ public:
                     caminho.lineTo(l.pontos.at(i));
                 pintor->drawPath(caminho);
             } else {
+                // Segment by segment, in one call: the engine sets its
+                // stroker up once for all of them.
+                QList<QLineF> segmentos;
+                segmentos.reserve(l.pontos.size());
                 for (qsizetype i = 1; i < l.pontos.size(); ++i)
-                    pintor->drawLine(l.pontos.at(i - 1), l.pontos.at(i));
+                    segmentos.append(QLineF(l.pontos.at(i - 1), l.pontos.at(i)));
+                pintor->drawLines(segmentos);
             }
         }
         pintor->restore();
@@ -209,6 +214,15 @@ struct TDesenhoGrafico::TDados {
         QPieSlice* fatia;
     };
     std::vector<TAmostraLegenda> amostrasLegenda;
+    // The legend's items (swatches and texts), taken off when it is laid
+    // out again.
+    std::vector<QGraphicsItem*> itensLegenda;
+    // The pies in drawing order, each with its model series.
+    struct TPizza {
+        QPieSeries* pizza;
+        int serie;
+    };
+    std::vector<TPizza> pizzas;
 
     // What one Qt series draws of a model series: a line, a stair or an
     // area piece in one colour, the dots of one colour, one bar; an empty
@@ -261,6 +275,13 @@ struct TDesenhoGrafico::TDados {
     // out again at every change of the plot area.
     void PreenchePecas(const std::vector<TPlanoPeca>& plano);
     void MontaPizzas();
+    // Pies whose slices are the same ones with other values: the slices
+    // changed in place and the pies placed again; false when they are not.
+    bool RefazPizzas(const TGrafico& g);
+    // The pies' size and the legend beside or below them, for the slices
+    // as they are ('lado': pies side by side).
+    void PoePizzas(int lado);
+    QMargins MargensDoModelo() const;
     void Prende(QAbstractSeries* s, bool naLegenda, const QString& titulo);
     void PoeTiquesMenores();
     void AlinhaTituloAEsquerda();
@@ -270,6 +291,8 @@ struct TDesenhoGrafico::TDados {
     void PoeLegendaAoLado();
     QCategoryAxis* eixoX = nullptr;
     QCategoryAxis* eixoY = nullptr;
+    // The model's ranges, worked out once per layout (they walk every point).
+    TFaixaEixo faixaX, faixaY;
     // The labels each axis got (bottom, left).
     std::vector<TMarcaEixo> marcasX, marcasY;
     bool primeiroDaSerie = true;
@@ -281,6 +304,8 @@ void TDesenhoGrafico::TDados::Monta(QSize t)
     cena.clear();
     fatias.clear();
     amostrasLegenda.clear();
+    itensLegenda.clear();
+    pizzas.clear();
     pecas.clear();
     tiques.clear();
     tracado = nullptr;
@@ -297,8 +322,7 @@ void TDesenhoGrafico::TDados::Monta(QSize t)
     if (chart->layout())
         chart->layout()->setContentsMargins(0, 0, 0, 0);
     const int w = tamanho.width(), h = tamanho.height();
-    chart->setMargins(QMargins(w * g.margemEsquerda / 100, h * g.margemSuperior / 100, w * g.margemDireita / 100,
-                               h * g.margemInferior / 100));
+    chart->setMargins(MargensDoModelo());
     if (g.tituloVisivel && !g.titulo.isEmpty()) {
         chart->setTitle(g.titulo);
         chart->setTitleFont(Fonte(g.tamanhoFonteTitulo, g.familiaFonte));
@@ -311,6 +335,8 @@ void TDesenhoGrafico::TDados::Monta(QSize t)
         chart->setGeometry(QRectF(0, 0, w, h));
         MontaPizzas();
     } else {
+        faixaX = FaixaDoEixo(g, false);
+        faixaY = FaixaDoEixo(g, true);
         plano = PlanoXY();
         MontaXY(plano);
         chart->setGeometry(QRectF(0, 0, w, h));
@@ -329,8 +355,8 @@ void TDesenhoGrafico::TDados::AjustaLeiauteEixos()
         PoeLegendaAoLado();
         // Labels spaced for the plot area the layout really left.
         const QRectF area = chart->plotArea();
-        PoeMarcas(eixoX, g.eixoInferior, FaixaDoEixo(g, false), false, area.width());
-        PoeMarcas(eixoY, g.eixoEsquerdo, FaixaDoEixo(g, true), true, area.height());
+        PoeMarcas(eixoX, g.eixoInferior, faixaX, false, area.width());
+        PoeMarcas(eixoY, g.eixoEsquerdo, faixaY, true, area.height());
         chart->layout()->activate();
         AcertaTextosDosEixos();
         PoeTiquesMenores();
@@ -376,6 +402,8 @@ bool TDesenhoGrafico::TDados::Reaproveita(const TGrafico& g)
     for (size_t i = 0; i < plano.size(); ++i)
         if (plano[i].serie != pecas[i].serie || plano[i].tipo != pecas[i].tipo || plano[i].vazia != pecas[i].vazia)
             return false;
+    faixaX = FaixaDoEixo(g, false);
+    faixaY = FaixaDoEixo(g, true);
     // Emptied first, so the layout below strokes no line.
     for (const TPeca& p : pecas) {
         if (p.linha)
@@ -387,8 +415,8 @@ bool TDesenhoGrafico::TDados::Reaproveita(const TGrafico& g)
     if (g.titulo != montado.titulo && g.tituloVisivel && !g.titulo.isEmpty())
         chart->setTitle(g.titulo);
     // The axes as a new drawing sets them, so both end the same.
-    AjustaFaixa(eixoX, g.eixoInferior, FaixaDoEixo(g, false), false);
-    AjustaFaixa(eixoY, g.eixoEsquerdo, FaixaDoEixo(g, true), true);
+    AjustaFaixa(eixoX, g.eixoInferior, faixaX, false);
+    AjustaFaixa(eixoY, g.eixoEsquerdo, faixaY, true);
     for (QGraphicsLineItem* t : tiques)
         delete t;
     tiques.clear();
@@ -547,8 +575,8 @@ void TDesenhoGrafico::TDados::AcertaTextosDosEixos()
                 eixoY->setTitleText(QString());
                 chart->layout()->activate();
                 const QRectF area = chart->plotArea();
-                PoeMarcas(eixoX, g.eixoInferior, FaixaDoEixo(g, false), false, area.width());
-                PoeMarcas(eixoY, g.eixoEsquerdo, FaixaDoEixo(g, true), true, area.height());
+                PoeMarcas(eixoX, g.eixoInferior, faixaX, false, area.width());
+                PoeMarcas(eixoY, g.eixoEsquerdo, faixaY, true, area.height());
                 chart->layout()->activate();
                 break;
             }
@@ -605,7 +633,7 @@ void TDesenhoGrafico::TDados::PoeTiquesMenores()
         if (!modelo.visivel || modelo.tiquesMenores <= 0)
             continue;
         const QPen caneta(eixo->linePenColor(), 1);
-        for (double v : TiquesMenoresDoEixo(modelo, FaixaDoEixo(g, vertical), vertical ? marcasY : marcasX)) {
+        for (double v : TiquesMenoresDoEixo(modelo, (vertical ? faixaY : faixaX), vertical ? marcasY : marcasX)) {
             const QPointF p = chart->mapToPosition(vertical ? QPointF(0, v) : QPointF(v, 0), ancora);
             auto* tique = vertical ? new QGraphicsLineItem(area.left() - kComprimento, p.y(), area.left(), p.y(), chart)
                                    : new QGraphicsLineItem(p.x(), area.bottom(), p.x(), area.bottom() + kComprimento,
@@ -670,17 +698,24 @@ std::vector<TDesenhoGrafico::TDados::TPlanoPeca> TDesenhoGrafico::TDados::PlanoX
         }
         case TTipoSerie::Barras: {
             const double meia = LarguraBarras(s) / 2;
-            bool alguma = false;
+            int barras = 0;
             for (int i = 0; i < s.Quantidade(); ++i) {
                 const TPontoGrafico& p = s.Ponto(i);
                 if (p.nulo)
                     continue;
                 plano.push_back({k, s.tipo, false, s.CorDoPonto(i), {{p.x - meia, p.y}, {p.x + meia, p.y}},
                                  {{p.x - meia, 0}, {p.x + meia, 0}}});
-                alguma = true;
+                ++barras;
             }
-            if (!alguma)
+            if (barras == 0) {
                 vazia();
+                break;
+            }
+            // A gap gets a bar that draws nothing: another exam's bars, gaps
+            // elsewhere, then fill the chart already laid out instead of a
+            // new one.
+            for (int i = barras; i < s.Quantidade(); ++i)
+                plano.push_back({k, s.tipo, false, s.cor, {}, {}});
             break;
         }
         case TTipoSerie::Pizza:
@@ -695,8 +730,8 @@ void TDesenhoGrafico::TDados::MontaXY(const std::vector<TPlanoPeca>& plano)
     const TGrafico& g = *grafico;
     eixoX = new QCategoryAxis;
     eixoY = new QCategoryAxis;
-    MontaEixos(eixoX, g.eixoInferior, FaixaDoEixo(g, false), false);
-    MontaEixos(eixoY, g.eixoEsquerdo, FaixaDoEixo(g, true), true);
+    MontaEixos(eixoX, g.eixoInferior, faixaX, false);
+    MontaEixos(eixoY, g.eixoEsquerdo, faixaY, true);
     chart->addAxis(eixoX, Qt::AlignBottom);
     chart->addAxis(eixoY, Qt::AlignLeft);
     ancora = new QLineSeries;
@@ -872,8 +907,8 @@ void TDesenhoGrafico::TDados::PreenchePecas(const std::vector<TPlanoPeca>& plano
             pecas[i].base->replace(plano[i].base);
     }
     if (tracado)
-        tracado->Ajusta(std::move(proprias), chart->plotArea(), FaixaDoEixo(*grafico, false),
-                        FaixaDoEixo(*grafico, true));
+        tracado->Ajusta(std::move(proprias), chart->plotArea(), faixaX,
+                        faixaY);
 }
 
 void TDesenhoGrafico::TDados::MontaPizzas()
@@ -894,22 +929,7 @@ void TDesenhoGrafico::TDados::MontaPizzas()
     // The legend is laid out below with the pies: Qt's own would be cut to
     // 40 % of the chart's width.
     chart->legend()->setVisible(false);
-    chart->layout()->activate();
-    // The chart less its margins and title.
-    const QRectF conteudo = chart->plotArea();
     const QFont fonteRotulo = Fonte(6, g.familiaFonte);
-    const QFontMetricsF medidaRotulo(fonteRotulo);
-    struct TPizza {
-        QPieSeries* serie;
-        double raio; // the model's, before the labels are given room
-        std::vector<TRotuloFatia> rotulos;
-    };
-    std::vector<TPizza> pizzas;
-    struct TItemLegenda {
-        QString texto;
-        QPieSlice* fatia;
-    };
-    std::vector<TItemLegenda> itensLegenda;
     int posicao = 0;
     for (int k : ordem) {
         const TSerieGrafico& s = g.Serie(k);
@@ -923,12 +943,6 @@ void TDesenhoGrafico::TDados::MontaPizzas()
         const double inicio = 90.0 - s.rotacao, vao = -360.0;
         p->setPieStartAngle(inicio);
         p->setPieEndAngle(inicio + vao);
-        double total = 0;
-        for (const TPontoGrafico& pt : s.Pontos())
-            if (!pt.nulo && pt.y > 0)
-                total += pt.y;
-        TPizza pizza{p, double(RaioAtualPizza(g, k).width()), {}};
-        double acumulado = 0;
         for (int i = 0; i < s.Quantidade(); ++i) {
             const TPontoGrafico& pt = s.Ponto(i);
             if (pt.nulo || !(pt.y > 0))
@@ -939,17 +953,95 @@ void TDesenhoGrafico::TDados::MontaPizzas()
             fatia->setLabelVisible(s.marcasVisiveis);
             fatia->setLabelFont(fonteRotulo);
             p->append(fatia);
+        }
+        p->setName(s.titulo);
+        chart->addSeries(p);
+        pizzas.push_back({p, k});
+    }
+    PoePizzas(lado);
+}
+
+bool TDesenhoGrafico::TDados::RefazPizzas(const TGrafico& g)
+{
+    if (!g.SoPizzas() || eixoX || pizzas.empty() || g.tituloAEsquerda || !MesmaEstrutura(g, montado))
+        return false;
+    // The same slices (the same points drawn, in the same pies): only
+    // their values, labels and colours change, and the pies and the legend
+    // are placed again.
+    auto desenhado = [](const TPontoGrafico& p) { return !p.nulo && p.y > 0; };
+    for (int k = 0; k < g.QuantidadeSeries(); ++k) {
+        const std::vector<TPontoGrafico>& a = g.Serie(k).Pontos();
+        const std::vector<TPontoGrafico>& b = montado.Serie(k).Pontos();
+        if (!std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                        [&](const TPontoGrafico& p, const TPontoGrafico& q) { return desenhado(p) == desenhado(q); }))
+            return false;
+    }
+    for (const TFatia& f : fatias) {
+        const TPontoGrafico& pt = g.Serie(f.serie).Ponto(f.ponto);
+        f.fatia->setLabel(pt.rotulo);
+        f.fatia->setValue(pt.y);
+        PintaFatia(f.fatia, g.Serie(f.serie), f.ponto);
+    }
+    if (g.tituloVisivel && !g.titulo.isEmpty() && g.titulo != montado.titulo)
+        chart->setTitle(g.titulo);
+    int lado = 0;
+    for (const TPizza& p : pizzas)
+        lado += g.Serie(p.serie).multiPizza ? 1 : 0;
+    PoePizzas(lado);
+    return true;
+}
+
+void TDesenhoGrafico::TDados::PoePizzas(int lado)
+{
+    const TGrafico& g = *grafico;
+    for (QGraphicsItem* item : itensLegenda)
+        delete item;
+    itensLegenda.clear();
+    amostrasLegenda.clear();
+    chart->setMargins(MargensDoModelo());
+    chart->layout()->activate();
+    // The chart less its margins and title.
+    const QRectF conteudo = chart->plotArea();
+    const QFontMetricsF medidaRotulo(Fonte(6, g.familiaFonte));
+    struct TLugarPizza {
+        double raio; // the model's, before the labels are given room
+        std::vector<TRotuloFatia> rotulos;
+    };
+    std::vector<TLugarPizza> lugares;
+    struct TItemLegenda {
+        QString texto;
+        QPieSlice* fatia;
+    };
+    std::vector<TItemLegenda> entradas;
+    auto fatiaDe = [this](int k, int i) {
+        for (const TFatia& f : fatias)
+            if (f.serie == k && f.ponto == i)
+                return f.fatia;
+        return static_cast<QPieSlice*>(nullptr);
+    };
+    for (const TPizza& pizza : pizzas) {
+        const int k = pizza.serie;
+        const TSerieGrafico& s = g.Serie(k);
+        const double inicio = 90.0 - s.rotacao, vao = -360.0;
+        double total = 0;
+        for (const TPontoGrafico& pt : s.Pontos())
+            if (!pt.nulo && pt.y > 0)
+                total += pt.y;
+        TLugarPizza lugar{double(RaioAtualPizza(g, k).width()), {}};
+        double acumulado = 0;
+        for (int i = 0; i < s.Quantidade(); ++i) {
+            const TPontoGrafico& pt = s.Ponto(i);
+            if (pt.nulo || !(pt.y > 0))
+                continue;
             if (s.marcasVisiveis && !pt.rotulo.isEmpty())
-                pizza.rotulos.push_back({inicio + vao * (acumulado + pt.y / 2) / total,
+                lugar.rotulos.push_back({inicio + vao * (acumulado + pt.y / 2) / total,
                                          QSizeF(medidaRotulo.horizontalAdvance(pt.rotulo) + 4,
                                                 medidaRotulo.height() + 4)});
             acumulado += pt.y;
             if (g.legendaVisivel && s.naLegenda)
-                itensLegenda.push_back({pt.rotulo, fatia});
+                entradas.push_back({pt.rotulo, fatiaDe(k, i)});
         }
-        p->setName(s.titulo);
-        chart->addSeries(p);
-        pizzas.push_back(std::move(pizza));
+        lugares.push_back(std::move(lugar));
     }
 
     // The legend: a column of swatches and texts, to the right of the pies
@@ -959,12 +1051,12 @@ void TDesenhoGrafico::TDados::MontaPizzas()
     const double linha = std::ceil(medidaLegenda.height()) + 2;
     const double amostra = std::round(medidaLegenda.height() * 0.7);
     QSizeF legenda;
-    for (const TItemLegenda& item : itensLegenda)
+    for (const TItemLegenda& item : entradas)
         legenda.setWidth(std::max(legenda.width(), amostra + 4 + medidaLegenda.horizontalAdvance(item.texto) + 2));
-    legenda.setHeight(linha * double(itensLegenda.size()));
-    const double raioModelo = pizzas.empty() ? 0.0 : std::max_element(pizzas.begin(), pizzas.end(), [](auto& a, auto& b) {
-                                                       return a.raio < b.raio;
-                                                   })->raio;
+    legenda.setHeight(linha * double(entradas.size()));
+    const double raioModelo = lugares.empty() ? 0.0 : std::max_element(lugares.begin(), lugares.end(), [](auto& a, auto& b) {
+                                                        return a.raio < b.raio;
+                                                    })->raio;
     // How much of its own radius each pie keeps in 'area'.
     auto escala = [&](const QRectF& area) {
         const double menor = std::max(1.0, std::min(area.width(), area.height()));
@@ -972,13 +1064,13 @@ void TDesenhoGrafico::TDados::MontaPizzas()
         // Pies side by side keep their share of the chart.
         if (lado > 1)
             return e;
-        for (const TPizza& p : pizzas)
+        for (const TLugarPizza& p : lugares)
             if (!p.rotulos.empty() && p.raio > 0)
                 e = std::min(e, RaioComRotulos(area, p.rotulos) / p.raio);
         return std::max(e, 0.0);
     };
     QRectF area = conteudo, retLegenda;
-    if (!itensLegenda.empty()) {
+    if (!entradas.empty()) {
         constexpr double kEspaco = 6;
         const QRectF aDireita = conteudo.adjusted(0, 0, -(legenda.width() + kEspaco), 0);
         const QRectF abaixo = conteudo.adjusted(0, 0, 0, -(legenda.height() + kEspaco));
@@ -991,15 +1083,17 @@ void TDesenhoGrafico::TDados::MontaPizzas()
             retLegenda = QRectF(QPointF(conteudo.center().x() - legenda.width() / 2, conteudo.bottom() - legenda.height()),
                                 legenda);
         }
-        for (size_t i = 0; i < itensLegenda.size(); ++i) {
+        for (size_t i = 0; i < entradas.size(); ++i) {
             const double topo = retLegenda.top() + linha * double(i);
             auto* marca = new QGraphicsRectItem(retLegenda.left(), topo + (linha - amostra) / 2, amostra, amostra, chart);
-            marca->setBrush(itensLegenda[i].fatia->brush());
-            marca->setPen(itensLegenda[i].fatia->pen());
-            auto* texto = new QGraphicsSimpleTextItem(itensLegenda[i].texto, chart);
+            marca->setBrush(entradas[i].fatia->brush());
+            marca->setPen(entradas[i].fatia->pen());
+            auto* texto = new QGraphicsSimpleTextItem(entradas[i].texto, chart);
             texto->setFont(fonteLegenda);
             texto->setPos(retLegenda.left() + amostra + 4, topo + (linha - medidaLegenda.height()) / 2);
-            amostrasLegenda.push_back({marca, itensLegenda[i].fatia});
+            amostrasLegenda.push_back({marca, entradas[i].fatia});
+            itensLegenda.push_back(marca);
+            itensLegenda.push_back(texto);
         }
     }
     const double e = escala(area);
@@ -1011,8 +1105,16 @@ void TDesenhoGrafico::TDados::MontaPizzas()
     chart->layout()->activate();
     const QRectF lugar = chart->plotArea();
     const double menor = std::max(1.0, std::min(lugar.width(), lugar.height()));
-    for (const TPizza& p : pizzas)
-        p.serie->setPieSize(std::clamp(2.0 * e * p.raio / menor, 0.0, 1.0));
+    for (size_t i = 0; i < pizzas.size(); ++i)
+        pizzas[i].pizza->setPieSize(std::clamp(2.0 * e * lugares[i].raio / menor, 0.0, 1.0));
+}
+
+QMargins TDesenhoGrafico::TDados::MargensDoModelo() const
+{
+    const TGrafico& g = *grafico;
+    const int w = tamanho.width(), h = tamanho.height();
+    return QMargins(w * g.margemEsquerda / 100, h * g.margemSuperior / 100, w * g.margemDireita / 100,
+                    h * g.margemInferior / 100);
 }
 
 // ---------------------------------------------------------------- public
@@ -1020,6 +1122,9 @@ void TDesenhoGrafico::TDados::MontaPizzas()
 TDesenhoGrafico::TDesenhoGrafico(TGrafico& grafico) : d(std::make_unique<TDados>())
 {
     d->grafico = &grafico;
+    // The items move at every layout and the whole scene is drawn each
+    // time: an index of where they lie costs more than it saves.
+    d->cena.setItemIndexMethod(QGraphicsScene::NoIndex);
     Atualiza(grafico.tamanho);
 }
 
@@ -1035,7 +1140,7 @@ bool TDesenhoGrafico::Atualiza(QSize tamanho)
         // Pies with the same slices (the hourly classes or the loads of
         // another exam): building the chart's items again costs many times
         // more than painting them.
-        if (d->AtualizaPizzas(g)) {
+        if (d->AtualizaPizzas(g) || d->RefazPizzas(g)) {
             d->montado = g;
             return true;
         }
