@@ -13,6 +13,14 @@ QRect Dentro(QRect r, const QRect& area)
     r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() - r.height() + 1)));
     return r;
 }
+
+// From the pointer; from the field, less: the room beside it is short.
+constexpr int kAfastamento = 24, kAfastamentoCampo = 8;
+
+QRect JuntoAoMouse(QPoint mouse, QSize tamanho, const QRect& area)
+{
+    return Dentro(QRect(mouse + QPoint(kAfastamento, -tamanho.height() / 2), tamanho), area);
+}
 } // namespace
 
 QRect CabeNaArea(const QRect& desejado, const QMargins& moldura, const QRect& area)
@@ -21,15 +29,6 @@ QRect CabeNaArea(const QRect& desejado, const QMargins& moldura, const QRect& ar
     QRect r(desejado.topLeft(), desejado.size().boundedTo(util.size()).expandedTo(QSize(1, 1)));
     return Dentro(r, util);
 }
-
-namespace {
-// From the pointer; from the field, less: the room beside it is short.
-constexpr int kAfastamento = 24, kAfastamentoCampo = 8;
-QRect JuntoAoMouse(QPoint mouse, QSize tamanho, const QRect& area)
-{
-    return Dentro(QRect(mouse + QPoint(kAfastamento, -tamanho.height() / 2), tamanho), area);
-}
-} // namespace
 
 QPoint PosicaoAoLado(QPoint mouse, QSize tamanho, const QRect& area, const QRect& evitar)
 {

@@ -7,6 +7,7 @@
 // saved and every reading's stored ESTATISTICAS flag is compared. The program is the assembled one (MontaPrograma), a child
 // process on an Xvfb of the test's own, driven only through the screen; it
 // tells where its readings are drawn and what its database holds.
+#include "filhocomandado.h"
 #include "processofilho.h"
 #include "programateste.h"
 #include "servidorx.h"
@@ -20,23 +21,16 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QSocketNotifier>
 #include <QTabWidget>
 #include <QWindow>
 #include <QtTest>
 
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 
 // ------------------------------------------------------------------ the child
 
-void Escreve(const QString& linha)
-{
-    std::printf("%s\n", linha.toUtf8().constData());
-    std::fflush(stdout);
-}
+using filho::Escreve;
 
 TVisaoGrafico* VisaoTendencia(TProgramaTeste& j)
 {
@@ -129,30 +123,17 @@ int Filho(int argc, char** argv)
     // with "FIM".
     TUltimoMovimento ultimo;
     app.installEventFilter(&ultimo);
-    QSocketNotifier entrada(STDIN_FILENO, QSocketNotifier::Read);
-    QByteArray pendente;
-    QObject::connect(&entrada, &QSocketNotifier::activated, [&] {
-        char buf[256];
-        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-        if (n <= 0) {
+    filho::TComandos comandos([&](const QStringList& comando) {
+        const QString c = comando.value(0);
+        if (c == QLatin1String("PONTOS")) {
+            EscrevePontos(j);
+        } else if (c == QLatin1String("SALVA")) {
+            j.Clica("pBotaoSalvarExame"); // nothing to save is nothing done
+            EscreveGravadas(j);
+        } else if (c == QLatin1String("PONTEIRO")) {
+            Escreve(QStringLiteral("PONTEIRO %1 %2").arg(ultimo.posicao.x()).arg(ultimo.posicao.y()));
+        } else if (c == QLatin1String("SAI")) {
             app.quit();
-            return;
-        }
-        pendente.append(buf, n);
-        for (qsizetype fim; (fim = pendente.indexOf('\n')) >= 0;) {
-            const QByteArray comando = pendente.left(fim).trimmed();
-            pendente.remove(0, fim + 1);
-            if (comando == "PONTOS") {
-                EscrevePontos(j);
-            } else if (comando == "SALVA") {
-                j.Clica("pBotaoSalvarExame"); // nothing to save is nothing done
-                EscreveGravadas(j);
-            } else if (comando == "PONTEIRO") {
-                Escreve(QStringLiteral("PONTEIRO %1 %2").arg(ultimo.posicao.x()).arg(ultimo.posicao.y()));
-            } else if (comando == "SAI") {
-                app.quit();
-            }
-            Escreve(QStringLiteral("FIM"));
         }
     });
     Escreve(QStringLiteral("PRONTO"));
@@ -200,15 +181,8 @@ void TstExclusaoNaTela::initTestCase()
     PrendeAoTeste(m_filho);
     m_filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--filho")});
     QVERIFY(m_filho.waitForStarted());
-    QByteArray saida;
-    QElapsedTimer t;
-    t.start();
-    while (!saida.contains("PRONTO\n")) {
-        QVERIFY2(t.elapsed() < 60000 && m_filho.state() == QProcess::Running,
-                 qPrintable(QStringLiteral("o programa não ficou pronto (%1)").arg(m_filho.exitCode())));
-        m_filho.waitForReadyRead(200);
-        saida += m_filho.readAllStandardOutput();
-    }
+    QVERIFY2(filho::EsperaPronto(m_filho, 60000),
+             qPrintable(QStringLiteral("o programa não ficou pronto (%1)").arg(m_filho.exitCode())));
 }
 
 void TstExclusaoNaTela::cleanupTestCase()
@@ -223,17 +197,7 @@ void TstExclusaoNaTela::cleanupTestCase()
 
 QStringList TstExclusaoNaTela::Comando(const QByteArray& comando)
 {
-    m_filho.write(comando + '\n');
-    QByteArray saida;
-    QElapsedTimer t;
-    t.start();
-    while (!saida.endsWith("FIM\n") && t.elapsed() < 30000 && m_filho.state() == QProcess::Running) {
-        m_filho.waitForReadyRead(100);
-        saida += m_filho.readAllStandardOutput();
-    }
-    QStringList linhas = QString::fromUtf8(saida).split(u'\n', Qt::SkipEmptyParts);
-    linhas.removeAll(QStringLiteral("FIM"));
-    return linhas;
+    return filho::Comanda(m_filho, comando, 30000);
 }
 
 QList<TPonto> TstExclusaoNaTela::Pontos()

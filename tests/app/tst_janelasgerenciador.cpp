@@ -12,6 +12,8 @@
 #include "gerenciadorjanelas.h"
 #include "programateste.h"
 #include "servidorx.h"
+#include "filhocomandado.h"
+#include "processofilho.h"
 
 #include "exam/examemrpa.h"
 #include "platform/registro.h"
@@ -21,12 +23,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QWindow>
 #include <QtTest>
 
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -35,11 +34,7 @@ const QRect kTela(0, 0, 1366, 768);
 
 // ------------------------------------------------------------------ the child
 
-void Escreve(const QString& linha)
-{
-    std::printf("%s\n", linha.toUtf8().constData());
-    std::fflush(stdout);
-}
+using filho::Escreve;
 
 QString Bool(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
@@ -80,52 +75,38 @@ int Filho(int argc, char** argv)
     if (!QTest::qWaitForWindowExposed(j.janela))
         return 3;
 
-    QSocketNotifier entrada(STDIN_FILENO, QSocketNotifier::Read);
-    QByteArray pendente;
-    QObject::connect(&entrada, &QSocketNotifier::activated, [&] {
-        char buf[256];
-        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-        if (n <= 0) {
-            app.quit();
-            return;
-        }
-        pendente.append(buf, n);
-        for (qsizetype fim; (fim = pendente.indexOf('\n')) >= 0;) {
-            const QStringList comando = QString::fromUtf8(pendente.left(fim).trimmed()).split(u' ');
-            pendente.remove(0, fim + 1);
-            if (comando.value(0) == QLatin1String("PRINCIPAL")) {
-                Escreve(QStringLiteral("PRINCIPAL %1").arg(j.janela->winId()));
-            } else if (comando.value(0) == QLatin1String("BOTAO")) {
-                // The centre of a button of the modal window in front, in
-                // that window: where the window is, the X server says (the
-                // program learns the manager's placement later).
-                QWidget* modal = QApplication::activeModalWidget();
-                auto* b = modal ? modal->findChild<QAbstractButton*>(comando.value(1)) : nullptr;
-                if (b && b->isVisible()) {
-                    const QPoint c = b->mapTo(modal, b->rect().center());
-                    Escreve(QStringLiteral("BOTAO %1 %2 %3").arg(modal->winId()).arg(c.x()).arg(c.y()));
-                }
-            } else if (comando.value(0) == QLatin1String("EXAME")) {
-                const TExame* e = pControladorExame ? pControladorExame->Exame : nullptr;
-                const bool foco = QGuiApplication::focusWindow() == j.janela->windowHandle();
-                Escreve(QStringLiteral("EXAME %1 %2 %3")
-                            .arg(e ? e->PegaTipoExame() : -1)
-                            .arg(e ? e->PegaIdIntegrador() : 0)
-                            .arg(Bool(foco)));
-            } else if (comando.value(0) == QLatin1String("PREVIA")) {
-                PreparaPrevia(j);
-                qApp->installEventFilter(&j.modais);
-                TJanelaVisualizacao* previa = j.VisualizaRelatorio().release();
-                qApp->removeEventFilter(&j.modais);
-                if (previa)
-                    Escreve(QStringLiteral("PREVIA %1 %2 %3")
-                                .arg(previa->winId())
-                                .arg(Bool(previa->parentWidget() == j.janela))
-                                .arg(Bool(previa->isModal())));
-            } else if (comando.value(0) == QLatin1String("SAI")) {
-                app.quit();
+    filho::TComandos comandos([&](const QStringList& comando) {
+        if (comando.value(0) == QLatin1String("PRINCIPAL")) {
+            Escreve(QStringLiteral("PRINCIPAL %1").arg(j.janela->winId()));
+        } else if (comando.value(0) == QLatin1String("BOTAO")) {
+            // The centre of a button of the modal window in front, in
+            // that window: where the window is, the X server says (the
+            // program learns the manager's placement later).
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* b = modal ? modal->findChild<QAbstractButton*>(comando.value(1)) : nullptr;
+            if (b && b->isVisible()) {
+                const QPoint c = b->mapTo(modal, b->rect().center());
+                Escreve(QStringLiteral("BOTAO %1 %2 %3").arg(modal->winId()).arg(c.x()).arg(c.y()));
             }
-            Escreve(QStringLiteral("FIM"));
+        } else if (comando.value(0) == QLatin1String("EXAME")) {
+            const TExame* e = pControladorExame ? pControladorExame->Exame : nullptr;
+            const bool foco = QGuiApplication::focusWindow() == j.janela->windowHandle();
+            Escreve(QStringLiteral("EXAME %1 %2 %3")
+                        .arg(e ? e->PegaTipoExame() : -1)
+                        .arg(e ? e->PegaIdIntegrador() : 0)
+                        .arg(Bool(foco)));
+        } else if (comando.value(0) == QLatin1String("PREVIA")) {
+            PreparaPrevia(j);
+            qApp->installEventFilter(&j.modais);
+            TJanelaVisualizacao* previa = j.VisualizaRelatorio().release();
+            qApp->removeEventFilter(&j.modais);
+            if (previa)
+                Escreve(QStringLiteral("PREVIA %1 %2 %3")
+                            .arg(previa->winId())
+                            .arg(Bool(previa->parentWidget() == j.janela))
+                            .arg(Bool(previa->isModal())));
+        } else if (comando.value(0) == QLatin1String("SAI")) {
+            app.quit();
         }
     });
     Escreve(QStringLiteral("PRONTO"));
@@ -181,17 +162,11 @@ void TstJanelasGerenciador::initTestCase()
     e.insert(QStringLiteral("PRESSORIA_TESTE_PORTA_SERVIDOR"), QString::number(ponta::PortaLivre()));
     m_filho.setProcessEnvironment(e);
     m_filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    PrendeAoTeste(m_filho);
     m_filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--filho")});
     QVERIFY(m_filho.waitForStarted());
-    QByteArray saida;
-    QElapsedTimer t;
-    t.start();
-    while (!saida.contains("PRONTO\n")) {
-        QVERIFY2(t.elapsed() < 60000 && m_filho.state() == QProcess::Running,
-                 qPrintable(QStringLiteral("o programa não ficou pronto (%1)").arg(m_filho.exitCode())));
-        m_filho.waitForReadyRead(200);
-        saida += m_filho.readAllStandardOutput();
-    }
+    QVERIFY2(filho::EsperaPronto(m_filho, 60000),
+             qPrintable(QStringLiteral("o programa não ficou pronto (%1)").arg(m_filho.exitCode())));
     const QStringList principal = Comando("PRINCIPAL").value(0).split(u' ');
     m_principal = principal.value(1).toULong();
     QVERIFY(m_principal != 0);
@@ -218,17 +193,7 @@ void TstJanelasGerenciador::cleanupTestCase()
 
 QStringList TstJanelasGerenciador::Comando(const QByteArray& comando)
 {
-    m_filho.write(comando + '\n');
-    QByteArray saida;
-    QElapsedTimer t;
-    t.start();
-    while (!saida.endsWith("FIM\n") && t.elapsed() < 60000 && m_filho.state() == QProcess::Running) {
-        m_filho.waitForReadyRead(100);
-        saida += m_filho.readAllStandardOutput();
-    }
-    QStringList linhas = QString::fromUtf8(saida).split(u'\n', Qt::SkipEmptyParts);
-    linhas.removeAll(QStringLiteral("FIM"));
-    return linhas;
+    return filho::Comanda(m_filho, comando, 60000);
 }
 
 QString TstJanelasGerenciador::Clientes() const
@@ -255,6 +220,7 @@ void TstJanelasGerenciador::pedidoComOutroProgramaNaFrente()
 {
     // Another program, clicked by the user: in front with the keyboard.
     m_outro.setProcessEnvironment(m_x->Ambiente());
+    PrendeAoTeste(m_outro);
     m_outro.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("Outro programa"),
                                                QStringLiteral("-geometry"), QStringLiteral("+400+300"),
                                                QStringLiteral("Outro programa em uso")});

@@ -1216,9 +1216,11 @@ int TDesenhoGrafico::IndiceSobCursor(int serie, QPointF posicao) const
 
 // ---------------------------------------------------------------- pictures
 
-void DesenhaGrafico(const TGrafico& grafico, QPainter& pintor, const QRectF& alvo)
+void DesenhaGrafico(const TGrafico& grafico, QPainter& pintor, const QRectF& alvo, const QString& familiaFonte)
 {
     TGrafico copia = grafico;
+    if (!familiaFonte.isEmpty())
+        copia.familiaFonte = familiaFonte;
     copia.tamanho = QSize(std::max(1, int(alvo.width())), std::max(1, int(alvo.height())));
     TDesenhoGrafico desenho(copia);
     desenho.Desenha(pintor, alvo);
@@ -1226,15 +1228,12 @@ void DesenhaGrafico(const TGrafico& grafico, QPainter& pintor, const QRectF& alv
 
 QPicture FiguraDoGrafico(const TGrafico& grafico, QSize tamanho, const QString& familiaFonte)
 {
-    TGrafico copia = grafico;
-    if (!familiaFonte.isEmpty())
-        copia.familiaFonte = familiaFonte;
     QPicture figura;
     QPainter pintor(&figura);
     // Hatching scales with the picture (the replay takes the recorded
     // hints): the same hatch on paper at any resolution.
     pintor.setRenderHint(QPainter::NonCosmeticBrushPatterns);
-    DesenhaGrafico(copia, pintor, QRectF(QPointF(0, 0), QSizeF(tamanho)));
+    DesenhaGrafico(grafico, pintor, QRectF(QPointF(0, 0), QSizeF(tamanho)), familiaFonte);
     pintor.end();
     figura.setBoundingRect(QRect(QPoint(0, 0), tamanho));
     return figura;

@@ -47,8 +47,9 @@ private:
     std::unique_ptr<TDados> d;
 };
 
-// Draws 'grafico' laid out at the size of 'alvo' into any painter.
-void DesenhaGrafico(const TGrafico& grafico, QPainter& pintor, const QRectF& alvo);
+// Draws 'grafico' laid out at the size of 'alvo' into any painter, its
+// texts in 'familiaFonte' when one is given.
+void DesenhaGrafico(const TGrafico& grafico, QPainter& pintor, const QRectF& alvo, const QString& familiaFonte = {});
 // The chart as a picture of the given size (report pictures), its texts
 // in 'familiaFonte' when one is given.
 QPicture FiguraDoGrafico(const TGrafico& grafico, QSize tamanho, const QString& familiaFonte = {});

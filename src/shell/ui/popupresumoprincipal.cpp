@@ -50,12 +50,8 @@ void TPopupResumoJanela::PreencheNaEscala()
 QSize TPopupResumoJanela::TamanhoComMoldura() const
 {
     // Known once shown, else the usual one.
-    return m_popup.frameGeometry().size() != m_popup.size()
-               ? m_popup.size().grownBy(QMargins(m_popup.geometry().left() - m_popup.frameGeometry().left(),
-                                                 m_popup.geometry().top() - m_popup.frameGeometry().top(),
-                                                 m_popup.frameGeometry().right() - m_popup.geometry().right(),
-                                                 m_popup.frameGeometry().bottom() - m_popup.geometry().bottom()))
-               : m_popup.size().grownBy(geometria::kMolduraProvavel);
+    const QSize moldura = m_popup.frameGeometry().size();
+    return moldura != m_popup.size() ? moldura : m_popup.size().grownBy(geometria::kMolduraProvavel);
 }
 
 void TPopupResumoJanela::Mostra()
