@@ -10,6 +10,7 @@
 #include "workflow/graficosexame.h"
 #include "workflow/layoutanalise.h"
 
+#include <QPainter>
 #include <QtTest>
 #include <cmath>
 
@@ -57,6 +58,7 @@ private slots:
     void textosDoPopup();
     void cliqueExcluiALeituraSobOCursor();
     void miniaturas();
+    void atualizadosNoLugarComoNovos();
 
 private:
     TConfiguracao m_cfg;
@@ -588,6 +590,65 @@ void TstGraficosExame::miniaturas()
     QCOMPARE(g2.pThumbPressaoArterial.QuantidadeSeries(), 0);
     QCOMPARE(g2.pThumbIARA.QuantidadeSeries(), 2);
     QCOMPARE(g2.pThumbMediaHoraria2.QuantidadeSeries(), 2);
+}
+
+void TstGraficosExame::atualizadosNoLugarComoNovos()
+{
+    // Every chart of the page, brought up to date in place for the exams
+    // shown in turn, paints what a drawing made anew for that exam paints:
+    // two exams alike (their axes keep their labels) and one apart.
+    auto a = amostra::ExameMAPA(576, 450), b = amostra::ExameMAPA(576, 440), c = amostra::ExameMAPA(96, 900);
+    TGraficosExame& g = *m_g;
+    const QSize medio(600, 450), pequeno(400, 300), horaria(360, 330), miniatura(248, 114), estreita(84, 114);
+    const std::vector<std::pair<TGrafico*, QSize>> graficos = {
+        {&g.ChartTendenciaPA_MAPA, {900, 320}}, {&g.ChartTendenciaFC_MAPA, {900, 240}},
+        {&g.ChartCorrelacao, medio},           {&g.ChartHistoPAS, pequeno},
+        {&g.ChartHistoFC, pequeno},            {&g.ChartCargaPAS, pequeno},
+        {&g.pChartMediaHoraria, horaria},      {&g.pChartMediaHoraria4, horaria},
+        {&g.pChartEvolucao, medio},            {&g.pChartIARA, {600, 300}},
+        {&g.Chart1, {400, 260}},               {&g.Chart2, {400, 260}},
+        {&g.pThumbPressaoArterial, {373, 114}}, {&g.pThumbFrequencia, {373, 114}},
+        {&g.pThumbCorrelacao, miniatura},      {&g.pThumbDistribuicaoPercentual, {81, 114}},
+        {&g.pThumbHistogramas, estreita},      {&g.pThumbMediaHoraria, {122, 114}},
+        {&g.pThumbIARA, miniatura},
+    };
+    auto pintura = [](const TDesenhoGrafico& d, QSize tamanho) {
+        QImage img(tamanho, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        d.Desenha(p, QRectF(QPointF(0, 0), QSizeF(tamanho)));
+        return img;
+    };
+    g.AjustaExame(a.exame.get());
+    g.MostraGraficos(0);
+    std::vector<TGrafico> modelos;
+    modelos.reserve(graficos.size());
+    std::vector<std::unique_ptr<TDesenhoGrafico>> desenhos;
+    for (const auto& [grafico, tamanho] : graficos) {
+        modelos.push_back(*grafico);
+        modelos.back().tamanho = tamanho;
+        desenhos.push_back(std::make_unique<TDesenhoGrafico>(modelos.back()));
+    }
+    int mudaram = 0;
+    for (TExameMRPA* exame : {b.exame.get(), a.exame.get(), b.exame.get(), c.exame.get(), a.exame.get()}) {
+        g.AjustaExame(exame);
+        g.MostraGraficos(0);
+        for (size_t i = 0; i < graficos.size(); ++i) {
+            const QSize tamanho = modelos[i].tamanho;
+            modelos[i] = *graficos[i].first;
+            modelos[i].tamanho = tamanho;
+            mudaram += desenhos[i]->Atualiza() ? 1 : 0;
+            TGrafico novo = modelos[i];
+            const TDesenhoGrafico nova(novo);
+            if (pintura(*desenhos[i], tamanho) != pintura(nova, tamanho))
+                QFAIL(qPrintable(QStringLiteral("gráfico %1 (%2) difere do desenhado de novo")
+                                     .arg(i)
+                                     .arg(modelos[i].titulo + modelos[i].eixoEsquerdo.titulo)));
+            QCOMPARE(desenhos[i]->AreaPlotagem(), nova.AreaPlotagem());
+        }
+    }
+    // Most charts did change: the comparison saw updates, not copies.
+    QVERIFY(mudaram > int(graficos.size()) * 3);
 }
 
 QTEST_MAIN(TstGraficosExame)

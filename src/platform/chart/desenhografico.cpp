@@ -24,6 +24,13 @@
 
 namespace {
 
+bool MesmasMarcas(const std::vector<TMarcaEixo>& a, const std::vector<TMarcaEixo>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TMarcaEixo& x, const TMarcaEixo& y) {
+        return x.valor == y.valor && x.texto == y.texto;
+    });
+}
+
 // Slice colours of a pie whose points carry none.
 const QColor kPaleta[] = {QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0), QColor(0, 0, 255),
                           QColor(255, 0, 255), QColor(0, 255, 255), QColor(128, 0, 0),   QColor(0, 128, 128)};
@@ -93,6 +100,20 @@ void PintaFatia(QPieSlice* fatia, const TSerieGrafico& s, int i)
     // that is a stray radius, so the lone slice goes without it.
     if (FatiaUnica(s))
         fatia->setPen(Qt::NoPen);
+}
+
+// The pie series, larger pies first, so that an inner ring is drawn over
+// its outer one.
+std::vector<int> OrdemDasPizzas(const TGrafico& g)
+{
+    std::vector<int> ordem;
+    for (int k = 0; k < g.QuantidadeSeries(); ++k)
+        if (g.Serie(k).ativa && g.Serie(k).tipo == TTipoSerie::Pizza)
+            ordem.push_back(k);
+    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
+        return RaioAtualPizza(g, a).width() > RaioAtualPizza(g, b).width();
+    });
+    return ordem;
 }
 
 // Category labels must differ: equal texts get invisible marks.
@@ -261,13 +282,24 @@ struct TDesenhoGrafico::TDados {
     void MontaEixos(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa, bool vertical);
     // The axis' range and its labels for a first guess of its length.
     void AjustaFaixa(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa, bool vertical);
-    // Labels spaced for an axis 'comprimento' long; an axis that would show
-    // the same labels is left as it is (laying labels out again is dear).
+    // The range alone, and the first category starting at its low end.
+    void PoeFaixa(QCategoryAxis* eixo, TFaixaEixo faixa);
+    void AcertaInicio(QCategoryAxis* eixo, TFaixaEixo faixa);
+    // The axis length guessed from the chart's size, before any layout.
+    double ComprimentoEstimado(QCategoryAxis* eixo, bool vertical) const;
+    // Labels spaced for an axis 'comprimento' long.
+    std::vector<TMarcaEixo> MarcasPara(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa,
+                                       bool vertical, double comprimento) const;
+    // The same, put on the axis; an axis that would show the same labels is
+    // left as it is (laying labels out again is dear).
     void PoeMarcas(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa, bool vertical,
                    double comprimento);
-    // The axes' labels for the plot area, then the minor ticks and a
-    // left-aligned title, on the final layout.
+    void PoeMarcas(QCategoryAxis* eixo, std::vector<TMarcaEixo> novas, TFaixaEixo faixa, bool vertical);
+    // The axes' labels for the plot area, then the rest of AcabaEixos.
     void AjustaLeiauteEixos();
+    // The texts set right, the minor ticks and a left-aligned title, on the
+    // final layout.
+    void AcabaEixos();
     std::vector<TPlanoPeca> PlanoXY() const;
     void MontaXY(const std::vector<TPlanoPeca>& plano);
     void EstilizaPeca(const TPeca& peca, const TPlanoPeca& plano);
@@ -295,6 +327,16 @@ struct TDesenhoGrafico::TDados {
     TFaixaEixo faixaX, faixaY;
     // The labels each axis got (bottom, left).
     std::vector<TMarcaEixo> marcasX, marcasY;
+    // The labels the axes got for their guessed lengths and the plot area
+    // the layout then left, from the last layout: the plot area depends on
+    // the labels' texts, not on the ranges, so an update whose guessed
+    // labels are these ones knows its plot area without laying them out.
+    struct TPrimeiroLeiaute {
+        std::vector<TMarcaEixo> x, y;
+        QRectF area;
+        QString titulo;
+        bool valido = false;
+    } primeiro;
     bool primeiroDaSerie = true;
 };
 
@@ -308,6 +350,7 @@ void TDesenhoGrafico::TDados::Monta(QSize t)
     pizzas.clear();
     pecas.clear();
     tiques.clear();
+    primeiro = {};
     tracado = nullptr;
     ancora = nullptr;
     eixoX = eixoY = nullptr;
@@ -355,9 +398,17 @@ void TDesenhoGrafico::TDados::AjustaLeiauteEixos()
         PoeLegendaAoLado();
         // Labels spaced for the plot area the layout really left.
         const QRectF area = chart->plotArea();
+        primeiro = {marcasX, marcasY, area, chart->title(), true};
         PoeMarcas(eixoX, g.eixoInferior, faixaX, false, area.width());
         PoeMarcas(eixoY, g.eixoEsquerdo, faixaY, true, area.height());
         chart->layout()->activate();
+    }
+    AcabaEixos();
+}
+
+void TDesenhoGrafico::TDados::AcabaEixos()
+{
+    if (eixoX && eixoY) {
         AcertaTextosDosEixos();
         PoeTiquesMenores();
     }
@@ -414,14 +465,28 @@ bool TDesenhoGrafico::TDados::Reaproveita(const TGrafico& g)
     }
     if (g.titulo != montado.titulo && g.tituloVisivel && !g.titulo.isEmpty())
         chart->setTitle(g.titulo);
-    // The axes as a new drawing sets them, so both end the same.
-    AjustaFaixa(eixoX, g.eixoInferior, faixaX, false);
-    AjustaFaixa(eixoY, g.eixoEsquerdo, faixaY, true);
     for (QGraphicsLineItem* t : tiques)
         delete t;
     tiques.clear();
-    chart->layout()->activate();
-    AjustaLeiauteEixos();
+    if (primeiro.valido && chart->title() == primeiro.titulo && eixoY->titleText() == g.eixoEsquerdo.titulo &&
+        MesmasMarcas(MarcasPara(eixoX, g.eixoInferior, faixaX, false, ComprimentoEstimado(eixoX, false)), primeiro.x) &&
+        MesmasMarcas(MarcasPara(eixoY, g.eixoEsquerdo, faixaY, true, ComprimentoEstimado(eixoY, true)), primeiro.y)) {
+        // A new drawing would lay these guessed labels out and get the
+        // same plot area as last time: the labels for that area go in at
+        // once, then the ranges, and the axes lay their labels out once.
+        PoeMarcas(eixoX, g.eixoInferior, faixaX, false, primeiro.area.width());
+        PoeMarcas(eixoY, g.eixoEsquerdo, faixaY, true, primeiro.area.height());
+        PoeFaixa(eixoX, faixaX);
+        PoeFaixa(eixoY, faixaY);
+        chart->layout()->activate();
+        AcabaEixos();
+    } else {
+        // The axes as a new drawing sets them, so both end the same.
+        AjustaFaixa(eixoX, g.eixoInferior, faixaX, false);
+        AjustaFaixa(eixoY, g.eixoEsquerdo, faixaY, true);
+        chart->layout()->activate();
+        AjustaLeiauteEixos();
+    }
     PreenchePecas(plano);
     return true;
 }
@@ -459,20 +524,44 @@ void TDesenhoGrafico::TDados::MontaEixos(QCategoryAxis* eixo, const TEixoGrafico
 void TDesenhoGrafico::TDados::AjustaFaixa(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa,
                                            bool vertical)
 {
-    eixo->setRange(faixa.minimo, faixa.maximo);
-    eixo->setStartValue(faixa.minimo - (faixa.maximo - faixa.minimo) * 1e-9);
+    PoeFaixa(eixo, faixa);
     // A first guess of the axis length; PoeMarcas runs again once the
     // layout gave the real plot area.
+    PoeMarcas(eixo, modelo, faixa, vertical, ComprimentoEstimado(eixo, vertical));
+}
+
+void TDesenhoGrafico::TDados::PoeFaixa(QCategoryAxis* eixo, TFaixaEixo faixa)
+{
+    eixo->setRange(faixa.minimo, faixa.maximo);
+    AcertaInicio(eixo, faixa);
+}
+
+void TDesenhoGrafico::TDados::AcertaInicio(QCategoryAxis* eixo, TFaixaEixo faixa)
+{
+    // Set only when it changes: setting it lays the chart out again.
+    const double inicio = faixa.minimo - (faixa.maximo - faixa.minimo) * 1e-9;
+    const QStringList rotulos = eixo->categoriesLabels();
+    if ((rotulos.isEmpty() ? eixo->startValue() : eixo->startValue(rotulos.first())) != inicio)
+        eixo->setStartValue(inicio);
+}
+
+double TDesenhoGrafico::TDados::ComprimentoEstimado(QCategoryAxis* eixo, bool vertical) const
+{
     const QFontMetricsF fm(eixo->labelsFont());
     const TGrafico& g = *grafico;
-    const double comprimento =
-        vertical ? tamanho.height() * (100.0 - g.margemSuperior - g.margemInferior) / 100.0 - 6 * fm.height()
-                 : tamanho.width() * (100.0 - g.margemEsquerda - g.margemDireita) / 100.0 - 4 * fm.height();
-    PoeMarcas(eixo, modelo, faixa, vertical, comprimento);
+    return vertical ? tamanho.height() * (100.0 - g.margemSuperior - g.margemInferior) / 100.0 - 6 * fm.height()
+                    : tamanho.width() * (100.0 - g.margemEsquerda - g.margemDireita) / 100.0 - 4 * fm.height();
 }
 
 void TDesenhoGrafico::TDados::PoeMarcas(QCategoryAxis* eixo, const TEixoGrafico& modelo, TFaixaEixo faixa,
                                          bool vertical, double comprimento)
+{
+    PoeMarcas(eixo, MarcasPara(eixo, modelo, faixa, vertical, comprimento), faixa, vertical);
+}
+
+std::vector<TMarcaEixo> TDesenhoGrafico::TDados::MarcasPara(QCategoryAxis* eixo, const TEixoGrafico& modelo,
+                                                            TFaixaEixo faixa, bool vertical,
+                                                            double comprimento) const
 {
     const QFontMetricsF fm(eixo->labelsFont());
     // Qt Charts elides a label that does not fit its share of the axis
@@ -498,10 +587,14 @@ void TDesenhoGrafico::TDados::PoeMarcas(QCategoryAxis* eixo, const TEixoGrafico&
         novas.push_back(m);
         ultimo = m.valor;
     }
+    return novas;
+}
+
+void TDesenhoGrafico::TDados::PoeMarcas(QCategoryAxis* eixo, std::vector<TMarcaEixo> novas, TFaixaEixo faixa,
+                                         bool vertical)
+{
     std::vector<TMarcaEixo>& postas = vertical ? marcasY : marcasX;
-    if (!eixo->categoriesLabels().isEmpty() &&
-        std::equal(novas.begin(), novas.end(), postas.begin(), postas.end(),
-                   [](const TMarcaEixo& a, const TMarcaEixo& b) { return a.valor == b.valor && a.texto == b.texto; }))
+    if (!eixo->categoriesLabels().isEmpty() && MesmasMarcas(novas, postas))
         return;
     for (const QString& r : eixo->categoriesLabels())
         eixo->remove(r);
@@ -509,6 +602,8 @@ void TDesenhoGrafico::TDados::PoeMarcas(QCategoryAxis* eixo, const TEixoGrafico&
     for (const TMarcaEixo& m : novas)
         eixo->append(TextoUnico(m.texto, usados), m.valor);
     postas = std::move(novas);
+    // Categories appended anew start where the axis was first set up.
+    AcertaInicio(eixo, faixa);
 }
 
 namespace {
@@ -863,16 +958,27 @@ void TDesenhoGrafico::TDados::EstilizaPeca(const TPeca& peca, const TPlanoPeca& 
         // The dots are one picture stamped at each point (a scatter series
         // makes a graphics item of every dot, far slower to lay out).
         const int lado = s.ponteiro > 0 ? s.ponteiro : 7;
-        peca.linha->setPen(Qt::NoPen);
-        peca.linha->setColor(pl.cor);
-        peca.linha->setLightMarker(Ponto(pl.cor, lado));
-        peca.linha->setMarkerSize(lado);
-        peca.linha->setPointLabelsVisible(s.marcasVisiveis);
+        // Each set only when it changes: a change lays the legend out again.
+        QPen semLinha(Qt::NoPen);
+        semLinha.setColor(pl.cor);
+        if (peca.linha->pen() != semLinha) {
+            peca.linha->setPen(Qt::NoPen);
+            peca.linha->setColor(pl.cor);
+        }
+        if (const QImage marca = Ponto(pl.cor, lado); peca.linha->lightMarker() != marca)
+            peca.linha->setLightMarker(marca);
+        if (peca.linha->markerSize() != lado)
+            peca.linha->setMarkerSize(lado);
+        if (peca.linha->pointLabelsVisible() != s.marcasVisiveis)
+            peca.linha->setPointLabelsVisible(s.marcasVisiveis);
         peca.linha->setPointLabelsFormat(QStringLiteral("@yPoint"));
         for (QLegendMarker* m : chart->legend()->markers(peca.serieQt)) {
-            m->setShape(QLegend::MarkerShapeCircle);
-            m->setBrush(pl.cor);
-            m->setPen(QPen(pl.cor.darker(140)));
+            if (m->shape() != QLegend::MarkerShapeCircle)
+                m->setShape(QLegend::MarkerShapeCircle);
+            if (m->brush() != QBrush(pl.cor))
+                m->setBrush(pl.cor);
+            if (m->pen() != QPen(pl.cor.darker(140)))
+                m->setPen(QPen(pl.cor.darker(140)));
         }
         break;
     }
@@ -914,24 +1020,16 @@ void TDesenhoGrafico::TDados::PreenchePecas(const std::vector<TPlanoPeca>& plano
 void TDesenhoGrafico::TDados::MontaPizzas()
 {
     const TGrafico& g = *grafico;
-    // Larger pies first, so that an inner ring is drawn over its outer one.
-    std::vector<int> ordem;
     int lado = 0;
     for (int k = 0; k < g.QuantidadeSeries(); ++k)
-        if (g.Serie(k).ativa && g.Serie(k).tipo == TTipoSerie::Pizza) {
-            ordem.push_back(k);
-            if (g.Serie(k).multiPizza)
-                ++lado;
-        }
-    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
-        return RaioAtualPizza(g, a).width() > RaioAtualPizza(g, b).width();
-    });
+        if (g.Serie(k).ativa && g.Serie(k).tipo == TTipoSerie::Pizza && g.Serie(k).multiPizza)
+            ++lado;
     // The legend is laid out below with the pies: Qt's own would be cut to
     // 40 % of the chart's width.
     chart->legend()->setVisible(false);
     const QFont fonteRotulo = Fonte(6, g.familiaFonte);
     int posicao = 0;
-    for (int k : ordem) {
+    for (int k : OrdemDasPizzas(g)) {
         const TSerieGrafico& s = g.Serie(k);
         auto* p = new QPieSeries;
         if (s.multiPizza && lado > 1) {
@@ -963,7 +1061,12 @@ void TDesenhoGrafico::TDados::MontaPizzas()
 
 bool TDesenhoGrafico::TDados::RefazPizzas(const TGrafico& g)
 {
-    if (!g.SoPizzas() || eixoX || pizzas.empty() || g.tituloAEsquerda || !MesmaEstrutura(g, montado))
+    if (!g.SoPizzas() || eixoX || pizzas.empty() || g.tituloAEsquerda || !MesmaEstrutura(g, montado, false))
+        return false;
+    // Radii that change the pies' order need them added again.
+    const std::vector<int> ordem = OrdemDasPizzas(g);
+    if (!std::equal(ordem.begin(), ordem.end(), pizzas.begin(), pizzas.end(),
+                    [](int k, const TPizza& p) { return k == p.serie; }))
         return false;
     // The same slices (the same points drawn, in the same pies): only
     // their values, labels and colours change, and the pies and the legend

@@ -147,7 +147,7 @@ bool MesmoDesenho(const TGrafico& a, const TGrafico& b)
     return MesmosCampos(a, b, false) && std::equal(a.m_series.begin(), a.m_series.end(), b.m_series.begin());
 }
 
-bool MesmaEstrutura(const TGrafico& a, const TGrafico& b)
+bool MesmaEstrutura(const TGrafico& a, const TGrafico& b, bool mesmosRaios)
 {
     if (!MesmosCampos(a, b, true))
         return false;
@@ -155,6 +155,8 @@ bool MesmaEstrutura(const TGrafico& a, const TGrafico& b)
         TSerieGrafico ca = a.m_series[k], cb = b.m_series[k];
         ca.Limpa();
         cb.Limpa();
+        if (!mesmosRaios)
+            ca.raioHorizontal = cb.raioHorizontal = ca.raioVertical = cb.raioVertical = 0;
         if (!(ca == cb))
             return false;
     }

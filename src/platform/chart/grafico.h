@@ -202,7 +202,7 @@ public:
 
 private:
     friend bool MesmoDesenho(const TGrafico& a, const TGrafico& b);
-    friend bool MesmaEstrutura(const TGrafico& a, const TGrafico& b);
+    friend bool MesmaEstrutura(const TGrafico& a, const TGrafico& b, bool mesmosRaios);
     std::vector<TSerieGrafico> m_series;
 };
 
@@ -212,8 +212,9 @@ private:
 bool MesmoDesenho(const TGrafico& a, const TGrafico& b);
 // Whether two charts differ at most in their series' points, their axes'
 // ranges and the title's text (both with a title or both without): a
-// drawing laid out for one can take the other's values in place.
-bool MesmaEstrutura(const TGrafico& a, const TGrafico& b);
+// drawing laid out for one can take the other's values in place. With
+// 'mesmosRaios' false the pies' own radii may differ too.
+bool MesmaEstrutura(const TGrafico& a, const TGrafico& b, bool mesmosRaios = true);
 
 // ---------------------------------------------------------------- copies
 
