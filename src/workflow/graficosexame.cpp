@@ -62,8 +62,8 @@ std::unique_ptr<TExameMRPA> CarregaExameAnteriorDoBanco(const TExameMRPA& exame)
     if (!pDataModule)
         throw std::runtime_error("Não há conexão com a base de dados para ler o exame anterior.");
     db::TConsulta q(pDataModule->pSQLConnection,
-                    QStringLiteral("SELECT * FROM EXAMES WHERE IDPACIENTE = :IDPACIENTE AND ID < :IDEXAME AND "
-                                   "TIPOEXAME = :TIPOEXAME ORDER BY ID DESC"));
+                    QStringLiteral("SELECT FIRST 1 ID FROM EXAMES WHERE IDPACIENTE = :IDPACIENTE AND ID < :IDEXAME "
+                                   "AND TIPOEXAME = :TIPOEXAME ORDER BY ID DESC"));
     q.Param(QStringLiteral("IDPACIENTE")).AjustaInteiro(exame.PegaIdPaciente());
     q.Param(QStringLiteral("IDEXAME")).AjustaInteiro(exame.PegaID());
     q.Param(QStringLiteral("TIPOEXAME")).AjustaInteiro(exame.PegaTipoExame());

@@ -611,6 +611,10 @@ void TstGraficosExame::atualizadosNoLugarComoNovos()
         {&g.pThumbCorrelacao, miniatura},      {&g.pThumbDistribuicaoPercentual, {81, 114}},
         {&g.pThumbHistogramas, estreita},      {&g.pThumbMediaHoraria, {122, 114}},
         {&g.pThumbIARA, miniatura},
+        // As the window at 1366 x 768 shows them: a trend too low for any
+        // label at its left, small scatters.
+        {&g.ChartTendenciaPA_MAPA, {1112, 69}}, {&g.pChartIARA, {278, 106}},
+        {&g.ChartCorrelacao, {278, 106}},       {&g.pThumbPressaoArterial, {418, 106}},
     };
     auto pintura = [](const TDesenhoGrafico& d, QSize tamanho) {
         QImage img(tamanho, QImage::Format_ARGB32_Premultiplied);

@@ -538,11 +538,13 @@ void TDesenhoGrafico::TDados::PoeFaixa(QCategoryAxis* eixo, TFaixaEixo faixa)
 
 void TDesenhoGrafico::TDados::AcertaInicio(QCategoryAxis* eixo, TFaixaEixo faixa)
 {
-    // Set only when it changes: setting it lays the chart out again.
-    const double inicio = faixa.minimo - (faixa.maximo - faixa.minimo) * 1e-9;
+    // The first category starts just below the range, so the line Qt draws
+    // at its start falls outside the plot area. Any start below the range
+    // does the same: it is set again only when it would show, since
+    // setting it lays the chart out again.
     const QStringList rotulos = eixo->categoriesLabels();
-    if ((rotulos.isEmpty() ? eixo->startValue() : eixo->startValue(rotulos.first())) != inicio)
-        eixo->setStartValue(inicio);
+    if ((rotulos.isEmpty() ? eixo->startValue() : eixo->startValue(rotulos.first())) >= faixa.minimo)
+        eixo->setStartValue(faixa.minimo - (faixa.maximo - faixa.minimo) * 1e-9);
 }
 
 double TDesenhoGrafico::TDados::ComprimentoEstimado(QCategoryAxis* eixo, bool vertical) const
@@ -594,7 +596,7 @@ void TDesenhoGrafico::TDados::PoeMarcas(QCategoryAxis* eixo, std::vector<TMarcaE
                                          bool vertical)
 {
     std::vector<TMarcaEixo>& postas = vertical ? marcasY : marcasX;
-    if (!eixo->categoriesLabels().isEmpty() && MesmasMarcas(novas, postas))
+    if (eixo->categoriesLabels().size() == qsizetype(postas.size()) && MesmasMarcas(novas, postas))
         return;
     for (const QString& r : eixo->categoriesLabels())
         eixo->remove(r);

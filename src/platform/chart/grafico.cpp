@@ -355,6 +355,9 @@ double LarguraBarras(const TSerieGrafico& serie)
 TFaixaEixo FaixaDoEixo(const TGrafico& grafico, bool vertical)
 {
     const TEixoGrafico& eixo = vertical ? grafico.eixoEsquerdo : grafico.eixoInferior;
+    // A fixed end that is not a number counts as automatic.
+    const bool minimoAuto = eixo.minimoAutomatico || !std::isfinite(eixo.minimo);
+    const bool maximoAuto = eixo.maximoAutomatico || !std::isfinite(eixo.maximo);
     bool tem = false;
     double dmin = 0, dmax = 0;
     auto inclui = [&](double v) {
@@ -368,7 +371,8 @@ TFaixaEixo FaixaDoEixo(const TGrafico& grafico, bool vertical)
             dmax = std::max(dmax, v);
         }
     };
-    for (int k = 0; k < grafico.QuantidadeSeries(); ++k) {
+    // Both ends fixed: the data has no say.
+    for (int k = 0; (minimoAuto || maximoAuto) && k < grafico.QuantidadeSeries(); ++k) {
         const TSerieGrafico& s = grafico.Serie(k);
         if (!s.ativa || !s.EhXY())
             continue;
@@ -391,9 +395,6 @@ TFaixaEixo FaixaDoEixo(const TGrafico& grafico, bool vertical)
         dmin = 0;
         dmax = 1;
     }
-    // A fixed end that is not a number counts as automatic.
-    const bool minimoAuto = eixo.minimoAutomatico || !std::isfinite(eixo.minimo);
-    const bool maximoAuto = eixo.maximoAutomatico || !std::isfinite(eixo.maximo);
     TFaixaEixo f;
     f.minimo = minimoAuto ? dmin : eixo.minimo;
     f.maximo = maximoAuto ? dmax : eixo.maximo;
