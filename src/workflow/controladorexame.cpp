@@ -211,7 +211,13 @@ void TControladorExame::AbreExame(TExame* exame)
     if (recalcula)
         RecalculaExame();
     MostraExame();
-    EstadoTela(estados::ExameAberto);
+    {
+        // The state's choice of page fills the charts again; MostraExame
+        // has just filled them for this exam.
+        m_graficosRecemMostrados = PegaExameMRPA() != nullptr;
+        const std::unique_ptr<bool, void (*)(bool*)> fim(&m_graficosRecemMostrados, [](bool* b) { *b = false; });
+        EstadoTela(estados::ExameAberto);
+    }
     if (recalcula && pJanelaFluxo)
         pJanelaFluxo->AjustaTimerPopupResumo(true);
 }

@@ -238,6 +238,9 @@ private:
     void MostraCamposExame();
 
     TRelatoriosFluxo* m_relatorios = nullptr;
+    // While an opening sets the screen state: the charts it shows were just
+    // filled for the exam, with nothing changed since.
+    bool m_graficosRecemMostrados = false;
 
 public:
     // The read-only table INTERVALOS, read once for the exam taken (the

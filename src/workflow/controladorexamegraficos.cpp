@@ -26,6 +26,10 @@ bool PopupDaCorrelacao()
 
 void TControladorExame::MostraGraficos()
 {
+    if (m_graficosRecemMostrados) {
+        m_graficosRecemMostrados = false;
+        return;
+    }
     TExameMRPA* exame = PegaExameMRPA();
     Graficos.AjustaExame(exame);
     TTelaGraficos* tela = TelaGraficos();
