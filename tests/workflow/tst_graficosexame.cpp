@@ -59,6 +59,7 @@ private slots:
     void cliqueExcluiALeituraSobOCursor();
     void miniaturas();
     void atualizadosNoLugarComoNovos();
+    void anelInternoDaVisaoAoPreencherDeNovo();
 
 private:
     TConfiguracao m_cfg;
@@ -653,6 +654,30 @@ void TstGraficosExame::atualizadosNoLugarComoNovos()
     }
     // Most charts did change: the comparison saw updates, not copies.
     QVERIFY(mudaram > int(graficos.size()) * 3);
+}
+
+void TstGraficosExame::anelInternoDaVisaoAoPreencherDeNovo()
+{
+    // An hourly pie keeps its inner ring at 60 % of the outer one at the
+    // size its view gives it, also when the chart is filled again (another
+    // exam, another period) at the same size.
+    auto a = amostra::ExameMAPA(576, 450), b = amostra::ExameMAPA(576, 440);
+    m_g->AjustaExame(a.exame.get());
+    m_g->MostraGraficos(0);
+    TGrafico& g = m_g->pThumbMediaHoraria;
+    TVisaoGrafico v(g);
+    v.resize(137, 106);
+    v.Atualiza();
+    v.Geometria();
+    const int esperado = int(0.6 * RaioAtualPizza(g, 1).width());
+    QCOMPARE(g.Serie(0).raioHorizontal, esperado);
+    for (TExameMRPA* e : {b.exame.get(), a.exame.get()}) {
+        m_g->AjustaExame(e);
+        m_g->MostraGraficos(0);
+        v.Atualiza();
+        v.Geometria();
+        QCOMPARE(g.Serie(0).raioHorizontal, esperado);
+    }
 }
 
 QTEST_MAIN(TstGraficosExame)

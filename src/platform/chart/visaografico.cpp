@@ -51,6 +51,9 @@ void TVisaoGrafico::Atualiza()
         resize(m_grafico.tamanho);
     else if (!m_grafico.tamanhoFixo)
         m_grafico.tamanho = size();
+    // A model filled anew comes without what the resize handler did to it
+    // for this size (the pies' inner ring): it runs again.
+    m_tamanhoAjustado = QSize();
     m_sujo = true;
     setVisible(m_grafico.visivel);
     update();
