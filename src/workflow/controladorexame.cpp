@@ -18,6 +18,7 @@
 #include "workflow/janelasfluxo.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 #include <array>
 #include <stdexcept>
@@ -215,7 +216,7 @@ void TControladorExame::AbreExame(TExame* exame)
         // The state's choice of page fills the charts again; MostraExame
         // has just filled them for this exam.
         m_graficosRecemMostrados = PegaExameMRPA() != nullptr;
-        const std::unique_ptr<bool, void (*)(bool*)> fim(&m_graficosRecemMostrados, [](bool* b) { *b = false; });
+        const auto fim = qScopeGuard([this] { m_graficosRecemMostrados = false; });
         EstadoTela(estados::ExameAberto);
     }
     if (recalcula && pJanelaFluxo)

@@ -3,8 +3,9 @@
 // child says "PRONTO" once it takes commands, answers each command line
 // with lines of its own and ends the answer with "FIM". The child's side
 // and the test's side of that exchange.
+#include "processofilho.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QStringList>
@@ -59,16 +60,7 @@ private:
 // ended first).
 inline bool EsperaPronto(QProcess& p, int prazoMs)
 {
-    QByteArray saida;
-    QElapsedTimer t;
-    t.start();
-    while (!saida.contains("PRONTO\n")) {
-        if (t.elapsed() >= prazoMs || p.state() != QProcess::Running)
-            return false;
-        p.waitForReadyRead(200);
-        saida += p.readAllStandardOutput();
-    }
-    return true;
+    return LeSaidaAte(p, [](const QByteArray& s) { return s.contains("PRONTO\n"); }, prazoMs).contains("PRONTO\n");
 }
 
 // Test: the child's answer to 'comando', its lines without the "FIM"
@@ -76,13 +68,7 @@ inline bool EsperaPronto(QProcess& p, int prazoMs)
 inline QStringList Comanda(QProcess& p, const QByteArray& comando, int prazoMs)
 {
     p.write(comando + '\n');
-    QByteArray saida;
-    QElapsedTimer t;
-    t.start();
-    while (!saida.endsWith("FIM\n") && t.elapsed() < prazoMs && p.state() == QProcess::Running) {
-        p.waitForReadyRead(100);
-        saida += p.readAllStandardOutput();
-    }
+    const QByteArray saida = LeSaidaAte(p, [](const QByteArray& s) { return s.endsWith("FIM\n"); }, prazoMs);
     QStringList linhas = QString::fromUtf8(saida).split(u'\n', Qt::SkipEmptyParts);
     linhas.removeAll(QStringLiteral("FIM"));
     return linhas;

@@ -5,9 +5,12 @@
 // kernel kills the child the moment the test's thread that started it is
 // gone. Start long-lived children (the program under test, X servers,
 // network peers) from the test's main thread.
+#include <QByteArray>
+#include <QElapsedTimer>
 #include <QProcess>
 
 #include <csignal>
+#include <functional>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -20,4 +23,18 @@ inline void PrendeAoTeste(QProcess& processo)
         if (::getppid() != pai) // the test ended before the line above
             ::_exit(127);
     });
+}
+
+// What the child wrote on its standard output until 'pronto' holds of it,
+// the child ended or 'prazoMs' passed.
+inline QByteArray LeSaidaAte(QProcess& processo, const std::function<bool(const QByteArray&)>& pronto, int prazoMs)
+{
+    QByteArray saida;
+    QElapsedTimer t;
+    t.start();
+    while (!pronto(saida) && t.elapsed() < prazoMs && processo.state() == QProcess::Running) {
+        processo.waitForReadyRead(100);
+        saida += processo.readAllStandardOutput();
+    }
+    return saida;
 }

@@ -66,13 +66,8 @@ TServidorX::TServidorX(QSize tela)
         m_erro = QStringLiteral("Xvfb não iniciou: ") + m_xvfb.errorString();
         return;
     }
-    QByteArray saida;
-    QElapsedTimer t;
-    t.start();
-    while (!saida.contains('\n') && t.elapsed() < kPrazoServidorMs && m_xvfb.state() == QProcess::Running) {
-        m_xvfb.waitForReadyRead(200);
-        saida += m_xvfb.readAllStandardOutput();
-    }
+    const QByteArray saida =
+        LeSaidaAte(m_xvfb, [](const QByteArray& s) { return s.contains('\n'); }, kPrazoServidorMs);
     if (!saida.contains('\n')) {
         m_erro = QStringLiteral("Xvfb não disse seu display: ") + QString::fromLocal8Bit(m_xvfb.readAllStandardError());
         return;
